@@ -1,0 +1,43 @@
+# QUOR Desk build driver: CMake does the work, this file installs what a
+# fresh Debian machine lacks and gives the short commands.
+BUILD   ?= build
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure test demo bench fuzz sanitize clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Tools and libraries the build and the tests need; installed only when missing.
+deps:
+	@missing=""; \
+	command -v cmake >/dev/null 2>&1 || missing="$$missing cmake"; \
+	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
+	command -v tmux >/dev/null 2>&1 || missing="$$missing tmux"; \
+	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev googletest"; \
+	locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$$' || true; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: all
+	@if [ -x tools/demo.sh ]; then tools/demo.sh $(BUILD); else echo "make demo: not yet"; fi
+
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+sanitize:
+	$(MAKE) test BUILD=build-san CMAKE_FLAGS="-DQUOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+clean:
+	rm -rf $(BUILD) build-san

@@ -1,0 +1,148 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+char fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `dir` whose name matches `want` ignoring case; empty if none.
+std::string find_ignoring_case(const std::string& dir, const std::string& want) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (same_name_ignoring_case(e->d_name, want)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+ErrorCode translate_name(std::string_view name, const DriveLookup& drives, std::string& host_path) {
+  std::string s(name);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  if (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]))) {
+    std::string root = drives(fold(s[0]));
+    if (root.empty()) return kPathNotFound;
+    std::string rest = s.substr(2);
+    if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    if (root.back() != '/') root.push_back('/');
+    s = rest.empty() ? root : root + rest;
+  }
+  host_path = s;
+  return kOk;
+}
+
+void split_path(const std::string& host_path, std::string& dir, std::string& last) {
+  size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) {
+    dir.clear();
+    last = host_path;
+  } else {
+    dir = host_path.substr(0, slash + 1);
+    last = host_path.substr(slash + 1);
+  }
+}
+
+ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved) {
+  if (!for_create && exists(host_path)) {
+    resolved = host_path;
+    return kOk;
+  }
+  // Walk the components, matching each one without regard to case.
+  std::vector<std::string> parts;
+  std::string cur;
+  bool absolute = !host_path.empty() && host_path[0] == '/';
+  for (size_t i = absolute ? 1 : 0; i <= host_path.size(); ++i) {
+    if (i == host_path.size() || host_path[i] == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(host_path[i]);
+    }
+  }
+  std::string path = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    bool last = i + 1 == parts.size();
+    if (part.empty()) {
+      if (last) break;  // a trailing separator
+      continue;
+    }
+    std::string next = path + part;
+    if (last && for_create) {
+      path = next;
+      break;
+    }
+    if (!exists(next) || part == "." || part == "..") {
+      if (part != "." && part != "..") {
+        std::string match = find_ignoring_case(path, part);
+        if (match.empty()) {
+          resolved = host_path;
+          return last ? kFileNotFound : kPathNotFound;
+        }
+        next = path + match;
+      }
+    }
+    if (!last && !is_directory(next)) {
+      resolved = host_path;
+      return kPathNotFound;
+    }
+    path = last ? next : next + "/";
+  }
+  resolved = path.empty() ? host_path : path;
+  return kOk;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative glob match with one star backtrack point.
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Turning the names the programs form (DOS style) into host paths, and the
+// DOS wildcard match of directory searches.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// Looks up the host directory of a drive letter; empty when unmapped.
+using DriveLookup = std::function<std::string(char drive)>;
+
+// The name with `\` turned into `/` and a drive prefix replaced by its host
+// directory. An unmapped drive gives kPathNotFound.
+ErrorCode translate_name(std::string_view name, const DriveLookup& drives, std::string& host_path);
+
+// Resolves an existing file or directory: the exact path first, then a
+// case-insensitive match of each component. When `for_create` is set the
+// last component is kept as given (only the directories are matched).
+// Gives kPathNotFound when a directory on the way is missing and
+// kFileNotFound when only the last component is.
+ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved);
+
+// DOS wildcard match, case-insensitive: `?` one character, `*` any run,
+// and `*.*` every name.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Case-insensitive comparison of two names (ASCII letters only fold).
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
+// Splits a host path into its directory (empty for the current one) and
+// its last component.
+void split_path(const std::string& host_path, std::string& dir, std::string& last);
+
+}  // namespace platform

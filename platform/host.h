@@ -1,0 +1,132 @@
+// The one door to the operating system. Every program reaches files,
+// directories, the clock, the keyboard, the console and the printer through
+// a Host; nothing above this layer calls POSIX. Failures come back as DOS or
+// run-time error numbers (0 = success); the caller decides what to do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// DOS and run-time error numbers as the programs report them.
+using ErrorCode = uint16_t;
+inline constexpr ErrorCode kOk = 0;
+inline constexpr ErrorCode kFileNotFound = 2;
+inline constexpr ErrorCode kPathNotFound = 3;
+inline constexpr ErrorCode kTooManyOpenFiles = 4;
+inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kInvalidHandle = 6;
+inline constexpr ErrorCode kDiskRead = 100;
+inline constexpr ErrorCode kDiskWrite = 101;
+inline constexpr ErrorCode kFileNotOpen = 103;
+inline constexpr ErrorCode kHeapOverflow = 203;
+
+// DOS attribute bits of a directory entry.
+inline constexpr uint8_t kAttrReadOnly = 0x01;
+inline constexpr uint8_t kAttrHidden = 0x02;
+inline constexpr uint8_t kAttrSystem = 0x04;
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAttrArchive = 0x20;
+// The mask every directory search of the programs uses: read-only, hidden,
+// system and archive files; never directories or the volume label.
+inline constexpr uint8_t kAttrFiles = 0x27;
+
+using Handle = int;
+inline constexpr Handle kNoHandle = -1;
+
+enum class OpenMode { ReadOnly, ReadWrite };
+
+// One entry of a directory search, as find-first/find-next report it.
+struct FindEntry {
+  std::string name;   // the name as it stands on the host, never cut
+  uint8_t attr = 0;   // DOS attribute byte
+  uint32_t stamp = 0; // packed DOS date (high word) and time (low word)
+  int32_t size = 0;   // size in bytes (clamped to 32-bit signed)
+};
+
+// Local date and time of day, in the parts the DOS clock services give.
+struct DateTime {
+  uint16_t year = 1980, month = 1, day = 1, weekday = 2;  // weekday 0 = Sunday
+  uint16_t hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+// A BIOS keystroke: an ordinary character (ch != 0), or ch == 0 and the
+// scan code of an extended key.
+struct BiosKey {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Waits for one keystroke.
+  virtual BiosKey read_key() = 0;
+  // True when a keystroke is waiting.
+  virtual bool key_ready() = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // ---- Files. Names are as the program formed them (DOS form allowed:
+  // drive prefix, either separator, any case for existing names).
+  virtual ErrorCode open(std::string_view name, OpenMode mode, Handle& out) = 0;
+  // Creates the file, or truncates an existing one; opened read/write.
+  virtual ErrorCode create(std::string_view name, Handle& out) = 0;
+  // Opens for appending, creating the file when it is missing.
+  virtual ErrorCode open_append(std::string_view name, Handle& out) = 0;
+  // Reads up to `bytes`; `done` < `bytes` only at the end of the file.
+  virtual ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) = 0;
+  // Writes; a full disk shows as `done` < `bytes` with kOk.
+  virtual ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) = 0;
+  virtual ErrorCode seek(Handle h, uint64_t offset) = 0;
+  virtual ErrorCode tell(Handle h, uint64_t& offset) = 0;
+  virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
+  virtual ErrorCode file_stamp(Handle h, uint32_t& packed) = 0;
+  virtual ErrorCode close(Handle h) = 0;
+  virtual ErrorCode remove(std::string_view name) = 0;
+  // Replaces `to` with `from` in one step (both in the same directory).
+  virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
+  // Directory search of the last component of `spec` with DOS wildcards,
+  // case-insensitive, entries in host order. Nothing found is kFileNotFound
+  // (or kPathNotFound when the directory itself is missing).
+  virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
+                         std::vector<FindEntry>& out) = 0;
+  // True when drive letter `drive` (A to Z) is mapped to a host directory.
+  virtual bool drive_mapped(char drive) = 0;
+
+  // ---- Process.
+  // Sets the soft limit of open files to n; 0 leaves it. Failures ignored.
+  virtual void set_handle_limit(int n) = 0;
+  virtual DateTime now() = 0;
+  virtual ErrorCode disk_figures(uint64_t& total, uint64_t& free) = 0;
+  virtual void memory_figures(uint64_t& available, uint64_t& largest) = 0;
+  // An environment setting; empty when unset.
+  virtual std::string setting(std::string_view name) = 0;
+  // A name for a temporary file beside `final_name`, unique to this run.
+  virtual std::string temp_name_for(std::string_view final_name) = 0;
+
+  // ---- Console: program text to standard output, in order.
+  virtual void out(std::string_view text) = 0;
+  virtual bool out_is_terminal() = 0;
+  virtual Keyboard& keyboard() = 0;
+
+  // ---- Printer LPT1: opened at the first write, bytes passed unchanged.
+  virtual ErrorCode printer_write(std::span<const uint8_t> bytes) = 0;
+
+  // Ends the process with `code` after flushing output. Stop hooks are the
+  // caller's business and have run already.
+  [[noreturn]] virtual void terminate(int code) = 0;
+};
+
+// The machine's own CONFIG.SYS, used when drive C: is not mapped.
+inline constexpr std::string_view kBuiltinConfigSys = "FILES=40\r\n";
+
+}  // namespace platform

@@ -1,0 +1,392 @@
+#include "platform/posix_host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "platform/dos_names.h"
+
+namespace platform {
+
+ErrorCode dos_error_from_errno(int err) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return kAccessDenied;
+    case EBADF: return kInvalidHandle;
+    case ENOMEM: return kHeapOverflow;
+    default: return kDiskRead;
+  }
+}
+
+uint32_t pack_dos_stamp(long long unix_seconds) {
+  time_t t = static_cast<time_t>(unix_seconds);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  int year = tm.tm_year + 1900;
+  if (year < 1980) return (1u << 5 | 1u) << 16;  // DOS dates begin 1 January 1980
+  if (year > 2107) year = 2107;
+  uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  uint32_t time = static_cast<uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+  return date << 16 | time;
+}
+
+namespace {
+
+// Keys from standard input as plain bytes, for the command-line utilities.
+class StdinKeyboard : public Keyboard {
+ public:
+  BiosKey read_key() override {
+    unsigned char c = 0;
+    if (::read(0, &c, 1) != 1) return BiosKey{13, 28};  // no input: as if Enter
+    return BiosKey{c, 0};
+  }
+  bool key_ready() override { return false; }
+};
+
+}  // namespace
+
+PosixHost::PosixHost() : stdin_keyboard_(std::make_unique<StdinKeyboard>()) {
+  keyboard_ = stdin_keyboard_.get();
+}
+
+PosixHost::~PosixHost() {
+  flush_out();
+  if (printer_fd_ >= 0) ::close(printer_fd_);
+  if (printer_pipe_) ::pclose(static_cast<FILE*>(printer_pipe_));
+}
+
+ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string& path) {
+  std::string translated;
+  ErrorCode e = translate_name(name, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
+                               translated);
+  if (e != kOk) return e;
+  return resolve_existing(translated, for_create, path);
+}
+
+std::string PosixHost::host_path_of(std::string_view name) {
+  std::string path;
+  if (to_host(name, false, path) == kOk) return path;
+  if (to_host(name, true, path) == kOk) return path;
+  return {};
+}
+
+ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
+  out = kNoHandle;
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e != kOk) return e;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  int fd = ::open(path.c_str(), (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) return dos_error_from_errno(errno);
+  out = fd;
+  return kOk;
+}
+
+ErrorCode PosixHost::create(std::string_view name, Handle& out) {
+  out = kNoHandle;
+  std::string path;
+  // An existing file of that name (in any case) is replaced in place.
+  ErrorCode e = to_host(name, false, path);
+  if (e == kFileNotFound) e = to_host(name, true, path);
+  if (e != kOk) return e;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return dos_error_from_errno(errno);
+  out = fd;
+  return kOk;
+}
+
+ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
+  out = kNoHandle;
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e == kFileNotFound) e = to_host(name, true, path);
+  if (e != kOk) return e;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return dos_error_from_errno(errno);
+  out = fd;
+  return kOk;
+}
+
+ErrorCode PosixHost::read(Handle h, void* buf, size_t bytes, size_t& done) {
+  done = 0;
+  if (h < 0) return kFileNotOpen;
+  char* p = static_cast<char*>(buf);
+  while (done < bytes) {
+    ssize_t n = ::read(h, p + done, bytes - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? kInvalidHandle : kDiskRead;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done) {
+  done = 0;
+  if (h < 0) return kFileNotOpen;
+  const char* p = static_cast<const char*>(buf);
+  while (done < bytes) {
+    ssize_t n = ::write(h, p + done, bytes - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return kOk;  // short write
+      return errno == EBADF ? kInvalidHandle : kDiskWrite;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
+  if (h < 0) return kFileNotOpen;
+  if (offset > static_cast<uint64_t>(LLONG_MAX)) return kDiskRead;
+  if (::lseek(h, static_cast<off_t>(offset), SEEK_SET) < 0) return dos_error_from_errno(errno);
+  return kOk;
+}
+
+ErrorCode PosixHost::tell(Handle h, uint64_t& offset) {
+  offset = 0;
+  if (h < 0) return kFileNotOpen;
+  off_t o = ::lseek(h, 0, SEEK_CUR);
+  if (o < 0) return dos_error_from_errno(errno);
+  offset = static_cast<uint64_t>(o);
+  return kOk;
+}
+
+ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
+  bytes = 0;
+  if (h < 0) return kFileNotOpen;
+  struct stat st;
+  if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
+  bytes = static_cast<uint64_t>(st.st_size);
+  return kOk;
+}
+
+ErrorCode PosixHost::file_stamp(Handle h, uint32_t& packed) {
+  packed = 0;
+  if (h < 0) return kFileNotOpen;
+  struct stat st;
+  if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
+  packed = pack_dos_stamp(st.st_mtime);
+  return kOk;
+}
+
+ErrorCode PosixHost::close(Handle h) {
+  if (h < 0) return kFileNotOpen;
+  if (::close(h) != 0) return errno == EBADF ? kInvalidHandle : kDiskWrite;
+  return kOk;
+}
+
+ErrorCode PosixHost::remove(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e != kOk) return e;
+  if (::unlink(path.c_str()) != 0) return dos_error_from_errno(errno);
+  return kOk;
+}
+
+ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
+  std::string a, b;
+  ErrorCode e = to_host(from, false, a);
+  if (e != kOk) return e;
+  // The target keeps the case of an existing file of that name.
+  e = to_host(to, false, b);
+  if (e == kFileNotFound) e = to_host(to, true, b);
+  if (e != kOk) return e;
+  if (::rename(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  return kOk;
+}
+
+ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
+  out.clear();
+  std::string translated;
+  ErrorCode e = translate_name(spec, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
+                               translated);
+  if (e != kOk) return e;
+  std::string dir, pattern;
+  split_path(translated, dir, pattern);
+  std::string host_dir;
+  if (!dir.empty()) {
+    e = resolve_existing(dir, false, host_dir);
+    if (e != kOk) return kPathNotFound;
+    if (host_dir.back() != '/') host_dir.push_back('/');
+  }
+  DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
+  if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  while (dirent* ent = ::readdir(d)) {
+    std::string name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    if (!wildcard_match(pattern, name)) continue;
+    struct stat st;
+    if (::stat((host_dir + name).c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode)) continue;  // directories and devices are never listed
+    FindEntry entry;
+    entry.name = name;
+    entry.attr = kAttrArchive;
+    if (name[0] == '.') entry.attr |= kAttrHidden;
+    if (::access((host_dir + name).c_str(), W_OK) != 0) entry.attr |= kAttrReadOnly;
+    if ((entry.attr & ~attr_mask & (kAttrHidden | kAttrSystem)) != 0) continue;
+    entry.stamp = pack_dos_stamp(st.st_mtime);
+    entry.size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+    out.push_back(std::move(entry));
+  }
+  ::closedir(d);
+  return out.empty() ? kFileNotFound : kOk;
+}
+
+bool PosixHost::drive_mapped(char drive) {
+  return !setting(std::string("QUOR_DRIVE_") + static_cast<char>(std::toupper(drive))).empty();
+}
+
+void PosixHost::set_handle_limit(int n) {
+  if (n <= 0) return;
+  struct rlimit rl;
+  if (::getrlimit(RLIMIT_NOFILE, &rl) != 0) return;
+  rlim_t want = static_cast<rlim_t>(n);
+  if (rl.rlim_max != RLIM_INFINITY && want > rl.rlim_max) want = rl.rlim_max;
+  rl.rlim_cur = want;
+  ::setrlimit(RLIMIT_NOFILE, &rl);
+}
+
+DateTime PosixHost::now() {
+  struct timeval tv;
+  ::gettimeofday(&tv, nullptr);
+  struct tm tm {};
+  time_t t = tv.tv_sec;
+  localtime_r(&t, &tm);
+  DateTime dt;
+  dt.year = static_cast<uint16_t>(tm.tm_year + 1900);
+  dt.month = static_cast<uint16_t>(tm.tm_mon + 1);
+  dt.day = static_cast<uint16_t>(tm.tm_mday);
+  dt.weekday = static_cast<uint16_t>(tm.tm_wday);
+  dt.hour = static_cast<uint16_t>(tm.tm_hour);
+  dt.minute = static_cast<uint16_t>(tm.tm_min);
+  dt.second = static_cast<uint16_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+  dt.hundredths = static_cast<uint16_t>(tv.tv_usec / 10000);
+  return dt;
+}
+
+ErrorCode PosixHost::disk_figures(uint64_t& total, uint64_t& free) {
+  total = free = 0;
+  struct statvfs vfs;
+  if (::statvfs(".", &vfs) != 0) return dos_error_from_errno(errno);
+  total = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  free = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return kOk;
+}
+
+void PosixHost::memory_figures(uint64_t& available, uint64_t& largest) {
+  available = 0;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  uint64_t value = 0;
+  std::string unit;
+  while (meminfo >> key >> value >> unit) {
+    if (key == "MemAvailable:") {
+      available = value * 1024;
+      break;
+    }
+  }
+  if (available == 0) {
+    long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0) available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
+  }
+  struct rlimit rl;
+  if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY &&
+      static_cast<uint64_t>(rl.rlim_cur) < available)
+    available = static_cast<uint64_t>(rl.rlim_cur);
+  largest = available;
+}
+
+std::string PosixHost::setting(std::string_view name) {
+  const char* v = ::getenv(std::string(name).c_str());
+  return v ? std::string(v) : std::string();
+}
+
+std::string PosixHost::temp_name_for(std::string_view final_name) {
+  return std::string(final_name) + ".~" + std::to_string(::getpid()) + "_" + std::to_string(++temp_counter_);
+}
+
+void PosixHost::out(std::string_view text) {
+  out_buffer_.append(text);
+  if (out_buffer_.size() >= 4096 || text.find('\n') != std::string_view::npos ||
+      text.find('\r') != std::string_view::npos)
+    flush_out();
+}
+
+void PosixHost::flush_out() {
+  size_t done = 0;
+  while (done < out_buffer_.size()) {
+    ssize_t n = ::write(1, out_buffer_.data() + done, out_buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  out_buffer_.clear();
+}
+
+bool PosixHost::out_is_terminal() { return ::isatty(1) == 1; }
+
+Keyboard& PosixHost::keyboard() {
+  flush_out();
+  return *keyboard_;
+}
+
+ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
+  if (printer_fd_ < 0 && !printer_pipe_) {
+    std::string dest = setting("QUOR_LPT1");
+    if (dest.empty()) dest = "LPT1.PRN";
+    if (dest[0] == '|') {
+      flush_out();
+      FILE* p = ::popen(dest.c_str() + 1, "w");
+      if (!p) return kAccessDenied;
+      printer_pipe_ = p;
+    } else {
+      int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      if (fd < 0) return dos_error_from_errno(errno);
+      printer_fd_ = fd;
+    }
+  }
+  if (printer_pipe_) {
+    FILE* p = static_cast<FILE*>(printer_pipe_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), p) != bytes.size() || std::fflush(p) != 0) return kDiskWrite;
+    return kOk;
+  }
+  size_t done = 0;
+  ErrorCode e = write(printer_fd_, bytes.data(), bytes.size(), done);
+  if (e != kOk) return e;
+  return done == bytes.size() ? kOk : kDiskWrite;
+}
+
+void PosixHost::terminate(int code) {
+  flush_out();
+  if (printer_pipe_) {
+    ::pclose(static_cast<FILE*>(printer_pipe_));
+    printer_pipe_ = nullptr;
+  }
+  std::_Exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The real host: POSIX files, the process's standard streams, the local
+// clock. The terminal keyboard and screen are attached by the viewer.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace platform {
+
+class PosixHost : public Host {
+ public:
+  PosixHost();
+  ~PosixHost() override;
+
+  ErrorCode open(std::string_view name, OpenMode mode, Handle& out) override;
+  ErrorCode create(std::string_view name, Handle& out) override;
+  ErrorCode open_append(std::string_view name, Handle& out) override;
+  ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
+  ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
+  ErrorCode seek(Handle h, uint64_t offset) override;
+  ErrorCode tell(Handle h, uint64_t& offset) override;
+  ErrorCode file_size(Handle h, uint64_t& bytes) override;
+  ErrorCode file_stamp(Handle h, uint32_t& packed) override;
+  ErrorCode close(Handle h) override;
+  ErrorCode remove(std::string_view name) override;
+  ErrorCode rename(std::string_view from, std::string_view to) override;
+  ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  bool drive_mapped(char drive) override;
+
+  void set_handle_limit(int n) override;
+  DateTime now() override;
+  ErrorCode disk_figures(uint64_t& total, uint64_t& free) override;
+  void memory_figures(uint64_t& available, uint64_t& largest) override;
+  std::string setting(std::string_view name) override;
+  std::string temp_name_for(std::string_view final_name) override;
+
+  void out(std::string_view text) override;
+  bool out_is_terminal() override;
+  Keyboard& keyboard() override;
+  // Replaces the keyboard (the viewer attaches its terminal keyboard).
+  void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
+
+  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  [[noreturn]] void terminate(int code) override;
+
+  // Host path of a DOS-style name (drive mapped, separators turned); for
+  // callers that must name a file to another program. Empty on failure.
+  std::string host_path_of(std::string_view name);
+
+ protected:
+  ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
+  void flush_out();
+
+ private:
+  std::string out_buffer_;
+  Keyboard* keyboard_;
+  std::unique_ptr<Keyboard> stdin_keyboard_;
+  int printer_fd_ = -1;
+  void* printer_pipe_ = nullptr;  // FILE* of a |command destination
+  unsigned temp_counter_ = 0;
+};
+
+// errno of a failed call as a DOS error number.
+ErrorCode dos_error_from_errno(int err);
+
+// Packs a time_t (local time) as a DOS file date and time.
+uint32_t pack_dos_stamp(long long unix_seconds);
+
+}  // namespace platform

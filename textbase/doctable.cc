@@ -1,0 +1,75 @@
+#include "textbase/doctable.h"
+
+#include <vector>
+
+namespace textbase {
+
+void DOCTABLE::index() {
+  ascending = true;
+  for (int i = 2; i <= count; ++i)
+    if (entries[static_cast<size_t>(i)].first_line < entries[static_cast<size_t>(i - 1)].first_line) {
+      ascending = false;
+      break;
+    }
+}
+
+void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
+              const std::function<void(std::string_view)>& show) {
+  SETREADONLY(rt);
+  check(rt, qud.open(name, kDocRecSize, rt.open_mode()));
+  SETREADWRITE(rt);
+  int n = 0;
+  std::vector<uint8_t> buf(kDocRecSize);
+  for (;;) {
+    check(rt, qud.seek(static_cast<uint64_t>(n)));
+    check(rt, qud.read_record(buf.data()));
+    ++n;
+    DOCREC r = decode_docrec(buf.data());
+    if (show) show(std::string_view(r.name.data(), r.name.size()));
+    DocEntry& e = table[n];
+    e.name = r.name;
+    e.first_line = r.first_line;
+    e.line_count = r.line_count;
+    bool at_end = false;
+    check(rt, qud.eof(at_end));
+    if (at_end || n >= kMaxDocuments) break;
+  }
+  table.count = n;
+  table.index();
+}
+
+uint16_t DOCNUMOF(Runtime& rt, const DOCTABLE& table, QUORADDR a) {
+  if (table.ascending) {
+    // The last document whose first line is at or below a.
+    int lo = 1, hi = table.count, found = 0;
+    while (lo <= hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (table[mid].first_line <= a) {
+        found = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (found > 0) return static_cast<uint16_t>(found);
+  } else {
+    for (int d = table.count; d >= 1; --d)
+      if (table[d].first_line <= a) return static_cast<uint16_t>(d);
+  }
+  ERRORSTOP(rt, "*DOCNUMOF* Invalid QUORADDR");
+}
+
+uint16_t DOCLINEOF(Runtime& rt, const DOCTABLE& table, QUORADDR a) {
+  uint16_t d = DOCNUMOF(rt, table, a);
+  return static_cast<uint16_t>(static_cast<uint32_t>(a - table[d].first_line + 1) & 0xFFFF);
+}
+
+uint16_t DOCPAGEOF(Runtime& rt, const DOCTABLE& table, QUORADDR a) {
+  return page_of_line(DOCLINEOF(rt, table, a));
+}
+
+QUORADDR ADDROF(const DOCTABLE& table, DOCLINE dl) {
+  return static_cast<QUORADDR>(static_cast<uint32_t>(table[dl.doc].first_line) + dl.line - 1u);
+}
+
+}  // namespace textbase

@@ -1,0 +1,58 @@
+// The document table: name, first line and line count of each document of
+// a textbase, loaded from <base>.QUD, and the conversions between line
+// addresses and a document's own line and page numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/record_file.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace textbase {
+
+inline constexpr int kMaxDocuments = 1024;
+inline constexpr int kPageLines = 55;
+
+struct DocEntry {
+  std::array<char, 12> name;
+  QUORADDR first_line = 0;
+  uint16_t line_count = 0;
+  DocEntry() { name.fill(' '); }
+  std::string_view name_view() const { return std::string_view(name.data(), name.size()); }
+};
+
+struct DOCTABLE {
+  std::array<DocEntry, kMaxDocuments + 1> entries;  // entry i describes document i; 0 unused
+  int32_t count = 0;
+  // First lines ascend with the document number (as every converted set
+  // has them), so a line's document is found by binary search.
+  bool ascending = true;
+
+  DocEntry& operator[](int i) { return entries[static_cast<size_t>(i)]; }
+  const DocEntry& operator[](int i) const { return entries[static_cast<size_t>(i)]; }
+  // Recomputes `ascending` after the entries were filled.
+  void index();
+};
+
+// Reads <base>.QUD (opened here read-only) into the table, at most 1024
+// documents. `show`, when given, is called with each name as it is loaded.
+// The file stays open in `qud` for the caller to close or keep.
+void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
+              const std::function<void(std::string_view)>& show = {});
+
+// The highest-numbered document whose first line is at or below `a`. An
+// address below document 1 is the error stop "*DOCNUMOF* Invalid QUORADDR".
+uint16_t DOCNUMOF(Runtime& rt, const DOCTABLE& table, QUORADDR a);
+uint16_t DOCLINEOF(Runtime& rt, const DOCTABLE& table, QUORADDR a);
+uint16_t DOCPAGEOF(Runtime& rt, const DOCTABLE& table, QUORADDR a);
+// The page of a document line: lines 1 to 55 are page 1.
+inline uint16_t page_of_line(uint16_t l) { return static_cast<uint16_t>(l % 55 == 0 ? l / 55 : l / 55 + 1); }
+// The line address of a citation; `d` must be 1 to the document count.
+QUORADDR ADDROF(const DOCTABLE& table, DOCLINE dl);
+
+}  // namespace textbase

@@ -1,0 +1,68 @@
+#include "textbase/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace textbase {
+
+void write(Runtime& rt, std::string_view text) { rt.host.out(text); }
+
+void writeln(Runtime& rt, std::string_view text) {
+  rt.host.out(text);
+  rt.host.out("\n");
+}
+
+void clear_screen(Runtime& rt) {
+  if (rt.host.out_is_terminal()) rt.host.out("\x1b[H\x1b[2J");
+}
+
+void BEEP(Runtime& rt) {
+  if (rt.host.out_is_terminal()) rt.host.out("\a");
+}
+
+void run_stop_hooks(Runtime& rt) {
+  // Taken out first, so that a hook that itself stops does not run twice.
+  std::vector<std::function<void()>> hooks;
+  hooks.swap(rt.stop_hooks);
+  for (auto& hook : hooks) hook();
+}
+
+void ERRORSTOP(Runtime& rt, std::string_view message) {
+  run_stop_hooks(rt);
+  rt.host.out("*ERROR* ");
+  rt.host.out(message);
+  rt.host.out("\n");
+  rt.host.terminate(1);
+  std::abort();  // terminate never returns
+}
+
+std::string location_text(const std::source_location& where) {
+  // FNV-1a of the file's base name gives the segment, the line the offset.
+  std::string_view file = where.file_name();
+  size_t slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  uint32_t h = 2166136261u;
+  for (char c : file) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  unsigned segment = (h ^ (h >> 16)) & 0xFFFF;
+  unsigned offset = where.line() & 0xFFFF;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04X:%04X", segment, offset);
+  return buf;
+}
+
+void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::source_location where) {
+  run_stop_hooks(rt);
+  rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
+  rt.host.terminate(code);
+  std::abort();
+}
+
+bool EXISTS(Runtime& rt, std::string_view name) {
+  std::vector<platform::FindEntry> found;
+  return rt.host.find(name, platform::kAttrFiles, found) == platform::kOk && !found.empty();
+}
+
+}  // namespace textbase

@@ -1,0 +1,73 @@
+// The run state every textbase program shares: the host, the file mode,
+// the run timer and the stop path. A program's own state struct holds one
+// Runtime; every routine that may stop the program takes it.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "textbase/timer.h"
+
+namespace textbase {
+
+// The mode in which the next record or untyped file is opened.
+enum class FileMode { ReadOnly = 0, ReadWrite = 2 };
+
+struct Runtime {
+  explicit Runtime(platform::Host& h) : host(h) {}
+
+  platform::Host& host;
+  FileMode file_mode = FileMode::ReadWrite;
+  RunTimer timer;
+  // Run once, in order, before any stop writes its message: restoring the
+  // terminal, saving what must not be lost, removing temporary files.
+  std::vector<std::function<void()>> stop_hooks;
+
+  platform::OpenMode open_mode() const {
+    return file_mode == FileMode::ReadOnly ? platform::OpenMode::ReadOnly : platform::OpenMode::ReadWrite;
+  }
+};
+
+// Console output of the utilities.
+void write(Runtime& rt, std::string_view text);
+void writeln(Runtime& rt, std::string_view text = {});
+// Clears the screen when standard output is a terminal; nothing otherwise.
+void clear_screen(Runtime& rt);
+// A short tone: the BEL byte, sent only to a terminal.
+void BEEP(Runtime& rt);
+
+// Runs the stop hooks (each at most once over the whole run).
+void run_stop_hooks(Runtime& rt);
+
+// The error stop: "*ERROR* " and the message, exit code 1.
+[[noreturn]] void ERRORSTOP(Runtime& rt, std::string_view message);
+
+// The run-time error stop: "Runtime error N at SSSS:OOOO." and exit code N.
+// The location is derived from the call site, so it is the same for one
+// place in the program on every run.
+[[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code,
+                                     std::source_location where = std::source_location::current());
+
+// The location text SSSS:OOOO of a call site.
+std::string location_text(const std::source_location& where);
+
+// Every file operation's outcome is tested right after it: a failure is the
+// run-time error stop at the caller's place.
+inline void check(Runtime& rt, platform::ErrorCode code,
+                  std::source_location where = std::source_location::current()) {
+  if (code != platform::kOk) runtime_error_stop(rt, code, where);
+}
+
+// SETREADONLY / SETREADWRITE: the file mode of the next opens.
+inline void SETREADONLY(Runtime& rt) { rt.file_mode = FileMode::ReadOnly; }
+inline void SETREADWRITE(Runtime& rt) { rt.file_mode = FileMode::ReadWrite; }
+
+// True when a directory search for the name (wildcards allowed) with the
+// file attribute mask finds an entry; directories never count.
+bool EXISTS(Runtime& rt, std::string_view name);
+
+}  // namespace textbase
