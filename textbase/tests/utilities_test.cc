@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "platform/test_host.h"
+#include "tests/support/program_run.h"
+#include "textbase/format.h"
+#include "textbase/handles.h"
+#include "textbase/keys.h"
+#include "textbase/runtime.h"
+#include "textbase/strings.h"
+#include "textbase/timer.h"
+
+namespace textbase {
+namespace {
+
+using platform::TestExit;
+using platform::TestHost;
+
+TEST(Strings, TrimAndNoBlanks) {
+  EXPECT_EQ(TRIM("  A B  "), "A B");
+  EXPECT_EQ(NOBLANKS("  A B  "), "AB");
+  EXPECT_EQ(TRIMLEFT("   "), "");
+  EXPECT_EQ(TRIMRIGHT("   "), "");
+  EXPECT_EQ(TRIMLEFT("  x "), "x ");
+  EXPECT_EQ(TRIMRIGHT("  x "), "  x");
+  EXPECT_EQ(TRIM("q"), "q");
+  EXPECT_EQ(TRIM(""), "");
+  EXPECT_EQ(UPPERCASE("files=30 \xe4"), "FILES=30 \xe4");
+  EXPECT_EQ(LOWERLETTER('Q'), 'q');
+  EXPECT_EQ(LOWERLETTER('1'), '1');
+}
+
+TEST(ConfigSys, FilesLines) {
+  struct Case {
+    const char* line;
+    int files;
+  } cases[] = {
+      {"FILES=30", 30},     {"files = 30", 30}, {"FILES=120", 120}, {"BUFFERS=20", 0},
+      {"FILES=ABC", 0},     {"FILES=", 0},      {"FILES=4000", 400}, {"  Files  =  7", 7},
+      // The digits are read after the first "=" of the line, not after FILES=.
+      {"DEVICE=FILES=9", 0}, {"REM nothing", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files_value(c.line), c.files) << c.line;
+}
+
+TEST(ConfigSys, SethandlesReadsMappedDriveOrBuiltIn) {
+  testsupport::TempDir dir;
+  TestHost host;
+  Runtime rt(host);
+  SETHANDLES(rt);
+  EXPECT_EQ(host.handle_limit, 40);  // the built-in CONFIG.SYS
+
+  host.settings["QUOR_DRIVE_C"] = dir.path();
+  testsupport::write_file(dir / "config.sys", "BUFFERS=20\r\nFILES=ABC\r\nFILES=25\r\nFILES=99\r\n");
+  SETHANDLES(rt);
+  EXPECT_EQ(host.handle_limit, 25);
+
+  testsupport::write_file(dir / "config.sys", "BUFFERS=20\r\n");
+  SETHANDLES(rt);
+  EXPECT_EQ(host.handle_limit, 0);
+  EXPECT_EQ(rt.file_mode, FileMode::ReadWrite);
+
+  std::remove((dir / "config.sys").c_str());
+  try {
+    SETHANDLES(rt);
+    FAIL() << "a missing CONFIG.SYS must stop the program";
+  } catch (const TestExit& e) {
+    EXPECT_EQ(e.code, 2);
+    EXPECT_NE(host.output.find("Runtime error 2 at "), std::string::npos);
+  }
+}
+
+TEST(Stops, ErrorStopAndRuntimeErrorStop) {
+  TestHost host;
+  Runtime rt(host);
+  std::vector<std::string> order;
+  rt.stop_hooks.push_back([&] { order.push_back("hook:" + host.output); });
+  try {
+    ERRORSTOP(rt, "Something failed");
+  } catch (const TestExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_EQ(host.output, "*ERROR* Something failed\n");
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0], "hook:");  // hooks run before the message
+
+  host.output.clear();
+  std::string first, second;
+  for (int i = 0; i < 2; ++i) {
+    try {
+      check(rt, 5);
+    } catch (const TestExit& e) {
+      EXPECT_EQ(e.code, 5);
+    }
+    (i == 0 ? first : second) = host.output;
+    host.output.clear();
+  }
+  // "Runtime error 5 at SSSS:OOOO." with upper-case hex, the same place each time.
+  ASSERT_EQ(first.size(), std::string("Runtime error 5 at 0000:0000.\n").size()) << first;
+  EXPECT_EQ(first.rfind("Runtime error 5 at ", 0), 0u);
+  EXPECT_EQ(first[23], ':');
+  for (int i : {19, 20, 21, 22, 24, 25, 26, 27})
+    EXPECT_TRUE(isdigit(first[i]) || (first[i] >= 'A' && first[i] <= 'F')) << first;
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(order.size(), 1u);  // hooks run once over the run
+}
+
+TEST(Keys, ExtkeyCodes) {
+  struct Case {
+    uint8_t scan;
+    uint8_t code;
+  } cases[] = {
+      {59, 62},  {84, 74},  {94, 86},  {104, 98}, {16, 23},  {71, 45},  {77, 52},  {3, 0},
+      {15, 1},   {82, 2},   {83, 3},   {114, 4},  {141, 5},  {0, 6},    {30, 7},   {44, 32},
+      {50, 19},  {120, 33}, {129, 42}, {130, 43}, {131, 44}, {79, 46},  {73, 47},  {81, 48},
+      {72, 49},  {80, 50},  {75, 51},  {76, 53},  {119, 54}, {117, 55}, {132, 56}, {118, 57},
+      {115, 60}, {116, 61}, {68, 71},  {133, 72}, {134, 73}, {93, 83},  {135, 84}, {136, 85},
+      {103, 95}, {137, 96}, {138, 97}, {113, 107}, {139, 108}, {140, 109}, {255, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(classify_key({0, c.scan}).code, c.code) << int(c.scan);
+  EXPECT_EQ(classify_key({'a', 30}).code, 6);
+  EXPECT_EQ(classify_key({'a', 30}).ch, 'a');
+
+  TestHost host;
+  Runtime rt(host);
+  host.keys.press_extended(59);
+  PRESSANYKEY(rt);
+  EXPECT_EQ(host.output, "Press any key to continue...");
+  EXPECT_EQ(host.keys.pending(), 0u);
+}
+
+TEST(Timer, IntervalsSplitAndCrossMidnight) {
+  TestHost host;
+  RunTimer t;
+  TIMERRESET(t);
+  host.clock.hour = 10;
+  TIMERSTART(t, host);
+  host.clock.minute = 1;
+  host.clock.second = 30;
+  host.clock.hundredths = 50;
+  TIMERSTOP(t, host);
+  EXPECT_NEAR(t.interval, 90.5, 1e-9);
+  EXPECT_EQ(t.interval_minutes, 1);
+  EXPECT_NEAR(t.interval_seconds, 30.5, 1e-9);
+  EXPECT_NEAR(t.total, 90.5, 1e-9);
+
+  host.clock = {};
+  host.clock.hour = 23;
+  host.clock.minute = 59;
+  host.clock.second = 50;
+  TIMERSTART(t, host);
+  host.clock.hour = 0;
+  host.clock.minute = 0;
+  host.clock.second = 5;
+  TIMERSTOP(t, host);
+  EXPECT_NEAR(t.interval, 15, 1e-9);
+  EXPECT_NEAR(t.total, 105.5, 1e-9);
+  EXPECT_EQ(t.total_minutes, 1);
+}
+
+TEST(Format, PascalFields) {
+  EXPECT_EQ(real_field(0.04, 3, 1), "0.0");
+  EXPECT_EQ(real_field(12.345, 3, 1), "12.3");
+  EXPECT_EQ(real_field(1.5, 7, 5), "1.50000");
+  EXPECT_EQ(real_field(0.5, 9, 5), "  0.50000");
+  EXPECT_EQ(real_field(3.14159, 5, 3), "3.142");
+  EXPECT_EQ(real_field(100.0, 5, 3), "100.000");
+  EXPECT_EQ(int_field(42, 7), "     42");
+  EXPECT_EQ(int_field(12345678, 7), "12345678");
+  EXPECT_EQ(int_field(-3), "-3");
+  EXPECT_EQ(low16(65538), 2);
+}
+
+TEST(Exists, FindsFilesNotDirectories) {
+  testsupport::TempDir dir;
+  TestHost host;
+  Runtime rt(host);
+  testsupport::write_file(dir / "BOOKS.QUX", "THE\r\n");
+  EXPECT_TRUE(EXISTS(rt, dir / "books.qux"));
+  EXPECT_TRUE(EXISTS(rt, dir / "*.QUX"));
+  EXPECT_FALSE(EXISTS(rt, dir / "books.qup"));
+  EXPECT_FALSE(EXISTS(rt, dir.path()));
+}
+
+}  // namespace
+}  // namespace textbase
