@@ -1,0 +1,19 @@
+// QUORCONV <quorbase-name> <ascii-text-filespsec>: turns the text files
+// named by one path specification into a new textbase, <base>.QUT (the
+// line records) and <base>.QUD (the document directory).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conv/state.h"
+
+namespace conv {
+
+// Runs the program with its command-line parameters (the program name not
+// included). A complete run returns 0; every stop ends through the host
+// (terminate), after the stop hooks have removed the temporary files, so an
+// earlier textbase of that name is left as it was.
+int run(ConvState& s, const std::vector<std::string>& args);
+
+}  // namespace conv

@@ -1,0 +1,201 @@
+#include "conv/convert.h"
+
+#include <cstring>
+#include <new>
+
+#include "textbase/format.h"
+
+namespace conv {
+
+using textbase::check;
+
+namespace {
+
+// The page-fill line: columns 0, 0 and 80 spaces.
+const textbase::LINEREC kBlankLine;
+
+void new_line(ConvState& s) {
+  s.line.fill(' ');
+  s.column = 0;
+  s.first_col = s.last_col = 0;
+  s.line_truncated = false;
+}
+
+// A carriage return, and a line feed that does not directly follow one: the
+// first line end after a form feed only clears the form-feed flag, so text
+// on the form feed's line joins the next line.
+void line_end(ConvState& s) {
+  if (s.form_feed)
+    s.form_feed = false;
+  else
+    ENDLINE(s);
+}
+
+void form_feed(ConvState& s) {
+  if (s.page_lines >= 2 && s.page_lines <= textbase::kPageLines - 1) PADPAGE(s, textbase::kPageLines - s.page_lines);
+  s.form_feed = true;
+}
+
+void tab(ConvState& s) {
+  if (s.column > textbase::kLineWidth) {
+    textbase::BEEP(s.rt);
+    return;
+  }
+  // The columns passed over are spaces already: a line starts as spaces and
+  // is only ever filled forward.
+  s.column += 8 - s.column % 8;
+}
+
+void truncate(ConvState& s) {
+  ++s.truncated_bytes;
+  if (!s.line_truncated) {
+    s.line_truncated = true;
+    textbase::writeln(s.rt, "Truncation at Line #" + std::to_string(s.doc_lines + 1));
+  }
+}
+
+}  // namespace
+
+void allocate_buffers(ConvState& s) {
+  s.docs.reset(new (std::nothrow) textbase::DOCTABLE);
+  if (!s.docs) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
+  s.read_buf.reset(new (std::nothrow) uint8_t[kReadBlockBytes]);
+  if (!s.read_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
+  s.dir_list.clear();
+  s.out_buf.reset(new (std::nothrow) uint8_t[kOutRecords * textbase::kLineRecSize]);
+  if (!s.out_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
+  s.out_count = 0;
+}
+
+void start_document(ConvState& s) {
+  s.doc_lines = 0;
+  s.page_lines = 0;
+  s.form_feed = false;
+  s.after_cr = false;
+  new_line(s);
+}
+
+void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t b = bytes[i];
+    bool after_cr = s.after_cr;
+    s.after_cr = b == 13;
+    if (b >= 32) {
+      uint64_t c = ++s.column;
+      if (c <= textbase::kLineWidth) {
+        s.line[c - 1] = static_cast<char>(b);
+        if (b != ' ') {
+          if (s.first_col == 0) s.first_col = static_cast<uint8_t>(c);
+          s.last_col = static_cast<uint8_t>(c);
+        }
+      } else {
+        truncate(s);
+      }
+      continue;
+    }
+    switch (b) {
+      case 13: line_end(s); break;
+      case 10:
+        // The LF of a CR LF pair is ignored; a lone LF ends a line as CR does.
+        if (!after_cr) line_end(s);
+        break;
+      case 12: form_feed(s); break;
+      case 9: tab(s); break;
+      default: break;  // Ctrl-Z and the other control bytes are ignored
+    }
+  }
+}
+
+void ENDLINE(ConvState& s) {
+  textbase::LINEREC r;
+  r.first = s.first_col;
+  r.last = s.last_col;
+  r.text = s.line;
+  PUTLINE(s, r);
+  new_line(s);
+}
+
+void PUTLINE(ConvState& s, const textbase::LINEREC& record) {
+  if (s.doc_lines == kMaxDocLines) textbase::ERRORSTOP(s.rt, "Maximum of 65535 lines per document exceeded.");
+  textbase::encode(record, s.out_buf.get() + size_t{s.out_count} * textbase::kLineRecSize);
+  ++s.out_count;
+  ++s.doc_lines;
+  ++s.lines_total;
+  s.page_lines = s.doc_lines % textbase::kPageLines;
+  if (s.out_count == kOutRecords) BIOPUT(s);
+}
+
+void PADPAGE(ConvState& s, int n) {
+  for (int i = 0; i < n; ++i) PUTLINE(s, kBlankLine);
+}
+
+void BIOPUT(ConvState& s) {
+  if (s.out_count == 0) return;
+  size_t done = 0;
+  check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done));
+  if (done < s.out_count) {
+    textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
+    // Back to the end of the last whole record, so that what follows stays
+    // on record boundaries instead of after a torn record.
+    check(s.rt, s.qut.seek(s.qut.position()));
+  }
+  s.out_count = 0;
+}
+
+void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
+  textbase::Runtime& rt = s.rt;
+  // The full host name is shown and opened; a name longer than 12
+  // characters just takes more room.
+  std::string shown(entry.name.size() < 12 ? 12 - entry.name.size() : 0, ' ');
+  shown += entry.name;
+  textbase::writeln(rt, "Converting " + shown + ":" + textbase::int_field(entry.size, 8) + " bytes.");
+
+  std::string path = s.dir + s.separator + entry.name;
+  textbase::SETREADONLY(rt);
+  check(rt, s.input.open(path, 1, rt.open_mode()));
+  textbase::SETREADWRITE(rt);
+
+  ++s.documents;
+  if (s.documents > textbase::kMaxDocuments) textbase::ERRORSTOP(rt, "Maximum document limit exceeded.");
+
+  start_document(s);
+  s.docs->count = s.documents;
+  textbase::DocEntry& e = (*s.docs)[s.documents];
+  e.name.fill(' ');
+  std::memcpy(e.name.data(), entry.name.data(), entry.name.size() < 12 ? entry.name.size() : 12);
+  e.first_line = s.lines_total + 1;
+
+  for (;;) {
+    size_t got = 0;
+    check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got));
+    convert_bytes(s, s.read_buf.get(), got);
+    if (got < kReadBlockBytes) break;
+    bool at_end = false;
+    check(rt, s.input.eof(at_end));
+    if (at_end) break;
+  }
+  check(rt, s.input.close());
+  // A last line without a line end is converted like any other.
+  if (s.column > 0) ENDLINE(s);
+
+  e.line_count = s.doc_lines;
+  s.input_bytes += entry.size;
+}
+
+void WRITEDOCINDEX(ConvState& s, const std::string& name) {
+  textbase::writeln(s.rt, "Writing document index to disk.");
+  check(s.rt, s.qud.create(name, textbase::kDocRecSize));
+  uint8_t buf[textbase::kDocRecSize];
+  for (int d = 1; d <= s.docs->count; ++d) {
+    const textbase::DocEntry& e = (*s.docs)[d];
+    textbase::DOCREC r;
+    r.name = e.name;
+    r.first_line = e.first_line;
+    r.line_count = e.line_count;
+    textbase::encode(r, buf);
+    check(s.rt, s.qud.write_record(buf));
+  }
+  check(s.rt, s.qud.close());
+}
+
+}  // namespace conv

@@ -1,0 +1,44 @@
+// Converting the input files into line records of <base>.QUT and the
+// document table: one file is one document, one input line one record of
+// 80 columns, tabs at 8-column stops, a form feed pads the page to 55 lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "conv/state.h"
+#include "textbase/records.h"
+
+namespace conv {
+
+// Allocates the document table, the read buffer, the directory list and the
+// output buffer, in this order; a failed allocation is the run-time error
+// stop 203.
+void allocate_buffers(ConvState& s);
+
+// Converts one listed file into the next document: reports it, opens it
+// read-only, checks the 1024-document limit, reads it in 61440-byte blocks
+// through the character handler and fills its table entry.
+void CONVERTDOC(ConvState& s, const platform::FindEntry& entry);
+
+// Starts a document: no lines, no form feed, a fresh line.
+void start_document(ConvState& s);
+// The character handler over a block of input bytes, in order.
+void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count);
+
+// Finishes the line being built into a record and starts a new line.
+void ENDLINE(ConvState& s);
+// Appends a record to the output buffer and counts it; a full buffer is
+// written out. The 65536th line of one document is the error stop
+// "Maximum of 65535 lines per document exceeded.", since the line count
+// of a document is 16 bits.
+void PUTLINE(ConvState& s, const textbase::LINEREC& record);
+// Appends n blank records.
+void PADPAGE(ConvState& s, int n);
+// Writes the buffered records with one block write; a short write is the
+// warning "*BIOPUT* Warning: Requested # of records not flushed".
+void BIOPUT(ConvState& s);
+// Writes the document table as DOCRECs to the file `name`.
+void WRITEDOCINDEX(ConvState& s, const std::string& name);
+
+}  // namespace conv

@@ -1,0 +1,39 @@
+#include "conv/directory.h"
+
+#include <algorithm>
+
+namespace conv {
+
+bool directory_of(std::string_view spec, std::string& dir, char& separator) {
+  size_t last = spec.find_last_of("\\/");
+  if (last == std::string_view::npos) return false;
+  dir = std::string(spec.substr(0, last));
+  separator = spec[last];
+  return true;
+}
+
+void DIRPATH(ConvState& s) {
+  if (!directory_of(s.spec, s.dir, s.separator))
+    textbase::ERRORSTOP(s.rt, "Pathspec must contain at least 1 backslash");
+}
+
+void SORTDIR(DirList& list) {
+  // Names in one directory are distinct, so any sound sort gives the one
+  // order; std::string compares its bytes as unsigned values.
+  std::sort(list.begin(), list.end(),
+            [](const platform::FindEntry& a, const platform::FindEntry& b) { return a.name < b.name; });
+}
+
+void DIR(ConvState& s) {
+  s.dir_list.clear();
+  if (s.rt.host.find(s.spec, platform::kAttrFiles, s.dir_list) != platform::kOk) s.dir_list.clear();
+  if (s.dir_list.size() > kMaxDirEntries) s.dir_list.resize(kMaxDirEntries);
+  if (s.dir_list.size() == kMaxDirEntries)
+    textbase::writeln(s.rt, "*DIR* Directory list too large for core; list incomplete");
+  // The separator is tested only after the search, so a specification
+  // without one fails in this way also when nothing matches it.
+  DIRPATH(s);
+  if (!s.dir_list.empty()) SORTDIR(s.dir_list);
+}
+
+}  // namespace conv

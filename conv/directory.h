@@ -1,0 +1,31 @@
+// The directory listing of QUORCONV: the files that match the path
+// specification, checked and sorted by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "conv/state.h"
+
+namespace conv {
+
+// Lists the files matching s.spec into s.dir_list (at most 1500, with a
+// warning when the list is full), sets s.dir and s.separator through
+// DIRPATH, and sorts the list. A specification without a separator is the
+// error stop, also when nothing matched.
+void DIR(ConvState& s);
+
+// The directory part of a specification: everything before its last `\` or
+// `/` (either counts on this host), and that separator. False when the
+// specification holds no separator.
+bool directory_of(std::string_view spec, std::string& dir, char& separator);
+
+// DIRPATH: directory_of, or the error stop "Pathspec must contain at least
+// 1 backslash".
+void DIRPATH(ConvState& s);
+
+// Sorts by name ascending: byte by byte as unsigned values, a name that is
+// the start of another first.
+void SORTDIR(DirList& list);
+
+}  // namespace conv

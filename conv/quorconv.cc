@@ -1,0 +1,67 @@
+#include "conv/conv.h"
+#include "conv/convert.h"
+#include "conv/directory.h"
+#include "textbase/format.h"
+#include "textbase/timer.h"
+
+namespace conv {
+
+using textbase::check;
+using textbase::writeln;
+
+namespace {
+
+void write_summary(ConvState& s) {
+  writeln(s.rt);
+  writeln(s.rt, "QUOR processed " + std::to_string(s.documents) + " files consisting of " +
+                    std::to_string(s.lines_total) + " lines [" + std::to_string(s.input_bytes) + " bytes].");
+  if (s.truncated_bytes > 0)
+    writeln(s.rt, "Truncation of " + std::to_string(s.truncated_bytes) + " bytes was necessary.");
+  writeln(s.rt);
+  writeln(s.rt, "QUOR text conversion required " + textbase::real_field(s.rt.timer.interval, 3, 1) + " seconds.");
+  writeln(s.rt);
+  writeln(s.rt, "*** QUORCONV *** FIN ***");
+}
+
+}  // namespace
+
+int run(ConvState& s, const std::vector<std::string>& args) {
+  textbase::Runtime& rt = s.rt;
+  textbase::clear_screen(rt);
+  writeln(rt, "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***");
+  writeln(rt);
+  writeln(rt);
+  if (args.size() < 2) textbase::ERRORSTOP(rt, "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>");
+
+  textbase::TIMERRESET(rt.timer);
+  textbase::TIMERSTART(rt.timer, rt.host);
+  allocate_buffers(s);
+
+  // The specification is used whole; only the base name is cut (to 64).
+  s.spec = args[1];
+  s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+
+  DIR(s);
+  if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.spec);
+
+  // Written under a temporary name, put in place with .QUD at the end.
+  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize));
+  s.documents = 0;
+  s.lines_total = 0;
+  s.input_bytes = 0;
+  s.truncated_bytes = 0;
+  s.out_count = 0;
+
+  for (const platform::FindEntry& entry : s.dir_list) CONVERTDOC(s, entry);
+
+  BIOPUT(s);
+  check(rt, s.qut.close());
+  WRITEDOCINDEX(s, s.pending.add(s.names.qud));
+  check(rt, s.pending.commit());
+
+  textbase::TIMERSTOP(rt.timer, rt.host);
+  write_summary(s);
+  return 0;
+}
+
+}  // namespace conv

@@ -1,0 +1,82 @@
+// The run state of QUORCONV: the four buffers allocated once at start, the
+// open text file, the run counters and the line being built. One ConvState
+// is owned by the caller of conv::run (main, or a test) and outlives the run,
+// because the pending-file stop hook refers to it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/record_file.h"
+#include "textbase/doctable.h"
+#include "textbase/fileset.h"
+#include "textbase/pending_files.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace conv {
+
+// Input is read in blocks of this many bytes.
+inline constexpr size_t kReadBlockBytes = 61440;
+// Line records gathered before one block write to <base>.QUT (61254 bytes).
+inline constexpr size_t kOutRecords = 747;
+// At most this many directory entries are listed.
+inline constexpr size_t kMaxDirEntries = 1500;
+// A document's line count is 16 bits.
+inline constexpr uint32_t kMaxDocLines = 65535;
+
+using DirList = std::vector<platform::FindEntry>;
+
+struct ConvState {
+  explicit ConvState(textbase::Runtime& r) : rt(r), pending(r), qut(r.host), qud(r.host), input(r.host) {}
+
+  textbase::Runtime& rt;
+  textbase::FileNames names;
+  // .QUT and .QUD are written under temporary names and put in place together
+  // after the last one is closed; any stop removes them.
+  textbase::PendingFiles pending;
+
+  // ---- Buffers, allocated once (in this order) by allocate_buffers.
+  std::unique_ptr<textbase::DOCTABLE> docs;
+  std::unique_ptr<uint8_t[]> read_buf;    // kReadBlockBytes
+  DirList dir_list;                       // at most kMaxDirEntries
+  std::unique_ptr<uint8_t[]> out_buf;     // kOutRecords encoded line records
+  uint16_t out_count = 0;                 // records held in out_buf
+
+  platform::RecordFile qut, qud, input;
+
+  // ---- From the path specification.
+  std::string spec;
+  std::string dir;       // the directory part, without its last separator
+  char separator = '\\'; // the separator the user typed before the file names
+
+  // ---- Run counters. The byte totals are kept in 64 bits so that a large
+  // collection is reported correctly; every other counter has its own width.
+  uint16_t documents = 0;
+  int32_t lines_total = 0;
+  int64_t input_bytes = 0;
+  int64_t truncated_bytes = 0;
+  uint16_t doc_lines = 0;
+  int page_lines = 0;  // doc_lines mod 55
+
+  // ---- The line being built: columns 1 to 80 (index 0 to 79), the column
+  // counter (counts past 80 however long the line is), the first and last
+  // columns stored with a character other than a space, and whether the
+  // line's truncation has been reported.
+  std::array<char, textbase::kLineWidth> line;
+  uint64_t column = 0;
+  uint8_t first_col = 0, last_col = 0;
+  bool line_truncated = false;
+
+  // On from a form feed to the next line end of the document.
+  bool form_feed = false;
+  // The previous byte of this document was a carriage return, so a line
+  // feed now is the second half of a CR LF pair.
+  bool after_cr = false;
+};
+
+}  // namespace conv
