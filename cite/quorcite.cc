@@ -1,0 +1,157 @@
+#include "cite/quorcite.h"
+
+#include <memory>
+#include <new>
+
+#include "cite/exclusion.h"
+#include "cite/term_builder.h"
+#include "platform/record_file.h"
+#include "textbase/citation_files.h"
+#include "textbase/doctable.h"
+#include "textbase/fileset.h"
+#include "textbase/format.h"
+#include "textbase/handles.h"
+#include "textbase/placement.h"
+
+namespace cite {
+
+using textbase::Runtime;
+
+namespace {
+
+constexpr const char* kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
+constexpr const char* kSyntax = "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
+
+const textbase::Term kThe = textbase::make_term("THE");
+const textbase::Term kAnd = textbase::make_term("AND");
+
+// Decides on each finished term: counts it, and cites it when it qualifies.
+class Indexer : public TermSink {
+ public:
+  Indexer(Runtime& rt, const textbase::DOCTABLE& docs, const ExclusionTable* exclusion,
+          textbase::CitationSets& sets)
+      : rt_(rt), docs_(docs), exclusion_(exclusion), sets_(sets) {}
+
+  void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
+                  textbase::QUORADDR current_line) override {
+    ++examined;
+    if (!qualifies(term, length)) {
+      ++excluded;
+      return;
+    }
+    textbase::CITREC rec;
+    rec.term = term;
+    rec.where.doc = textbase::DOCNUMOF(rt_, docs_, start_line);
+    rec.where.line = textbase::DOCLINEOF(rt_, docs_, start_line);
+    sets_.lines_read = current_line;
+    textbase::CITE(rt_, sets_, rec);
+  }
+
+  int32_t examined = 0;
+  int32_t excluded = 0;
+
+ private:
+  bool qualifies(const textbase::Term& term, int length) const {
+    if (length < 3) return false;
+    if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
+    return term != kThe && term != kAnd;
+  }
+
+  Runtime& rt_;
+  const textbase::DOCTABLE& docs_;
+  const ExclusionTable* exclusion_;
+  textbase::CitationSets& sets_;
+};
+
+// The exclusion file the parameters choose, or empty for none.
+std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,
+                                  const textbase::FileNames& names) {
+  bool second = args.size() >= 2;
+  bool all = second && (args[1] == "/A" || args[1] == "/ALL");
+  if (second && !all && args[1] != "NOPLACE")
+    return args[1].find('.') != std::string::npos ? args[1] : args[1] + ".QUX";
+  if (all) return {};
+  return textbase::EXISTS(rt, names.qux) ? names.qux : std::string("QUOR.QUX");
+}
+
+template <typename T>
+std::unique_ptr<T> allocate(Runtime& rt) {
+  std::unique_ptr<T> p(new (std::nothrow) T());
+  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  return p;
+}
+
+}  // namespace
+
+int run(Runtime& rt, const std::vector<std::string>& args) {
+  textbase::clear_screen(rt);
+  textbase::writeln(rt, kBanner);
+  textbase::writeln(rt);
+  if (args.empty()) textbase::ERRORSTOP(rt, kSyntax);
+
+  textbase::TIMERRESET(rt.timer);
+  textbase::TIMERSTART(rt.timer, rt.host);
+  // 32 files are open at once during the scan: the standard ones, the text
+  // and the 26 work files.
+  textbase::SETHANDLES(rt);
+
+  const std::string base = textbase::base_name_of(args[0]);
+  const textbase::FileNames names = textbase::SETNAMES(base);
+
+  textbase::Placement placement;
+  bool noplace = (args.size() >= 2 && args[1] == "NOPLACE") || (args.size() >= 3 && args[2] == "NOPLACE");
+  if (!noplace && textbase::EXISTS(rt, names.qup()))
+    textbase::READPLACEMENT(rt, names.qup(), textbase::kQuorcitePlacement, placement);
+
+  std::unique_ptr<ExclusionTable> exclusion;
+  std::string exclusion_name = choose_exclusion_file(rt, args, names);
+  if (!exclusion_name.empty() && textbase::EXISTS(rt, exclusion_name)) {
+    exclusion = allocate<ExclusionTable>(rt);
+    LOADEXCLUSION(rt, exclusion_name, *exclusion);
+    SORTEXCLUSION(*exclusion);
+    INDEXEXCLUSION(*exclusion);
+    textbase::writeln(rt, "Loaded " + std::to_string(exclusion->count) + " items in term exclusion table.");
+  }
+
+  auto docs = allocate<textbase::DOCTABLE>(rt);
+  {
+    platform::RecordFile qud(rt.host);
+    textbase::LOADDOCS(rt, qud, names.qud, *docs);
+    textbase::check(rt, qud.close());
+  }
+
+  platform::RecordFile qut(rt.host);
+  textbase::SETREADONLY(rt);
+  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()));
+  textbase::SETREADWRITE(rt);
+  uint64_t lines = 0;
+  textbase::check(rt, qut.size(lines));
+  textbase::writeln(rt);
+
+  auto sets = std::make_unique<textbase::CitationSets>(rt.host);
+  sets->lines_total = static_cast<int32_t>(lines);
+  Indexer indexer(rt, *docs, exclusion.get(), *sets);
+  TermBuilder builder(indexer);
+  textbase::OPENSETS(rt, *sets, placement.h, base);
+  SCANTEXT(rt, qut, builder);
+  textbase::CLOSESETS(rt, *sets);
+  textbase::check(rt, qut.close());
+
+  textbase::TIMERSTOP(rt.timer, rt.host);
+  const double seconds = rt.timer.interval;
+  const int32_t cited = sets->cited;
+  // With nothing cited the ratio has no value; it is shown as 0.
+  const double ratio = cited > 0 ? seconds / cited : 0.0;
+  textbase::writeln(rt, textbase::int_field(indexer.examined, 7) + " terms from " +
+                            std::to_string(docs->count) + " documents were examined.");
+  textbase::writeln(rt, textbase::int_field(cited, 7) + " terms were cited for indexing.");
+  textbase::writeln(rt, textbase::int_field(indexer.excluded, 7) + " terms were excluded from the citation list.");
+  textbase::writeln(rt);
+  textbase::writeln(rt, "Realtime clock: " + textbase::real_field(seconds, 3, 1) + " seconds.");
+  textbase::writeln(rt, "Cite T/R = " + textbase::real_field(ratio, 7, 5));
+  textbase::writeln(rt);
+  textbase::writeln(rt, "*** QUORCITE *** FIN ***");
+  return 0;
+}
+
+}  // namespace cite

@@ -1,0 +1,102 @@
+#include "cite/term_builder.h"
+
+#include <memory>
+#include <new>
+
+#include "textbase/strings.h"
+
+namespace cite {
+
+using textbase::Term;
+
+void TermBuilder::NEWTERM() {
+  n_ = 0;
+  term_.fill(' ');
+  start_line_ = current_line_;
+}
+
+void TermBuilder::TERMEND() { sink_.term_ended(term_, n_, start_line_, current_line_); }
+
+void TermBuilder::ADDCHAR(char c) {
+  if (n_ == static_cast<int>(term_.size())) WORDBREAK();
+  if (c == '-' && n_ == 0) return;
+  // A character after a hyphen takes the hyphen's place.
+  if (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-') ++n_;
+  if (n_ == 1) start_line_ = current_line_;
+  term_[static_cast<size_t>(n_ - 1)] = c;
+}
+
+void TermBuilder::WORDBREAK() {
+  if (n_ == 0) return;
+  if (term_[static_cast<size_t>(n_ - 1)] == '-') {
+    // The term stays open: a word hyphenated before a space or a line end
+    // joins the word that follows.
+    term_[static_cast<size_t>(n_ - 1)] = ' ';
+    --n_;
+    return;
+  }
+  TERMEND();
+  NEWTERM();
+}
+
+void TermBuilder::TERMBREAK() {
+  if (n_ == 0) return;
+  if (term_[static_cast<size_t>(n_ - 1)] == '-') {
+    term_[static_cast<size_t>(n_ - 1)] = ' ';
+    --n_;
+  }
+  TERMEND();
+  NEWTERM();
+}
+
+void TermBuilder::scan_char(char raw) {
+  char c = textbase::upper_letter(raw);
+  if (c == ' ')
+    WORDBREAK();
+  else if (textbase::is_letter(c) || c == '-')
+    ADDCHAR(c);
+  else
+    TERMBREAK();
+}
+
+void TermBuilder::scan_line(const textbase::LINEREC& line) {
+  ++current_line_;
+  int last = line.last <= textbase::kLineWidth ? line.last : textbase::kLineWidth;
+  int first = line.first;
+  if (first == 0) {
+    // A blank line: its one (empty) column is a term break.
+    TERMBREAK();
+    first = 1;
+  }
+  for (int col = first; col <= last; ++col) scan_char(line.text[static_cast<size_t>(col - 1)]);
+  WORDBREAK();
+}
+
+void TermBuilder::finish() {
+  if (n_ == 0) return;
+  // Only a trailing hyphen can keep a term open past the last line end; it
+  // was removed there, so the term is ended as it stands.
+  TERMEND();
+  NEWTERM();
+}
+
+void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder) {
+  constexpr size_t bytes = kReadBufferRecords * textbase::kLineRecSize;
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
+  if (!buffer) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  for (;;) {
+    size_t done = 0;
+    textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done));
+    for (size_t i = 0; i < done; ++i)
+      builder.scan_line(textbase::decode_linerec(buffer.get() + i * textbase::kLineRecSize));
+    bool at_end = false;
+    textbase::check(rt, qut.eof(at_end));
+    if (at_end) break;
+    // A short block that is not at the end cannot happen with whole records;
+    // stop rather than loop if the host ever reports none.
+    if (done == 0) break;
+  }
+  builder.finish();
+}
+
+}  // namespace cite

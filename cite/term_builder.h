@@ -1,0 +1,80 @@
+// The term builder of QUORCITE: it takes the text character by character and
+// cuts it into terms.
+//
+// Characters are upper-cased ('a' to 'z' only). Word characters are 'A' to
+// 'Z' and the hyphen; the space (and every line end) is a word break; every
+// other byte, digits and bytes 128 to 255 included, is a term break.
+// - A hyphen between letters disappears: E-MAIL and E--MAIL give EMAIL.
+// - A hyphen before a word break (a line end, a space) is removed and the
+//   term stays open, so "infor-" / "mation" and "well- known" each give one
+//   term. A hyphen before a term break is dropped and the term ends.
+// - A term holds at most 16 letters; the 17th starts a new term in the same
+//   line.
+// - A term ends at a word or term break; its start line is the line of its
+//   first letter.
+// - At the end of the text a term still open (the text ended in a hyphen) is
+//   ended like any other.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/record_file.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace cite {
+
+// Receives every term the builder ends, whatever its length.
+class TermSink {
+ public:
+  virtual ~TermSink() = default;
+  // `length` is the number of letters (0 to 16); `start_line` the line of the
+  // first letter; `current_line` the line being scanned when the term ended.
+  virtual void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
+                          textbase::QUORADDR current_line) = 0;
+};
+
+class TermBuilder {
+ public:
+  explicit TermBuilder(TermSink& sink) : sink_(sink) { NEWTERM(); }
+
+  // One word character ('A' to 'Z' or '-').
+  void ADDCHAR(char c);
+  // A space or the end of a line.
+  void WORDBREAK();
+  // Any other character.
+  void TERMBREAK();
+  // Hands the term to the sink.
+  void TERMEND();
+  // Empties the term; its start line becomes the current line.
+  void NEWTERM();
+
+  // Scans one line record as the next line of the text: the columns from the
+  // first to the last non-blank one, then a word break. A blank line presents
+  // a single term break.
+  void scan_line(const textbase::LINEREC& line);
+  // Scans one raw character (any byte) of the current line.
+  void scan_char(char c);
+  // The end of the text: a term still open is ended.
+  void finish();
+
+  textbase::QUORADDR current_line() const { return current_line_; }
+  int length() const { return n_; }
+
+ private:
+  TermSink& sink_;
+  textbase::Term term_;
+  int n_ = 0;
+  textbase::QUORADDR start_line_ = 0;
+  textbase::QUORADDR current_line_ = 0;
+};
+
+// Records read per block from <base>.QUT.
+inline constexpr size_t kReadBufferRecords = 749;
+
+// Reads the open text file `qut` from its current position to its end in
+// blocks of 749 records and scans every line, then ends an open term. A read
+// failure is the run-time error stop.
+void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder);
+
+}  // namespace cite

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cite/term_builder.h"
+#include "textbase/strings.h"
+
+namespace cite {
+namespace {
+
+// A finished term as "TEXT/length@start" (the line the term ended in is
+// added as ">current" when it differs from the start line).
+class Recorder : public TermSink {
+ public:
+  void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
+                  textbase::QUORADDR current_line) override {
+    std::string s = textbase::TRIMRIGHT(textbase::term_text(term)) + "/" + std::to_string(length) + "@" +
+                    std::to_string(start_line);
+    if (current_line != start_line) s += ">" + std::to_string(current_line);
+    terms.push_back(s);
+  }
+  std::vector<std::string> terms;
+};
+
+std::vector<std::string> terms_of(const std::vector<std::string>& lines) {
+  Recorder rec;
+  TermBuilder b(rec);
+  for (const auto& l : lines) b.scan_line(textbase::make_linerec(l));
+  b.finish();
+  return rec.terms;
+}
+
+using Terms = std::vector<std::string>;
+
+TEST(TermBuilder, CutsTextIntoTerms) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    Terms terms;
+  } cases[] = {
+      {"apostrophe breaks a word", {"don't"}, {"DON/3@1", "T/1@1"}},
+      {"hyphen between letters disappears", {"E-MAIL e--mail"}, {"EMAIL/5@1", "EMAIL/5@1"}},
+      {"hyphenated across a line end", {"the infor-", "mation age"},
+       {"THE/3@1", "INFORMATION/11@1>2", "AGE/3@2"}},
+      {"hyphen before a space joins", {"well- known"}, {"WELLKNOWN/9@1"}},
+      {"hyphen before a term break is dropped", {"end-, next"}, {"END/3@1", "NEXT/4@1"}},
+      {"leading hyphen is dropped", {"-abc --d"}, {"ABC/3@1", "D/1@1"}},
+      {"digits break terms", {"A4B X25"}, {"A/1@1", "B/1@1", "X/1@1"}},
+      {"twenty letters give 16 and 4", {"abcdefghijklmnopqrst"}, {"ABCDEFGHIJKLMNOP/16@1", "QRST/4@1"}},
+      {"a hyphen after 15 letters is replaced by the 16th",
+       {"abcdefghijklmno-p"}, {"ABCDEFGHIJKLMNOP/16@1"}},
+      {"a hyphen after 16 letters ends the term", {"abcdefghijklmnop-q"}, {"ABCDEFGHIJKLMNOP/16@1", "Q/1@1"}},
+      {"blank line ends an open hyphen term", {"open-", "", "next"}, {"OPEN/4@1>2", "NEXT/4@3"}},
+      {"a term twice in one line", {"cat CAT"}, {"CAT/3@1", "CAT/3@1"}},
+      {"end of text ends an open term", {"word trail-"}, {"WORD/4@1", "TRAIL/5@1"}},
+      {"open term over several lines", {"a-", "-", "b"}, {"AB/2@1>3"}},
+      {"high bytes and punctuation break", {"caf\xe9s (x)y.z"}, {"CAF/3@1", "S/1@1", "X/1@1", "Y/1@1", "Z/1@1"}},
+      {"leading spaces and line numbers", {"", "   one", "  two  three"},
+       {"ONE/3@2", "TWO/3@3", "THREE/5@3"}},
+      {"document boundaries are ordinary line ends", {"last-", "first"}, {"LASTFIRST/9@1>2"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(terms_of(c.lines), c.terms) << c.name;
+}
+
+TEST(TermBuilder, CorruptLineRecordsStayInsideTheLine) {
+  Recorder rec;
+  TermBuilder b(rec);
+  textbase::LINEREC r = textbase::make_linerec("alpha beta");
+  r.last = 200;  // beyond column 80: only the 80 columns are scanned
+  b.scan_line(r);
+  textbase::LINEREC s = textbase::make_linerec("gamma");
+  s.first = 9;  // first after last: nothing but the line end
+  b.scan_line(s);
+  b.finish();
+  EXPECT_EQ(rec.terms, (Terms{"ALPHA/5@1", "BETA/4@1"}));
+}
+
+}  // namespace
+}  // namespace cite

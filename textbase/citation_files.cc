@@ -1,0 +1,73 @@
+#include "textbase/citation_files.h"
+
+#include <new>
+
+#include "textbase/format.h"
+#include "textbase/strings.h"
+
+namespace textbase {
+
+char hash_set_of(const Term& term) { return is_letter(term[0]) ? term[0] : 'Z'; }
+
+std::string work_file_name(std::string_view h_dir, std::string_view base, char set) {
+  std::string name;
+  name.reserve(h_dir.size() + base.size() + 4);
+  name.append(h_dir);
+  name.append(base);
+  name.append(".I$");
+  name.push_back(set);
+  return name;
+}
+
+CitationSets::CitationSets(platform::Host& host) {
+  for (auto& s : sets) s = std::make_unique<Set>(host);
+}
+
+void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::string_view base) {
+  constexpr size_t bytes = static_cast<size_t>(kSetBufferRecords) * kCitRecSize;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    CitationSets::Set& s = sets.of(c);
+    s.buffer.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!s.buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+    s.count = 0;
+  }
+  SETREADWRITE(rt);
+  for (char c = 'A'; c <= 'Z'; ++c)
+    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize));
+}
+
+void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
+  char c = hash_set_of(record.term);
+  CitationSets::Set& s = sets.of(c);
+  ++s.count;
+  ++sets.cited;
+  encode(record, s.buffer.get() + static_cast<size_t>(s.count - 1) * kCitRecSize);
+  if (s.count >= kSetBufferRecords) FLUSHSET(rt, sets, c);
+  if (sets.cited % kProgressEvery == 0) {
+    double share = sets.lines_total > 0 ? sets.lines_read * 100.0 / sets.lines_total : 0.0;
+    write(rt, "Indexed " + std::to_string(sets.cited) + " terms [" + real_field(share, 5, 3) +
+                  "% complete].\r");
+  }
+}
+
+void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
+  CitationSets::Set& s = sets.of(set);
+  if (s.count == 0) return;
+  size_t done = 0;
+  check(rt, s.file.write_block(s.buffer.get(), s.count, done));
+  if (done < s.count) {
+    writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
+    // A disk that filled up may have taken part of a record; the next write
+    // starts on the record boundary again, so no partial record ever stands
+    // between whole ones.
+    check(rt, s.file.seek(s.file.position()));
+  }
+  s.count = 0;
+}
+
+void CLOSESETS(Runtime& rt, CitationSets& sets) {
+  for (char c = 'A'; c <= 'Z'; ++c) FLUSHSET(rt, sets, c);
+  for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close());
+}
+
+}  // namespace textbase
