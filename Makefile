@@ -36,8 +36,25 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
+# Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;
+# a finding stops with the crashing input in build-fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@[ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -DQUOR_FUZZ=ON \
+	  -DQUOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@mkdir -p build-fuzz/findings
+	@set -e; for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; scratch=build-fuzz/corpus/$$name; \
+	  mkdir -p $$scratch; cp -n tests/fuzz/corpus/$$name/* $$scratch/ 2>/dev/null || true; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=70000 -artifact_prefix=build-fuzz/findings/$$name- \
+	    $$scratch >build-fuzz/$$name.log 2>&1 || { tail -30 build-fuzz/$$name.log; exit 1; }; \
+	  grep -E "^(#[0-9]+.*DONE|Done)" build-fuzz/$$name.log | tail -1; \
+	done
+
 sanitize:
 	$(MAKE) test BUILD=build-san CMAKE_FLAGS="-DQUOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
 clean:
-	rm -rf $(BUILD) build-san
+	rm -rf $(BUILD) build-san build-fuzz

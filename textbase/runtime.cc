@@ -36,9 +36,9 @@ void ERRORSTOP(Runtime& rt, std::string_view message) {
   std::abort();  // terminate never returns
 }
 
-std::string location_text(const std::source_location& where) {
+std::string location_text(const CallSite& where) {
   // FNV-1a of the file's base name gives the segment, the line the offset.
-  std::string_view file = where.file_name();
+  std::string_view file = where.file;
   size_t slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   uint32_t h = 2166136261u;
@@ -47,13 +47,13 @@ std::string location_text(const std::source_location& where) {
     h *= 16777619u;
   }
   unsigned segment = (h ^ (h >> 16)) & 0xFFFF;
-  unsigned offset = where.line() & 0xFFFF;
+  unsigned offset = where.line & 0xFFFF;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04X:%04X", segment, offset);
   return buf;
 }
 
-void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::source_location where) {
+void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
   run_stop_hooks(rt);
   rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
   rt.host.terminate(code);

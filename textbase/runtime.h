@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,16 @@
 #include "textbase/timer.h"
 
 namespace textbase {
+
+// The place in the program a stop comes from: file and line of the call,
+// filled in by default arguments (works with every compiler the build uses).
+struct CallSite {
+  const char* file;
+  unsigned line;
+  static constexpr CallSite here(const char* f = __builtin_FILE(), unsigned l = __builtin_LINE()) {
+    return CallSite{f, l};
+  }
+};
 
 // The mode in which the next record or untyped file is opened.
 enum class FileMode { ReadOnly = 0, ReadWrite = 2 };
@@ -50,15 +59,15 @@ void run_stop_hooks(Runtime& rt);
 // The location is derived from the call site, so it is the same for one
 // place in the program on every run.
 [[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code,
-                                     std::source_location where = std::source_location::current());
+                                     CallSite where = CallSite::here());
 
 // The location text SSSS:OOOO of a call site.
-std::string location_text(const std::source_location& where);
+std::string location_text(const CallSite& where);
 
 // Every file operation's outcome is tested right after it: a failure is the
 // run-time error stop at the caller's place.
 inline void check(Runtime& rt, platform::ErrorCode code,
-                  std::source_location where = std::source_location::current()) {
+                  CallSite where = CallSite::here()) {
   if (code != platform::kOk) runtime_error_stop(rt, code, where);
 }
 

@@ -1,0 +1,76 @@
+#include "sort/index_writer.h"
+
+#include <new>
+
+namespace sort {
+
+using namespace textbase;
+
+namespace {
+
+// The pending TERMREC, complete now, goes into the next slot of the term buffer.
+void store_pending(IndexWriter& w) {
+  w.pending.count = w.current_count;
+  ++w.term_count;
+  ++w.terms_written;
+  encode(w.pending, w.term_buffer.get() + static_cast<size_t>(w.term_count - 1) * kTermRecSize);
+  w.current_count = 0;
+  w.pending_flag = false;
+}
+
+}  // namespace
+
+void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
+  w.term_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kTermRecSize]);
+  if (!w.term_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+  w.citation_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kDocLineSize]);
+  if (!w.citation_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+}
+
+void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
+  // The DOCLINE goes out first, so a new term's first citation is its number.
+  PUTDOCLINE(rt, w, r.where);
+  if (r.term == w.previous) {
+    ++w.current_count;
+    return;
+  }
+  if (w.pending_flag) {
+    store_pending(w);
+    if (w.term_count >= kIndexBufferRecords) BIOFLUSHQUI(rt, w);
+  }
+  SETHASHDIR(*w.hashdir, r.term, w.terms_written + 1);
+  w.pending.term = r.term;
+  w.pending.first = w.doclines_written;
+  w.current_count = 1;
+  w.pending_flag = true;
+  w.previous = r.term;
+}
+
+void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {
+  ++w.doclines_written;
+  ++w.citation_count;
+  encode(d, w.citation_buffer.get() + static_cast<size_t>(w.citation_count - 1) * kDocLineSize);
+  if (w.citation_count >= kIndexBufferRecords) BIOFLUSHQUL(rt, w);
+}
+
+void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
+  if (w.citation_count == 0) return;
+  size_t done = 0;
+  check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done));
+  if (done < w.citation_count) ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
+  w.citation_count = 0;
+}
+
+void FLUSHTERM(IndexWriter& w) {
+  if (w.pending_flag) store_pending(w);
+}
+
+void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
+  if (w.term_count == 0) return;
+  size_t done = 0;
+  check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done));
+  if (done < w.term_count) ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
+  w.term_count = 0;
+}
+
+}  // namespace sort

@@ -1,0 +1,117 @@
+#include "sort/quorsort.h"
+
+#include <memory>
+
+#include "platform/record_file.h"
+#include "sort/disk_merge.h"
+#include "sort/index_writer.h"
+#include "sort/tournament_sort.h"
+#include "textbase/citation_files.h"
+#include "textbase/fileset.h"
+#include "textbase/format.h"
+#include "textbase/handles.h"
+#include "textbase/hashdir.h"
+#include "textbase/pending_files.h"
+#include "textbase/placement.h"
+
+namespace sort {
+
+using namespace textbase;
+
+namespace {
+
+constexpr const char* kSyntax = "Syntax: QUORSORT <quor-fileset-name> [NOPLACE]";
+
+// The run state of one QUORSORT run.
+struct QuorSort {
+  explicit QuorSort(Runtime& rt) : pending(rt), sort(rt.host), index(rt.host) {}
+
+  PendingFiles pending;  // the three index files until the run has succeeded
+  FileNames names;
+  Placement placement;
+  std::string quq_name, qui_name, qul_name;  // final names, placement directories in front
+  std::string quq_temp;
+  std::unique_ptr<HashDir> hashdir;
+  SortState sort;
+  IndexWriter index;
+};
+
+// Indexes hash set c when its work file exists.
+void index_hash_set(Runtime& rt, QuorSort& q, char c) {
+  std::string name = work_file_name(q.placement.h, q.names.base, c);
+  if (!EXISTS(rt, name)) return;
+  platform::RecordFile work(rt.host);
+  check(rt, work.open(name, kCitRecSize, rt.open_mode()));
+  writeln(rt, std::string("Indexing ") + c + " terms...");
+  uint64_t records = 0;
+  check(rt, work.size(records));
+  if (records > static_cast<uint64_t>(kSortCapacity))
+    ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
+  if (records > 0) sort_hash_set(rt, q.sort, q.index, work, c);
+  check(rt, work.close());
+  check(rt, rt.host.remove(name));
+}
+
+}  // namespace
+
+int run(Runtime& rt, const std::vector<std::string>& args) {
+  clear_screen(rt);
+  writeln(rt, "*** QUORSORT *** QUOR Index Sort/Build Utility ***");
+  writeln(rt);
+  SETHANDLES(rt);
+  const int32_t capacity = kSortCapacity;
+  writeln(rt, "Maximum Sort Capacity: " + std::to_string(capacity) + " records (" +
+                  std::to_string(capacity * static_cast<int32_t>(kCitRecSize)) + " bytes) per hash set.");
+  writeln(rt);
+  if (args.empty()) ERRORSTOP(rt, kSyntax);
+  TIMERRESET(rt.timer);
+  TIMERSTART(rt.timer, rt.host);
+
+  auto q = std::make_unique<QuorSort>(rt);
+  q->names = SETNAMES(base_name_of(args[0]));
+  std::string qup = q->names.qup();
+  bool noplace = args.size() >= 2 && args[1] == "NOPLACE";
+  if (EXISTS(rt, qup) && !noplace) READPLACEMENT(rt, qup, kQuorsortPlacement, q->placement);
+  q->quq_name = q->placement.q + q->names.quq;
+  q->qui_name = q->placement.i + q->names.qui;
+  q->qul_name = q->placement.l + q->names.qul;
+
+  // The index files replace the old ones only at the end of a complete run.
+  SETREADWRITE(rt);
+  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize));
+  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize));
+  q->quq_temp = q->pending.add(q->quq_name);
+
+  q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";
+  q->sort.run_names[1] = q->placement.x + "ISORT$" + ".X$" + "B";
+
+  q->hashdir = new_hashdir(rt);
+  allocate_index_buffers(rt, q->index);
+  allocate_run_buffer(rt, q->sort);
+  CLEARHASHDIR(*q->hashdir);
+  q->index.hashdir = q->hashdir.get();
+
+  for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, c);
+
+  writeln(rt, "Read " + std::to_string(q->sort.citations_read) + " citations");
+  check(rt, q->index.qui.close());
+  check(rt, q->index.qul.close());
+  WRITEHASHDIR(rt, *q->hashdir, q->quq_temp);
+  check(rt, q->pending.commit());
+  TIMERSTOP(rt.timer, rt.host);
+  const double seconds = rt.timer.interval;
+  const int32_t doclines = q->index.doclines_written;
+  writeln(rt, "Cited " + std::to_string(q->index.terms_written) + " index terms");
+  writeln(rt, "Merge-Sorted " + std::to_string(doclines) + " records");
+  writeln(rt, "Sort required " + real_field(seconds, 5, 3) + " realtime seconds");
+  // With nothing written the time per record is shown as 0.
+  writeln(rt, "Sort T/R = " + real_field(doclines > 0 ? seconds / doclines : 0.0, 7, 5));
+  writeln(rt);
+  writeln(rt, "*** QUORSORT *** FIN ***");
+  // Nothing is pending any more; this also lets go of the hook that refers
+  // to the run state, which ends with this function.
+  run_stop_hooks(rt);
+  return 0;
+}
+
+}  // namespace sort

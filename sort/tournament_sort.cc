@@ -1,0 +1,202 @@
+#include "sort/tournament_sort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace sort {
+
+using namespace textbase;
+
+namespace {
+
+constexpr size_t kRec = kCitRecSize;
+
+uint8_t* record_at(uint8_t* area, int pos) { return area + static_cast<size_t>(pos - 1) * kRec; }
+
+bool same(const uint8_t* a, const CitBytes& b) { return std::memcmp(a, b.data(), kRec) == 0; }
+
+void take_last(SortState& s, const uint8_t* rec) { std::memcpy(s.last.data(), rec, kRec); }
+
+platform::RecordFile& run_file(SortState& s) { return s.run_files[static_cast<size_t>(s.run_count - 1)]; }
+
+// Quicksort on the 1-based positions l to r, pivot the middle record.
+void sort_range(uint8_t* area, int l, int r) {
+  CitBytes pivot;
+  std::memcpy(pivot.data(), record_at(area, (l + r) / 2), kRec);
+  int i = l, j = r;
+  do {
+    while (CITLESS(record_at(area, i), pivot.data())) ++i;
+    while (CITLESS(pivot.data(), record_at(area, j))) --j;
+    if (i <= j) {
+      std::swap_ranges(record_at(area, i), record_at(area, i) + kRec, record_at(area, j));
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (l < j) sort_range(area, l, j);
+  if (i < r) sort_range(area, i, r);
+}
+
+}  // namespace
+
+CitBytes citbytes_of(const CITREC& r) {
+  CitBytes b;
+  encode(r, b.data());
+  return b;
+}
+
+bool CITLESS(const uint8_t* a, const uint8_t* b) {
+  int c = std::memcmp(a, b, 16);
+  if (c != 0) return c < 0;
+  uint16_t da = get_u16(a + 16), db = get_u16(b + 16);
+  if (da != db) return da < db;
+  return get_u16(a + 18) < get_u16(b + 18);
+}
+
+bool belongs_to_set(const uint8_t* rec, char set) {
+  if (static_cast<char>(rec[0]) != set) return false;
+  int letters = 0;
+  while (letters < 16 && rec[letters] >= 'A' && rec[letters] <= 'Z') ++letters;
+  for (int i = letters; i < 16; ++i)
+    if (rec[i] != ' ') return false;
+  return letters >= 3;
+}
+
+void allocate_run_buffer(Runtime& rt, SortState& s) {
+  s.run_buffer.reset(new (std::nothrow) uint8_t[kAreaRecords * kRec]);
+  if (!s.run_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+}
+
+void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
+  ++s.run_count;
+  check(rt, run_file(s).create(s.run_names[static_cast<size_t>(s.run_count - 1)], kRec));
+  s.areas_loaded = 0;
+  s.area_count = {0, 0};
+  for (;;) {
+    int a = ++s.areas_loaded;
+    if (a > s.areas_allocated) {
+      if (a > kMaxAreas) ERRORSTOP(rt, "Attempt to exceed max # tournament areas.");
+      s.areas[static_cast<size_t>(a - 1)].reset(new (std::nothrow) uint8_t[kAreaRecords * kRec]);
+      if (!s.areas[static_cast<size_t>(a - 1)]) runtime_error_stop(rt, platform::kHeapOverflow);
+      ++s.areas_allocated;
+    }
+    uint8_t* area = s.areas[static_cast<size_t>(a - 1)].get();
+    size_t done = 0;
+    check(rt, work.read_block(area, kAreaRecords, done));
+    s.citations_read += static_cast<int32_t>(done);
+    s.area_count[static_cast<size_t>(a - 1)] = static_cast<uint16_t>(done);
+    for (size_t i = 0; i < done; ++i)
+      if (!belongs_to_set(area + i * kRec, s.set))
+        ERRORSTOP(rt, std::string("Hash-index file ") + s.set + " holds an invalid citation record.");
+    // An area that received nothing takes no part in the tournament.
+    if (done == 0) {
+      --s.areas_loaded;
+      break;
+    }
+    bool at_end = false;
+    check(rt, work.eof(at_end));
+    if (at_end || a == kMaxAreas || done < kAreaRecords) break;
+  }
+  for (int a = 1; a <= s.areas_loaded; ++a)
+    SORTTAREA(s.areas[static_cast<size_t>(a - 1)].get(), s.area_count[static_cast<size_t>(a - 1)]);
+  if (s.areas_loaded == 0) ERRORSTOP(rt, "TArea=0 on XSplit");
+  if (s.areas_loaded == 1)
+    WRITETAREA1(rt, s);
+  else
+    MERGETAREAS(rt, s);
+}
+
+void SORTTAREA(uint8_t* area, uint16_t n) {
+  if (n >= 2) sort_range(area, 1, n);
+}
+
+void WRITETAREA1(Runtime& rt, SortState& s) {
+  s.last = kHighValue;
+  uint8_t* area = s.areas[0].get();
+  platform::RecordFile& out = run_file(s);
+  for (int pos = 1; pos <= s.area_count[0]; ++pos) {
+    const uint8_t* rec = record_at(area, pos);
+    if (same(rec, s.last)) continue;
+    size_t done = 0;
+    check(rt, out.write_block(rec, 1, done));
+    if (done != 1) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
+    take_last(s, rec);
+  }
+  check(rt, out.close());
+}
+
+void MERGETAREAS(Runtime& rt, SortState& s) {
+  const int n = s.areas_loaded;
+  for (int a = 0; a < n; ++a) s.area_pos[static_cast<size_t>(a)] = 1;
+  s.finished_count = 0;
+  s.last = kHighValue;
+  int lo = 1, hi = n;  // the lowest and highest unfinished areas
+  auto head = [&s](int a) {
+    return record_at(s.areas[static_cast<size_t>(a - 1)].get(), s.area_pos[static_cast<size_t>(a - 1)]);
+  };
+  // Tested before each round, so that a single area goes straight to the drain.
+  while (s.finished_count < n - 1) {
+    int w = lo;
+    for (int a = lo + 1; a <= hi; ++a)
+      if (s.area_pos[static_cast<size_t>(a - 1)] != 0 && CITLESS(head(a), head(w))) w = a;
+    s.winner = static_cast<uint8_t>(w);
+    const uint8_t* rec = head(w);
+    if (!same(rec, s.last)) {
+      take_last(s, rec);
+      PUTRUNREC(rt, s, rec);
+    }
+    uint16_t& pos = s.area_pos[static_cast<size_t>(w - 1)];
+    if (pos == s.area_count[static_cast<size_t>(w - 1)]) {
+      pos = 0;
+      ++s.finished_count;
+      hi = 0;
+      lo = 0;
+      for (int a = 1; a <= n; ++a) {
+        if (s.area_pos[static_cast<size_t>(a - 1)] == 0) continue;
+        if (lo == 0) lo = a;
+        hi = a;
+      }
+    } else {
+      ++pos;
+    }
+  }
+  DRAINTAREA(rt, s);
+}
+
+void DRAINTAREA(Runtime& rt, SortState& s) {
+  int w = 0;
+  for (int a = 1; a <= s.areas_loaded; ++a)
+    if (s.area_pos[static_cast<size_t>(a - 1)] != 0) w = a;
+  s.winner = static_cast<uint8_t>(w);
+  uint8_t* area = s.areas[static_cast<size_t>(w - 1)].get();
+  uint16_t& pos = s.area_pos[static_cast<size_t>(w - 1)];
+  do {
+    const uint8_t* rec = record_at(area, pos);
+    if (!same(rec, s.last)) {
+      take_last(s, rec);
+      PUTRUNREC(rt, s, rec);
+    }
+    ++pos;
+  } while (pos <= s.area_count[static_cast<size_t>(w - 1)]);
+  BIOFLUSHQUIW(rt, s);
+  check(rt, run_file(s).close());
+}
+
+void PUTRUNREC(Runtime& rt, SortState& s, const uint8_t* rec) {
+  uint16_t& count = s.run_buffer_count[static_cast<size_t>(s.run_count - 1)];
+  ++count;
+  std::memcpy(s.run_buffer.get() + static_cast<size_t>(count - 1) * kRec, rec, kRec);
+  if (count >= kAreaRecords) BIOFLUSHQUIW(rt, s);
+}
+
+void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
+  uint16_t& count = s.run_buffer_count[static_cast<size_t>(s.run_count - 1)];
+  if (count == 0) return;
+  size_t done = 0;
+  check(rt, run_file(s).write_block(s.run_buffer.get(), count, done));
+  if (done < count) ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
+  count = 0;
+}
+
+}  // namespace sort

@@ -1,0 +1,118 @@
+// The first stage of QUORSORT's sort: a hash set's work file (up to 8192
+// CITRECs in text order) is cut into at most two runs. Each run is up to two
+// tournament areas of 2048 records, each area sorted in memory; a single area
+// is written out directly (WRITETAREA1), two through a tournament that always
+// takes the smallest head (MERGETAREAS, DRAINTAREA). Every run file is sorted
+// by CITLESS and free of duplicates. The second stage, merging the runs from
+// disk into the index writer, is disk_merge.h.
+//
+// Records stay in their file form here, 20 bytes each, so that "equal" means
+// all 20 bytes equal, as the design defines it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/record_file.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace sort {
+
+inline constexpr uint16_t kAreaRecords = 2048;  // CITRECs per tournament area (40960 bytes)
+inline constexpr int kMaxAreas = 2;             // tournament areas per run
+inline constexpr int kMaxRuns = 2;              // runs per hash set
+// CITRECs one hash set may hold.
+inline constexpr int32_t kSortCapacity = kAreaRecords * kMaxAreas * kMaxRuns;
+
+// A CITREC as it stands in the files.
+using CitBytes = std::array<uint8_t, textbase::kCitRecSize>;
+
+// All 20 bytes 255: above every CITREC QUORCITE writes (their terms hold only
+// letters and spaces). As the last record it means nothing passed on yet; as
+// a run's head it marks a finished run.
+inline constexpr CitBytes kHighValue = [] {
+  CitBytes b{};
+  b.fill(0xFF);
+  return b;
+}();
+
+CitBytes citbytes_of(const textbase::CITREC& r);
+
+// True when CITREC a comes before b: by term (16 bytes, unsigned), then
+// document, then line (16-bit unsigned words at offsets 16 and 18).
+bool CITLESS(const uint8_t* a, const uint8_t* b);
+inline bool CITLESS(const CitBytes& a, const CitBytes& b) { return CITLESS(a.data(), b.data()); }
+
+// True when the work file record can be indexed as one of hash set `set`:
+// its term is 3 to 16 letters 'A' to 'Z' padded with spaces and begins with
+// the set's letter. Anything else would break the order of the index.
+bool belongs_to_set(const uint8_t* rec, char set);
+
+// The state of the sort, program-wide and reused for every hash set.
+struct SortState {
+  explicit SortState(platform::Host& host)
+      : run_files{platform::RecordFile(host), platform::RecordFile(host)},
+        merge_files{platform::RecordFile(host), platform::RecordFile(host)} {}
+
+  // Tournament areas, allocated when first needed and never freed.
+  std::array<std::unique_ptr<uint8_t[]>, kMaxAreas> areas;
+  uint8_t areas_allocated = 0;
+  uint8_t areas_loaded = 0;                   // areas filled by the current XSplit
+  std::array<uint16_t, kMaxAreas> area_count{};  // records loaded into each area
+  // 1-based position of each area's next record in the tournament; 0 marks
+  // a finished area.
+  std::array<uint16_t, kMaxAreas> area_pos{};
+  uint8_t run_count = 0;                      // runs made so far for this set; the run being written
+  std::array<std::string, kMaxRuns> run_names;  // ISORT$.X$A and ISORT$.X$B with their directories
+  std::array<platform::RecordFile, kMaxRuns> run_files;    // written one at a time
+  std::array<platform::RecordFile, kMaxRuns> merge_files;  // read during the disk merge
+  std::unique_ptr<uint8_t[]> run_buffer;      // kAreaRecords records waiting for the run file
+  std::array<uint16_t, kMaxRuns> run_buffer_count{};
+  std::array<CitBytes, kMaxRuns> heads{};     // next record of each run in the disk merge
+  std::array<bool, kMaxRuns> finished{};
+  uint8_t finished_count = 0;
+  uint8_t winner = 0;                         // 1-based number of the chosen area or run
+  CitBytes last = kHighValue;                 // the record most recently passed on
+  int32_t citations_read = 0;                 // CITRECs read from all work files
+  char set = 'A';                             // the hash set being sorted
+};
+
+// Allocates the run output buffer; a heap that cannot supply it is the
+// run-time error stop.
+void allocate_run_buffer(textbase::Runtime& rt, SortState& s);
+
+// Makes the next run from `work`: creates sort work file k (k = the new run
+// count), reads up to two areas of 2048 records, sorts them and writes them
+// to the run file as one sorted, duplicate-free run. A record that does not
+// belong to the set stops with "Hash-index file <c> holds an invalid citation
+// record."
+void XSplit(textbase::Runtime& rt, SortState& s, platform::RecordFile& work);
+
+// Sorts the first n records of an area by CITLESS in place (quicksort; not
+// stable, which is harmless: equal records are identical).
+void SORTTAREA(uint8_t* area, uint16_t n);
+
+// Writes the single loaded area to the run file record by record, dropping
+// duplicates, and closes the file. A write of other than one record stops
+// with "WRITETAREA1: Unable to write record".
+void WRITETAREA1(textbase::Runtime& rt, SortState& s);
+
+// The tournament over the loaded areas into the run file, dropping
+// duplicates; ties go to the lower-numbered area. Ends with DRAINTAREA.
+void MERGETAREAS(textbase::Runtime& rt, SortState& s);
+
+// Copies the rest of the last unfinished area, flushes and closes the run file.
+void DRAINTAREA(textbase::Runtime& rt, SortState& s);
+
+// Appends one record to the run output buffer, writing it when full.
+void PUTRUNREC(textbase::Runtime& rt, SortState& s, const uint8_t* rec);
+
+// Block-writes the run output buffer to the current run's file; fewer
+// records written than asked stops with "BIOFLUSHQUIW: Requested # of
+// records not flushed".
+void BIOFLUSHQUIW(textbase::Runtime& rt, SortState& s);
+
+}  // namespace sort

@@ -1,0 +1,21 @@
+// Shared by the fuzz targets: a private working folder, and running a piece
+// of a program on a test host whose stops come back as TestExit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzsupport {
+
+// A folder of this process, created on first use. The current folder is
+// left alone: the fuzzing engine reads its corpus by relative paths.
+const std::string& work_dir();
+
+// Writes `size` bytes to `name` in the working folder; gives its full path.
+std::string put_file(const std::string& name, const uint8_t* data, size_t size);
+
+// Full path of `name` in the working folder.
+std::string path_of(const std::string& name);
+
+}  // namespace fuzzsupport
