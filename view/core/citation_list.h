@@ -1,0 +1,52 @@
+// The lists QUORVIEW works on: citation lists of up to 4096 DOCLINEs
+// numbered from 1 (the term or query being viewed, the user citations), and
+// the term label list the page viewer, the marking and the reports read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "textbase/records.h"
+
+namespace view {
+
+inline constexpr int kMaxCitations = 4096;
+
+struct CitationList {
+  // Entry i is at[i] for i = 1..count; at[0] is unused.
+  std::array<textbase::DOCLINE, kMaxCitations + 1> at{};
+  uint16_t count = 0;
+
+  bool full() const { return count >= kMaxCitations; }
+  // Appends when there is room; false when the list is full.
+  bool push(textbase::DOCLINE d) {
+    if (full()) return false;
+    at[++count] = d;
+    return true;
+  }
+};
+
+inline constexpr int kMaxLabels = 64;
+
+// Labels of 16 characters, space-padded, numbered from 1.
+struct TermLabels {
+  std::array<textbase::Term, kMaxLabels + 1> at{};
+  uint16_t count = 0;
+
+  void set_single(std::string_view label) {
+    at[1] = textbase::make_term(label);
+    count = 1;
+  }
+  bool push(const textbase::Term& t) {
+    if (count >= kMaxLabels) return false;
+    at[++count] = t;
+    return true;
+  }
+};
+
+// The constant labels of commands D and C.
+inline constexpr std::string_view kDocumentScanLabel = "{Document Scan} ";
+inline constexpr std::string_view kUserCitationsLabel = "{User Citations}";
+
+}  // namespace view

@@ -1,0 +1,165 @@
+#include "view/retrieval/term_marking.h"
+
+#include <algorithm>
+
+namespace view {
+
+namespace {
+
+int label_count(const TermLabels& labels) { return std::min<int>(labels.count, kMaxLabels); }
+
+bool row_in_page(int r) { return r >= 1 && r <= kPageRows; }
+
+// Upper-case copy of columns f to l of every non-empty row; spaces elsewhere.
+void build_search_image(const PageBuffer& page, SearchImage& image) {
+  image.clear();
+  for (int r = 1; r <= kPageRows; ++r) {
+    const PageRow& row = page.row(r);
+    int l = row.last_column();
+    if (l == 0) continue;
+    for (int k = row.first_column(); k <= l; ++k) {
+      char c = row.at(k);
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      image.set(r, k, c);
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view label_key(const textbase::Term& label) {
+  std::string_view text = textbase::term_text(label);
+  return text.substr(0, std::min(text.find(' '), text.size()));
+}
+
+bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+               SearchImage& image) {
+  bool hit = false;
+  build_search_image(page, image);
+  const int cited = page.cited_row;
+  const int n = label_count(labels);
+  for (int i = 1; i <= n; ++i) {
+    std::string_view key = label_key(labels.at[static_cast<size_t>(i)]);
+    if (key.empty()) continue;
+    // Each search starts one past the last place found, so overlapping
+    // occurrences are found too; a marked place no longer matches, since
+    // its first byte has bit 7 set.
+    size_t from = 0;
+    for (;;) {
+      size_t q = image.text().find(key, from);
+      if (q == std::string_view::npos) break;
+      int r = static_cast<int>(q) / kPageWidth + 1;
+      int k = static_cast<int>(q) % kPageWidth + 1;
+      if (r == cited) hit = true;
+      image.mark(r, k);
+      from = q + 1;
+    }
+  }
+  if (!hit && cited != 0) hit = MARKWORDS(rt, page, labels, image);
+  return hit;
+}
+
+bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+               SearchImage& image) {
+  const int c = page.cited_row;
+  bool hit = false;
+  if (row_in_page(c)) {
+    textbase::Term word;
+    word.fill(' ');
+    int length = 0;
+    int start = 0;
+    const int n = label_count(labels);
+    for (int k = 1; k <= kPageWidth; ++k) {
+      uint8_t ch = image.at(c, k);
+      if (is_find_word_char(ch)) {
+        if (ch == '-') continue;
+        if (length == 0) start = k;
+        if (length < 16) word[static_cast<size_t>(length)] = static_cast<char>(ch);
+        ++length;
+        continue;
+      }
+      if (length == 0) continue;
+      for (int i = 1; i <= n; ++i) {
+        if (word == labels.at[static_cast<size_t>(i)]) {
+          for (int m = start; m < k; ++m) image.mark(c, m);
+          hit = true;
+          break;
+        }
+      }
+      word.fill(' ');
+      length = 0;
+    }
+  }
+  if (!hit) MARKLASTWORDONLINE(rt, page, image, c);
+  return hit;
+}
+
+std::string index_error_diagnostic(const PageBuffer& page, int r) {
+  std::string text = "TEXT=";
+  int l = 0;
+  if (row_in_page(r)) {
+    const PageRow& row = page.row(r);
+    l = row.last;
+    // The terminal has been restored when this is written; no byte of the
+    // text reaches it as a control character.
+    for (char ch : row.text) {
+      uint8_t b = static_cast<uint8_t>(ch);
+      text.push_back(b < 32 || b == 127 ? '.' : ch);
+    }
+  } else {
+    text.append(static_cast<size_t>(kPageWidth), ' ');
+  }
+  text += "\nLNUM=" + std::to_string(r) + " LASTCHR=" + std::to_string(l) + "\n";
+  return text;
+}
+
+void MARKLASTWORDONLINE(textbase::Runtime& rt, const PageBuffer& page, SearchImage& image, int r) {
+  if (!row_in_page(r) || page.row(r).last_column() == 0) {
+    // Restore the screen first, so that the lines stay readable after the end.
+    textbase::run_stop_hooks(rt);
+    rt.host.out(index_error_diagnostic(page, r));
+    textbase::ERRORSTOP(rt, kIndexErrorMessage);
+  }
+  const int l = page.row(r).last_column();
+  int start = 1;
+  for (int k = l - 1; k >= 1; --k) {
+    if (!is_find_word_char(image.at(r, k))) {
+      start = k + 1;
+      break;
+    }
+  }
+  image.mark(r, start);
+  for (int next = r + 1; next <= kPageRows; ++next) {
+    int f = page.row(next).first_column();
+    if (f != 0) {
+      image.mark(next, f);
+      break;
+    }
+  }
+}
+
+RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, int r) {
+  RowDrawing d;
+  if (!row_in_page(r)) return d;
+  const PageRow& row = page.row(r);
+  d.length = row.last_column();
+  bool in_mark = false;
+  for (int k = 1; k <= d.length; ++k) {
+    if (image.marked(r, k)) {
+      in_mark = true;
+    } else if (in_mark && !is_draw_word_char(static_cast<uint8_t>(row.at(k)))) {
+      in_mark = false;
+    }
+    d.mark_colour[static_cast<size_t>(k - 1)] = in_mark;
+  }
+  if (r == page.cited_row && d.length < 78) d.pointer_column = d.length + 1;
+  return d;
+}
+
+RowDrawing plain_row_drawing() {
+  RowDrawing d;
+  d.length = kPageWidth;
+  return d;
+}
+
+}  // namespace view
