@@ -1,0 +1,23 @@
+// Code page 437, the character set of the PC text screen, and its mapping
+// to Unicode. Every byte has a glyph: 0 to 31 and 127 are the symbols the
+// PC showed for them (smiley, hearts, arrows, the house), never control
+// characters, so no byte of a file can reach the terminal as a command.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// The Unicode code point of the glyph of byte b (0 shows as a space).
+char32_t cp437_to_unicode(uint8_t b);
+
+// The UTF-8 bytes of the glyph of byte b: 1 to 3 bytes of static storage.
+std::string_view cp437_utf8(uint8_t b);
+
+// The byte whose glyph is code point u, for keyboard input: ASCII 32 to 126
+// as itself, and the letters, symbols and line-drawing glyphs of 128 to 255.
+// Returns -1 when code page 437 has no such character.
+int unicode_to_cp437(char32_t u);
+
+}  // namespace platform

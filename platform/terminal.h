@@ -1,0 +1,88 @@
+// The terminal the viewer runs on: raw mode, the alternate screen, its size,
+// and putting everything back on every way out.
+//
+// Contract:
+//   - The constructor only looks: it notes whether the input and output are
+//     terminals and saves the input terminal's settings exactly as found.
+//   - enter() puts an input terminal in raw mode (no echo, no line editing,
+//     no signals from Ctrl-C/Ctrl-Z/Ctrl-\, no XON/XOFF, no CR/LF
+//     translation, no output processing) and writes the alternate-screen
+//     prelude to the output. When the input is not a terminal no raw-mode
+//     call is made; the prelude is written whatever the output is.
+//   - leave() writes the closing sequence (main screen, colours reset,
+//     cursor shown, autowrap on) and sets back the saved settings. It is
+//     idempotent, and it also runs automatically at exit(), from the
+//     destructor, and from the handlers of SIGTERM, SIGHUP, SIGINT, SIGQUIT
+//     and the crash signals SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT,
+//     which restore with async-signal-safe calls only and then re-raise the
+//     signal with its previous disposition (so the exit status is the
+//     signal's). Signals ignored when the terminal was armed stay ignored.
+//     A stop signal (SIGTSTP) restores the terminal before stopping; on
+//     SIGCONT raw mode and the alternate screen come back and a redraw is
+//     requested.
+//   - The DOS Ctrl-Break checking state is the ISIG setting of the input
+//     terminal: with it on, Ctrl-C raises SIGINT, which restores the
+//     terminal and ends the program. Changing it arms the restore as well,
+//     so the settings found come back however the program ends.
+//   - The handlers are process-wide: one Terminal at a time. The program's
+//     own stop paths (ERRORSTOP, the run-time error stop) end with _Exit,
+//     which skips exit handlers, so they must call leave() through a stop
+//     hook (the viewer's screen set-up registers one).
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace platform {
+
+class Terminal {
+ public:
+  explicit Terminal(int in_fd = 0, int out_fd = 1);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool input_is_terminal() const { return in_tty_; }
+  bool output_is_terminal() const { return out_tty_; }
+  int input_fd() const { return in_fd_; }
+
+  // The Ctrl-Break checking state (ISIG). Without an input terminal it is
+  // only remembered.
+  bool break_checking() const;
+  void set_break_checking(bool on);
+
+  void enter();
+  void leave();
+  bool entered() const { return entered_; }
+
+  struct Size {
+    int columns = 80, rows = 25;
+  };
+  // The output terminal's size; 80 x 25 when the output is not a terminal
+  // (then no size check applies) or the size is unknown.
+  Size size() const;
+
+  // Becomes readable when the terminal was resized or continued after a
+  // stop; -1 when the output is not a terminal. take_redraw() drains it and
+  // says whether the whole screen must be drawn again.
+  int redraw_fd() const;
+  bool take_redraw();
+
+  // Writes all of `bytes` to the output, in one write call when the
+  // terminal takes them.
+  void write(std::string_view bytes);
+
+ private:
+  void arm();
+  void disarm();
+
+  int in_fd_, out_fd_;
+  struct termios original_ {};  // the input terminal's settings as found
+  bool in_tty_ = false, out_tty_ = false;
+  bool entered_ = false;
+  bool armed_ = false;
+  bool break_state_ = true;  // without an input terminal
+};
+
+}  // namespace platform
