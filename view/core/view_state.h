@@ -1,0 +1,126 @@
+// The run state of QUORVIEW: one struct, owned by main (or by a test), that
+// every handler of the program works on. Nothing of the viewer lives in
+// globals; a routine that needs the run state takes a ViewState&.
+//
+// Lifecycle:
+//   - Constructed before anything is shown, with the host and the console.
+//     Everything starts at the value the command loop expects before the
+//     textbase is opened: no buffers, no files, counters 0, flags as below.
+//   - QUORVIEW (quorview.h) fills `options`, `browse`, `names` and the
+//     not-in-index marker; OPENTEXTBASE allocates the four run buffers once
+//     (`docs`, `hashdir`, `term_cits`, `user_cits`, never null afterwards and
+//     never freed before the end), loads them, and opens .QUD, .QUI, .QUL and
+//     .QUT read-only for the rest of the run. Every command handler runs after
+//     OPENTEXTBASE and may rely on all of it.
+//   - The state outlives every stop: the stop hooks (the user citation save,
+//     the terminal restore) read it while the program ends.
+//
+// Adding state for a later part of the viewer: put the fields in the section
+// named for it below (or add a section), give each a start value here, and
+// say in a comment who sets it and who reads it. Keep the fields plain
+// values or fixed-size structs; allocate a large block once on the heap as
+// the run buffers do. A struct of your own from your own header is fine too,
+// as long as that header needs nothing from this one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/posix_host.h"
+#include "platform/record_file.h"
+#include "textbase/doctable.h"
+#include "textbase/fileset.h"
+#include "textbase/hashdir.h"
+#include "textbase/runtime.h"
+#include "view/core/citation_list.h"
+#include "view/core/screen.h"
+
+namespace view {
+
+inline constexpr std::string_view kProductName = "QUOR Desk";
+inline constexpr std::string_view kReleaseLevel = "2.0c";
+
+// The AND proximity when the program starts.
+inline constexpr uint16_t kStartProximity = 1;
+
+struct ViewState {
+  ViewState(platform::Host& host, platform::Console& console)
+      : rt(host), screen(rt, console), qud(host), qui(host), qul(host), qut(host) {}
+  ViewState(const ViewState&) = delete;
+  ViewState& operator=(const ViewState&) = delete;
+
+  // ---- Host, stop path, screen.
+  textbase::Runtime rt;   // the host, the file mode, the run timer, the stop hooks
+  Screen screen;          // screen.con is the console grid; screen.saved_break the
+                          // Ctrl-Break state found at start
+  // Set by main to the real host, so that the signal path can name the
+  // .QUC file to the operating system; null in the in-process tests.
+  platform::PosixHost* posix_host = nullptr;
+
+  // ---- Command line (set at start-up, read-only afterwards).
+  std::string options;    // the second parameter in upper case, "" when absent
+  bool browse = true;     // false with option B: term entry without the browse list
+  bool follow = true;     // the follow flag; nothing changes it (option F has no effect)
+
+  // ---- Command loop.
+  bool keep_going = true;       // the continue flag; QUITQUESTION clears it
+  int32_t pages_displayed = 0;  // +1 per screen page the viewer draws
+  int32_t pages_printed = 0;    // +1 per citation report page printed
+  bool bool_repeat = false;     // command B repeats the Boolean query while set
+  // Labels of the text on view: "Term: " shows the first, marking and the
+  // write, note and report functions read them all. Set by commands I, B,
+  // D ({Document Scan}) and C ({User Citations}) before the viewer runs.
+  TermLabels labels;
+  // Shown on row 25 by the index term query for a term not in the index:
+  // 3 up-arrows (character 24), " Term not in index ", 3 up-arrows.
+  std::string not_in_index;
+
+  // ---- The textbase.
+  textbase::FileNames names;                    // SETNAMES of the base name
+  std::unique_ptr<textbase::DOCTABLE> docs;     // loaded from .QUD
+  std::unique_ptr<textbase::HashDir> hashdir;   // the whole of .QUQ
+  // Open read-only from start-up to the end; never written. Record sizes
+  // 1698, 22, 4 and 82. Readers move the positions freely.
+  platform::RecordFile qud, qui, qul, qut;
+
+  // ---- Citation lists.
+  // The citations of the term or query being viewed (command I fills it;
+  // command D puts its one DOCLINE there).
+  std::unique_ptr<CitationList> term_cits;
+  // The user citations (user_citations.h for the operations). Entries may
+  // name document 0 (the blank entry of an untagged citation) or a document
+  // beyond the table when they came from a .QUC of another textbase; see
+  // names_text_line() before turning one into a line address.
+  std::unique_ptr<CitationList> user_cits;
+  // Any stop after start-up saves a non-empty list to <base>.QUC first
+  // (user_citations.h): set when the command loop begins, so that a stop
+  // while the textbase is still being opened never writes the file.
+  bool save_cits_on_stop = false;
+  // A load or save of the list is under way: a stop in it saves nothing,
+  // so a half-read list never replaces the file, and a save that failed is
+  // not tried a second time.
+  bool user_cits_busy = false;
+  // Name under which <base>.QUC is written before it is renamed into place;
+  // fixed at start-up so that a stop can remove what a broken save left.
+  std::string quc_temp_name;
+
+  // ---- AND proximity (status_screen.h): the largest distance in lines at
+  // which the Boolean AND takes two citations of a document as near.
+  uint16_t and_proximity = kStartProximity;
+
+  // ---- Term query and browse list.
+
+  // ---- Boolean query.
+
+  // ---- Page viewer.
+
+  // ---- Tagging, write mode and notes.
+
+  // ---- Citation reports.
+};
+
+}  // namespace view
