@@ -38,6 +38,7 @@
 #include "textbase/runtime.h"
 #include "view/core/citation_list.h"
 #include "view/core/screen.h"
+#include "view/retrieval/browse_list.h"
 
 namespace view {
 
@@ -105,7 +106,8 @@ struct ViewState {
   // not tried a second time.
   bool user_cits_busy = false;
   // Name under which <base>.QUC is written before it is renamed into place;
-  // fixed at start-up so that a stop can remove what a broken save left.
+  // fixed when the command loop begins, so that a signal that cuts a save
+  // short can remove what that save left.
   std::string quc_temp_name;
 
   // ---- AND proximity (status_screen.h): the largest distance in lines at
@@ -113,6 +115,7 @@ struct ViewState {
   uint16_t and_proximity = kStartProximity;
 
   // ---- Term query and browse list.
+  BrowseState browse_list;  // the browse list's position and last key (browse_list.h)
 
   // ---- Boolean query.
 

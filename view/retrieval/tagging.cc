@@ -1,10 +1,252 @@
-// Placeholder bodies until the tagging dialogue is written.
 #include "view/retrieval/tagging.h"
+
+#include "platform/host.h"
+#include "textbase/format.h"
+#include "textbase/keys.h"
+#include "textbase/runtime.h"
+#include "textbase/strings.h"
+#include "view/core/colors.h"
+#include "view/retrieval/line_input.h"
 
 namespace view {
 
-void MARKMODE(ViewState&, const textbase::Term&, textbase::DOCLINE, const PageBuffer&) {}
-void SCREENWRITE(ViewState&, const textbase::Term&, textbase::DOCLINE, const PageBuffer&) {}
-void ANNOTATE(ViewState&, const textbase::Term&, textbase::DOCLINE) {}
+namespace {
+
+namespace kc = textbase::keycode;
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kNoteRow = 24;
+constexpr char kEsc = 27;
+constexpr char kCtrlT = 20;
+constexpr char kCtrlU = 21;
+
+// Screen row of text row r.
+int screen_row(int r) { return kMarkModeRow + r; }
+
+int next_row(int r) { return r == kPageRows ? 1 : r + 1; }
+int previous_row(int r) { return r == 1 ? kPageRows : r - 1; }
+
+void tag_colour(platform::Console& con) {
+  con.textcolor(colour(TAGCOLOR));
+  con.textbackground(0);
+}
+
+// The mark of row r in the tag column; the cursor stays on it.
+void draw_mark(ViewState& st, const RowTags& tags, int r) {
+  platform::Console& con = st.screen.con;
+  tag_colour(con);
+  con.gotoxy(kTagColumn, screen_row(r));
+  con.write_glyphs(std::string_view(tags.at(r) ? &kTagMark : " ", 1));
+  con.gotoxy(kTagColumn, screen_row(r));
+}
+
+void set_all(ViewState& st, RowTags& tags, bool on) {
+  tags.tagged.fill(on);
+  tags.cursor = 1;
+  for (int r = 1; r <= kPageRows; ++r) draw_mark(st, tags, r);
+  st.screen.con.gotoxy(kTagColumn, screen_row(1));
+}
+
+// A text file of the set opened for appending. Every operation is tested;
+// a failure is the run-time error stop at the caller's place.
+class AppendFile {
+ public:
+  explicit AppendFile(textbase::Runtime& rt) : rt_(rt) {}
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  ~AppendFile() {
+    if (handle_ != platform::kNoHandle) rt_.host.close(handle_);
+  }
+
+  // Opens the file, creating it when it is missing. An existing file is
+  // never truncated: the bytes go after what it holds.
+  void open_or_create(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+    textbase::check(rt_, rt_.host.open_append(name, handle_), where);
+  }
+
+  // Opens a file that must exist (a missing one is the run-time error stop
+  // with 2) and places the writes after its end.
+  void open_existing(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+    textbase::check(rt_, rt_.host.open(name, platform::OpenMode::ReadWrite, handle_), where);
+    uint64_t size = 0;
+    textbase::check(rt_, rt_.host.file_size(handle_, size), where);
+    textbase::check(rt_, rt_.host.seek(handle_, size), where);
+  }
+
+  // Sends the bytes in one write; a write the host completes only in part
+  // (a full disk) is a write failure.
+  void write(std::string_view bytes, textbase::CallSite where = textbase::CallSite::here()) {
+    size_t done = 0;
+    textbase::check(rt_, rt_.host.write(handle_, bytes.data(), bytes.size(), done), where);
+    if (done != bytes.size()) textbase::runtime_error_stop(rt_, platform::kDiskWrite, where);
+  }
+
+  void close(textbase::CallSite where = textbase::CallSite::here()) {
+    platform::Handle h = handle_;
+    handle_ = platform::kNoHandle;
+    textbase::check(rt_, rt_.host.close(h), where);
+  }
+
+ private:
+  textbase::Runtime& rt_;
+  platform::Handle handle_ = platform::kNoHandle;
+};
+
+bool is_char(const textbase::Key& k, char c) { return k.code == kc::kChar && k.ch == static_cast<uint8_t>(c); }
+
+bool is_char_of(const textbase::Key& k, std::string_view chars) {
+  return k.code == kc::kChar && k.ch != 0 && chars.find(static_cast<char>(k.ch)) != std::string_view::npos;
+}
+
+bool moves_down(const textbase::Key& k) {
+  return is_char_of(k, "\t\r +") || k.code == kc::kRight || k.code == kc::kCtrlPgDn || k.code == kc::kDown;
+}
+
+bool moves_up(const textbase::Key& k) {
+  return is_char_of(k, "\b-") || k.code == kc::kShiftTab || k.code == kc::kLeft || k.code == kc::kCtrlPgUp ||
+         k.code == kc::kUp;
+}
+
+}  // namespace
+
+std::string_view doc_name_field(const textbase::DOCTABLE* docs, uint16_t d) {
+  static const textbase::DocEntry kNoDocument;
+  if (docs == nullptr || d < 1 || d > docs->count || d > textbase::kMaxDocuments) return kNoDocument.name_view();
+  return (*docs)[d].name_view();
+}
+
+std::string marked_header(const textbase::Term& label, std::string_view doc_name, uint16_t line) {
+  return "*** QUOR " + std::string(kReleaseLevel) + " Index Term: " + textbase::NOBLANKS(textbase::term_text(label)) +
+         " Document: " + textbase::NOBLANKS(doc_name) + " Line #" + std::to_string(line) + " ***";
+}
+
+std::string note_line(const textbase::Term& label, std::string_view doc_name, uint16_t line,
+                      std::string_view note) {
+  return textbase::NOBLANKS(textbase::term_text(label)) + " " + textbase::NOBLANKS(doc_name) + " #" +
+         textbase::int_field(line, 4) + ": " + std::string(note);
+}
+
+void TAGALL(ViewState& st, RowTags& tags) { set_all(st, tags, true); }
+
+void UNTAGALL(ViewState& st, RowTags& tags) { set_all(st, tags, false); }
+
+void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, textbase::DOCLINE top,
+                 const PageBuffer& page) {
+  std::string block;
+  for (int r = 1; r <= kPageRows; ++r) {
+    if (!tags.at(r)) continue;
+    if (block.empty()) {
+      block.append(marked_header(label, doc_name_field(st.docs.get(), top.doc), top.line));
+      block.append(kLineEnd);
+      block.append(kLineEnd);
+    }
+    block.append(page.row(r).text.data(), kPageWidth);
+    block.append(kLineEnd);
+  }
+  block.append(kLineEnd);
+
+  AppendFile qum(st.rt);
+  qum.open_or_create(st.names.qum);
+  qum.write(block);
+  UNTAGALL(st, tags);
+  qum.close();
+}
+
+void MARKMODE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top, const PageBuffer& page) {
+  platform::Console& con = st.screen.con;
+  RowTags tags;
+  tag_colour(con);
+  con.gotoxy(kTagColumn, kMarkModeRow);
+  con.write("M");
+  UNTAGALL(st, tags);
+
+  for (;;) {
+    textbase::Key k = textbase::EXTKEY(st.rt);
+    if (is_char_of(k, "Ww")) {
+      WRITETAGGED(st, tags, label, top, page);
+      break;
+    }
+    if (is_char_of(k, "Mm") || is_char(k, kEsc)) break;
+
+    bool step_on = false;
+    if (is_char_of(k, "Tt")) {
+      tags.set(tags.cursor, true);
+      step_on = true;
+    } else if (is_char_of(k, "Uu")) {
+      tags.set(tags.cursor, false);
+      step_on = true;
+    } else if (is_char(k, kCtrlT)) {
+      TAGALL(st, tags);
+    } else if (is_char(k, kCtrlU)) {
+      UNTAGALL(st, tags);
+    } else if (moves_down(k)) {
+      tags.cursor = next_row(tags.cursor);
+    } else if (moves_up(k)) {
+      tags.cursor = previous_row(tags.cursor);
+    } else if (k.code == kc::kCtrlHome) {
+      tags.cursor = 1;
+    } else if (k.code == kc::kCtrlEnd) {
+      tags.cursor = kPageRows;
+    }
+    draw_mark(st, tags, tags.cursor);
+    if (step_on) {
+      tags.cursor = next_row(tags.cursor);
+      con.gotoxy(kTagColumn, screen_row(tags.cursor));
+    }
+  }
+
+  UNTAGALL(st, tags);
+  tag_colour(con);
+  con.gotoxy(kTagColumn, kMarkModeRow);
+  con.write(" ");
+  con.textcolor(colour(PLAINCOLOR));
+  con.gotoxy(kTagColumn, kMarkModeRow);
+}
+
+void SCREENWRITE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top, const PageBuffer& page) {
+  RowTags tags;
+  TAGALL(st, tags);
+  WRITETAGGED(st, tags, label, top, page);
+  st.screen.con.textcolor(colour(PLAINCOLOR));
+}
+
+void ANNOTATE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top) {
+  platform::Console& con = st.screen.con;
+  // The notes file was created at start-up; one deleted since is not made
+  // again, its open fails and ends the run.
+  AppendFile qun(st.rt);
+  qun.open_existing(st.names.qun);
+  const std::string_view name = doc_name_field(st.docs.get(), top.doc);
+  for (;;) {
+    con.gotoxy(1, kNoteRow);
+    con.textcolor(colour(TITLECOLOR));
+    con.write("Note: ");
+    std::string note = READLINE(st, kMaxNoteLength);
+    con.gotoxy(1, kNoteRow);
+    con.textcolor(colour(PLAINCOLOR));
+    con.clreol();
+    if (note.empty()) break;
+    // Each note reaches the file as soon as it is entered.
+    qun.write(note_line(label, name, top.line, note) + std::string(kLineEnd));
+  }
+  qun.close();
+}
+
+ReportScreen report_screen(ViewState& st) {
+  platform::Console& con = st.screen.con;
+  ReportScreen hooks;
+  hooks.show_printing = [&con] {
+    con.gotoxy(1, 1);
+    con.textcolor(colour(TITLECOLOR));
+    con.write("PRNT");
+    con.present();
+  };
+  hooks.show_done = [&con] {
+    con.gotoxy(1, 1);
+    con.textcolor(colour(SCREENCOLOR));
+    con.write("Term");
+  };
+  return hooks;
+}
 
 }  // namespace view

@@ -1,0 +1,108 @@
+// QUORVIEW on a real terminal (tmux), started from a shell: the help box
+// and the prompt, the quit question, the closing report on the main
+// screen, and the stops that must put the terminal back before their
+// message and save the user citations first.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "tests/tmux/tmux_harness.h"
+#include "view/core/tests/textbase_fixture.h"
+
+namespace {
+
+using testsupport::read_file;
+using testsupport::write_file;
+using tmuxtest::Session;
+using view::fixture::quc_bytes;
+
+constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
+
+struct QuorviewTerminal : ::testing::Test {
+  testsupport::TempDir dir;
+  std::unique_ptr<Session> s;
+  std::string screen;
+
+  void SetUp() override {
+    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    view::fixture::build_textbase(dir.path(), "DEMO");
+  }
+  // A shell in the pane; `line` typed into it. The shell writes MAIN-42
+  // first, so the main screen can be recognised when it is back.
+  void start(const std::string& args) {
+    tmuxtest::SessionOptions options;
+    options.cwd = dir.path();
+    options.env = {{"PS1", "$ "}, {"ENV", "/dev/null"}};
+    s = std::make_unique<Session>("/bin/sh", options);
+    ASSERT_TRUE(s->wait_for_text("$", &screen)) << screen;
+    s->send_text("echo MAIN-$((40+2)); sh -c 'echo $$ > pid; exec " + testsupport::bin("quorview") + " " + args +
+                 "'; echo EXIT-$?");
+    s->send_keys({"Enter"});
+  }
+  bool on_main_screen_with(const std::string& text) {
+    return s->wait_for(
+        [&](const std::string& c) { return c.find(text) != std::string::npos && !s->alternate_screen(); }, &screen);
+  }
+  int pid() { return std::stoi(read_file(dir / "pid")); }
+};
+
+TEST_F(QuorviewTerminal, StartUpShowsTheHelpBoxAndQuittingReportsOnTheMainScreen) {
+  start("DEMO");
+  ASSERT_TRUE(s->wait_for(
+      [&](const std::string& c) { return c.find("*** QUOR Level 2.0c Summary ***") != std::string::npos; }, &screen))
+      << screen;
+  EXPECT_TRUE(s->alternate_screen());
+  EXPECT_EQ(screen.rfind(kPrompt, 0), 0u) << screen;
+  EXPECT_NE(screen.find("? - help summary"), std::string::npos) << screen;
+
+  s->send_keys({"x", "q"});
+  ASSERT_TRUE(s->wait_for_text(">>> Do you really want to quit [Y/N]?", &screen)) << screen;
+  s->send_keys({"n"});
+  ASSERT_TRUE(s->wait_for([](const std::string& c) { return c.find("Do you really") == std::string::npos; }, &screen));
+  EXPECT_TRUE(s->alternate_screen());
+  s->send_keys({"Q", "Y"});
+  ASSERT_TRUE(on_main_screen_with("EXIT-0")) << screen;
+  EXPECT_NE(screen.find("QUOR was active for "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" during which no text was retrieved."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("*** QUOR Desk *** FIN ***"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("MAIN-42"), std::string::npos) << screen;  // the report starts on a cleared screen
+}
+
+TEST_F(QuorviewTerminal, OptionHStartsWithoutTheHelpBox) {
+  start("DEMO XH");
+  ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+  s->send_keys({"S"});
+  ASSERT_TRUE(s->wait_for_text("*** QUOR System Status ***", &screen)) << screen;
+  EXPECT_EQ(screen.find("Summary"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("AND Proximity:          \u00b1 1"), std::string::npos) << screen;
+}
+
+TEST_F(QuorviewTerminal, AMissingIndexFileStopsBeforeTheHelpBoxWithTheMessageOnTheMainScreen) {
+  std::remove((dir / "DEMO.QUL").c_str());
+  start("DEMO");
+  ASSERT_TRUE(on_main_screen_with("EXIT-2")) << screen;
+  EXPECT_NE(screen.find("MAIN-42"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Runtime error 2 at "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Summary"), std::string::npos) << screen;
+}
+
+TEST_F(QuorviewTerminal, EndSignalsSaveTheUserCitationsAndPutTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    std::remove((dir / "DEMO.QUC").c_str());
+    write_file(dir / "QUOR.QUC", quc_bytes({{2, 1}, {0, 0}}));
+    start("DEMO");
+    ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+    ASSERT_EQ(::kill(pid(), sig), 0);
+    ASSERT_TRUE(on_main_screen_with("EXIT-" + std::to_string(128 + sig))) << screen;
+    EXPECT_NE(screen.find("MAIN-42"), std::string::npos) << screen;
+    EXPECT_EQ(read_file(dir / "DEMO.QUC"), quc_bytes({{2, 1}, {0, 0}}));
+    for (const std::string& name : testsupport::list_dir(dir.path()))
+      EXPECT_EQ(name.find(".~"), std::string::npos) << name;  // no temporary file left
+  }
+}
+
+}  // namespace

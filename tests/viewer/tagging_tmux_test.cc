@@ -1,0 +1,134 @@
+// The page viewer's write and print keys on a real terminal (tmux): mark
+// mode with T and W into <base>.QUM, and % sending the citation report to
+// the LPT1 destination of QUOR_LPT1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "tests/tmux/tmux_harness.h"
+#include "view/core/tests/textbase_fixture.h"
+
+namespace {
+
+using testsupport::file_exists;
+using testsupport::read_file;
+using tmuxtest::Session;
+
+constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
+
+// Line n (1-based) of the one document: every line cites HARBOUR.
+std::string log_line(int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Harbour log entry %02d: the tide came in.", n);
+  return buf;
+}
+
+std::string pad80(std::string s) {
+  s.resize(80, ' ');
+  return s;
+}
+
+// Row y (1-based) of a captured screen.
+std::string row_of(const std::string& screen, int y) {
+  size_t from = 0;
+  for (int i = 1; i < y; ++i) {
+    from = screen.find('\n', from);
+    if (from == std::string::npos) return {};
+    ++from;
+  }
+  return screen.substr(from, screen.find('\n', from) - from);
+}
+
+struct ViewerWriteTerminal : ::testing::Test {
+  testsupport::TempDir dir;
+  std::unique_ptr<Session> s;
+  std::string screen;
+
+  void SetUp() override {
+    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    std::string text;
+    for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
+    view::fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
+  }
+  // QUORVIEW on the textbase, through the index term query to the first
+  // citation of HARBOUR (line 1, so the page shows lines 1 to 20).
+  void view_harbour(const std::map<std::string, std::string>& env = {}) {
+    tmuxtest::SessionOptions options;
+    options.cwd = dir.path();
+    options.env = env;
+    s = std::make_unique<Session>(testsupport::bin("quorview") + " DEMO H", options);
+    ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+    s->send_keys({"i"});
+    s->send_text("HARBOUR");
+    s->send_keys({"Enter"});
+    ASSERT_TRUE(s->wait_for_text("Cit #1 of 30", &screen)) << screen;
+    ASSERT_EQ(row_of(screen, 1).rfind("Term: HARBOUR", 0), 0u) << screen;
+    ASSERT_EQ(row_of(screen, 4).rfind(log_line(1), 0), 0u) << screen;
+  }
+  bool row_starts_with(int y, const std::string& text) {
+    return s->wait_for([&](const std::string& c) { return row_of(c, y).rfind(text, 0) == 0; }, &screen);
+  }
+};
+
+TEST_F(ViewerWriteTerminal, MarkModeTagsTwoRowsAndWritesThemToTheMarkedTextFile) {
+  view_harbour();
+  ASSERT_FALSE(file_exists(dir / "DEMO.QUM"));
+  s->send_keys({"m"});
+  // 'M' over the ruler's column 4, the tag column blank over the text.
+  ASSERT_TRUE(row_starts_with(3, "L\u2500\u2500M10")) << screen;
+  ASSERT_TRUE(row_starts_with(4, "Har our log entry 01")) << screen;
+  s->send_keys({"t", "t"});
+  ASSERT_TRUE(row_starts_with(5, "Har\u2666our log entry 02")) << screen;
+  EXPECT_EQ(row_of(screen, 4).rfind("Har\u2666our log entry 01", 0), 0u) << screen;
+  EXPECT_EQ(row_of(screen, 6).rfind("Har our log entry 03", 0), 0u) << screen;
+
+  s->send_keys({"w"});
+  ASSERT_TRUE(row_starts_with(3, "L\u2500\u2500 10")) << screen;
+  EXPECT_EQ(row_of(screen, 4).rfind("Har our log entry 01", 0), 0u) << screen;
+  EXPECT_EQ(read_file(dir / "DEMO.QUM"),
+            "*** QUOR 2.0c Index Term: HARBOUR Document: HARBOUR.TXT Line #1 ***\r\n\r\n" + pad80(log_line(1)) +
+                "\r\n" + pad80(log_line(2)) + "\r\n\r\n");
+
+  // Still in the viewer: PgDn shows the next page whole again.
+  s->send_keys({"NPage"});
+  ASSERT_TRUE(row_starts_with(4, log_line(11))) << screen;
+}
+
+TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
+  view_harbour({{"QUOR_LPT1", "|cat > report.pcl"}});
+  s->send_keys({"%"});
+  const std::string eject = "\x1b&l0H\r\n";
+  std::string report;
+  ASSERT_TRUE(s->wait_for([&](const std::string&) {
+    if (file_exists(dir / "report.pcl")) report = read_file(dir / "report.pcl");
+    return report.size() >= eject.size() && report.compare(report.size() - eject.size(), eject.size(), eject) == 0;
+  })) << report;
+  ASSERT_TRUE(row_starts_with(1, "Term: HARBOUR")) << screen;
+
+  const std::string normal = "\x1b(10U\x1b(s0p10.00h12.0v0s0b3T";
+  const std::string bold = "\x1b(10U\x1b(s0p10.00h12.0v0s3b3T";
+  EXPECT_EQ(report.rfind("\x1b" "E" + normal + "*** QUOR 2.0c *** Citation Report ***\r\n\r\n", 0), 0u) << report;
+  EXPECT_NE(report.find("\r\nIndex Term:  HARBOUR          [#"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nCitation #:  1 of 30\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nDocument  :      HARBOUR.TXT  [#1 of 1]\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nDoc Page #:                 1 [Line #1 of 30]\r\n"), std::string::npos) << report;
+  // The first citation is on the text's first line: the page starts there,
+  // 5 lines after where the citation would put it.
+  EXPECT_NE(report.find("\r\nPrinted text is offset 5 lines from the original citation.\r\n"), std::string::npos)
+      << report;
+  // The cited term in bold up to the end of its word on the rows.
+  EXPECT_NE(report.find(bold + "Harbour" + normal + " log entry 01"), std::string::npos) << report;
+
+  // A second report goes after the first.
+  s->send_keys({"%"});
+  ASSERT_TRUE(s->wait_for([&](const std::string&) {
+    report = read_file(dir / "report.pcl");
+    return report.find(eject) != report.rfind(eject);
+  })) << report;
+}
+
+}  // namespace

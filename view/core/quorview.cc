@@ -1,0 +1,245 @@
+#include "view/core/quorview.h"
+
+#include <new>
+
+#include "textbase/doctable.h"
+#include "textbase/format.h"
+#include "textbase/hashdir.h"
+#include "textbase/keys.h"
+#include "textbase/strings.h"
+#include "textbase/timer.h"
+#include "view/core/colors.h"
+#include "view/core/commands.h"
+#include "view/core/screen.h"
+#include "view/core/status_screen.h"
+
+namespace view {
+
+namespace {
+
+constexpr char kUpArrow = static_cast<char>(24);
+
+// One run buffer, allocated once; a heap that cannot supply it is the
+// run-time error stop 203.
+template <class T>
+std::unique_ptr<T> allocate(textbase::Runtime& rt) {
+  std::unique_ptr<T> p(new (std::nothrow) T());
+  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  return p;
+}
+
+void open_read_only(ViewState& st, platform::RecordFile& f, const std::string& name, size_t record_size,
+                    textbase::CallSite where = textbase::CallSite::here()) {
+  textbase::check(st.rt, f.open(name, record_size, st.rt.open_mode()), where);
+}
+
+void show_loading(ViewState& st, std::string_view name) {
+  platform::Console& c = st.screen.con;
+  c.gotoxy(30, 12);
+  c.textcolor(colour(FRAMECOLOR));
+  std::string line = "Loading ";
+  line.append(name);
+  c.write(line);
+  c.present();
+}
+
+}  // namespace
+
+bool has_option(std::string_view options, char letter) { return options.find(letter) != std::string_view::npos; }
+
+std::string not_in_index_marker() {
+  std::string arrows(3, kUpArrow);
+  return arrows + " Term not in index " + arrows;
+}
+
+void syntax_message(ViewState& st) {
+  textbase::Runtime& rt = st.rt;
+  textbase::writeln(rt, "*** " + std::string(kProductName) + " " + std::string(kReleaseLevel) +
+                            " *** Rapid Document Lookup ***");
+  textbase::writeln(rt);
+  textbase::writeln(rt, "Syntax:  QUORVIEW <quor-fileset-name> [options]");
+  textbase::writeln(rt);
+  textbase::writeln(rt, "Options: B = do not use index Browse term list");
+  textbase::writeln(rt, "         F = disable index term auto-Follow");
+  textbase::writeln(rt, "         H = disable initial Help display");
+}
+
+UserCitsLoad OPENTEXTBASE(ViewState& st) {
+  textbase::Runtime& rt = st.rt;
+  st.docs = allocate<textbase::DOCTABLE>(rt);
+  st.hashdir = textbase::new_hashdir(rt);
+  st.term_cits = allocate<CitationList>(rt);
+  st.user_cits = allocate<CitationList>(rt);
+
+  CLEARUSERCITS(st);
+  UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
+
+  const textbase::FileNames& n = st.names;
+  textbase::SETREADONLY(rt);
+  open_read_only(st, st.qud, n.qud, textbase::kDocRecSize);
+  open_read_only(st, st.qui, n.qui, textbase::kTermRecSize);
+  open_read_only(st, st.qul, n.qul, textbase::kDocLineSize);
+  {
+    // Opened here so that a missing .QUQ stops in the order of the set;
+    // LOADHASHDIR reads it below.
+    platform::RecordFile quq(rt.host);
+    open_read_only(st, quq, n.quq, textbase::kHashDirSize);
+    textbase::check(rt, quq.close());
+  }
+  open_read_only(st, st.qut, n.qut, textbase::kLineRecSize);
+  textbase::SETREADWRITE(rt);
+
+  if (!textbase::EXISTS(rt, n.qun)) {
+    platform::Handle h = platform::kNoHandle;
+    textbase::check(rt, rt.host.create(n.qun, h));
+    textbase::check(rt, rt.host.close(h));
+  }
+
+  textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });
+  textbase::LOADHASHDIR(rt, *st.hashdir, n.quq);
+  return initial;
+}
+
+void HELPSUMMARY(ViewState& st) {
+  Screen& s = st.screen;
+  platform::Console& c = s.con;
+  c.textbackground(colour(HELPBACK));
+  FILLBOX(s, 20, 8, 40, 15);
+  c.textcolor(colour(FRAMECOLOR));
+  DRAWFRAME(s, 20, 8, 40, 15);
+  c.textcolor(colour(TITLECOLOR));
+  c.gotoxy(22, 9);
+  c.write("  *** QUOR Level " + std::string(kReleaseLevel) + " Summary ***");
+  c.textcolor(colour(HELPTEXT));
+  static constexpr std::string_view kLines[] = {
+      "B - Boolean index term query",     "C - view user-selected Citations", "D - select and view Document",
+      "I - alphabetic Index term query",  "L - Load user-selected citations", "P - set boolean <and> Proximity",
+      "Q - Quit to dos",                  "S - system Statistics",            "? - help summary",
+  };
+  int row = 11;
+  for (std::string_view line : kLines) {
+    c.gotoxy(22, row++);
+    c.write(line);
+  }
+  c.textcolor(colour(PLAINCOLOR));
+  c.textbackground(0);
+}
+
+void run_command(ViewState& st, char key) {
+  switch (key) {
+    case 'B': BOOLCOMMAND(st); break;
+    case 'C': VIEWUSERCITS(st); break;
+    case 'D': DOCCOMMAND(st); break;
+    case 'I': TERMCOMMAND(st); break;
+    case 'L': LOADUSERCMD(st); break;
+    case 'P': PROXIMITYPROMPT(st); break;
+    case 'Q': QUITQUESTION(st); break;
+    case 'S': STATUSSCREEN(st); break;
+    case '?': HELPSUMMARY(st); break;
+    default: break;
+  }
+}
+
+void COMMAND(ViewState& st) {
+  Screen& s = st.screen;
+  platform::Console& c = s.con;
+  FULLWINDOW(s);
+  c.textcolor(colour(PROMPTCOLOR));
+  c.gotoxy(1, 1);
+  c.write(kCommandPrompt);
+  char key = 0;
+  for (;;) {
+    textbase::Key k = textbase::EXTKEY(st.rt);
+    char ch = textbase::upper_letter(static_cast<char>(k.ch));
+    if (k.ch != 0 && kCommandKeys.find(ch) != std::string_view::npos) {
+      key = ch;
+      break;
+    }
+  }
+  run_command(st, key);
+  FULLWINDOW(s);
+  c.gotoxy(7, 1);
+  c.clreol();
+  CLEARFIELD(s);
+  c.textcolor(colour(SCREENCOLOR));
+}
+
+void QUITQUESTION(ViewState& st) {
+  platform::Console& c = st.screen.con;
+  c.textcolor(static_cast<uint8_t>(colour(TITLECOLOR) + 128));
+  c.write(kQuitQuestion);
+  c.textcolor(colour(TITLECOLOR));
+  textbase::Key k = textbase::EXTKEY(st.rt);
+  if (k.ch == 'Y' || k.ch == 'y' || k.ch == 'T' || k.ch == 't') st.keep_going = false;
+}
+
+std::string retrieval_sentence(int32_t pages) {
+  if (pages == 0) return "no text was retrieved.";
+  if (pages == 1) return "1 screen-page was retrieved.";
+  return std::to_string(pages) + " screen-pages were retrieved.";
+}
+
+std::vector<std::string> closing_report(double minutes, int32_t pages_displayed, int32_t pages_printed) {
+  std::vector<std::string> lines;
+  lines.push_back("QUOR was active for " + textbase::real_field(minutes, 3, 1) + " minutes");
+  lines.push_back(" during which " + retrieval_sentence(pages_displayed));
+  if (pages_displayed > 0 && minutes > 0)
+    lines.push_back("Query speed was " + textbase::real_field(pages_displayed / minutes, 3, 1) +
+                    " pages per minute.");
+  if (pages_printed > 0)
+    lines.push_back("A total of " + std::to_string(pages_printed) + " citation-pages were printed.");
+  return lines;
+}
+
+int shutdown(ViewState& st) {
+  textbase::Runtime& rt = st.rt;
+  textbase::TIMERSTOP(rt.timer, rt.host);
+  RESTORESCREEN(st.screen);
+  textbase::clear_screen(rt);
+  textbase::writeln(rt);
+  for (const std::string& line : closing_report(rt.timer.interval / 60, st.pages_displayed, st.pages_printed))
+    textbase::writeln(rt, line);
+  textbase::writeln(rt);
+  SAVEUSERCITS(st, st.names.base);
+  restore_break_state(st.screen);
+  textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
+  return 0;
+}
+
+int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
+  textbase::Runtime& rt = st.rt;
+  // The citation save is the first stop hook, so that every stop writes
+  // the file before the terminal is put back and the message shown.
+  guard_user_citations(st);
+  save_break_state(st.screen);
+  st.options = args.size() >= 2 ? textbase::UPPERCASE(args[1]) : std::string();
+  if (args.empty()) {
+    syntax_message(st);
+    restore_break_state(st.screen);
+    return 1;
+  }
+  st.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+  if (!textbase::EXISTS(rt, st.names.qut))
+    textbase::ERRORSTOP(rt, "QUOR text file " + st.names.base + ".QUT not found");
+
+  SETUPSCREEN(st.screen);
+  st.not_in_index = not_in_index_marker();
+  textbase::TIMERRESET(rt.timer);
+  textbase::TIMERSTART(rt.timer, rt.host);
+  st.browse = !has_option(st.options, 'B');
+  UserCitsLoad initial = OPENTEXTBASE(st);
+
+  st.screen.con.clrscr();
+  st.pages_displayed = 0;
+  st.pages_printed = 0;
+  st.bool_repeat = false;
+  st.keep_going = true;
+  if (initial.cut) SHOWSTATUS(st.screen, cut_load_message("QUOR", initial));
+  if (!has_option(st.options, 'H')) HELPSUMMARY(st);
+
+  arm_stop_save(st);
+  while (st.keep_going) COMMAND(st);
+  return shutdown(st);
+}
+
+}  // namespace view

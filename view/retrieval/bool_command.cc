@@ -1,0 +1,131 @@
+#include "view/retrieval/bool_command.h"
+
+#include <string>
+
+#include "textbase/keys.h"
+#include "view/core/colors.h"
+#include "view/core/commands.h"
+#include "view/core/screen.h"
+#include "view/retrieval/index_reader.h"
+#include "view/retrieval/line_input.h"
+
+namespace view {
+
+namespace {
+
+constexpr char kRightTriangle = 16;  // code page 437
+constexpr std::string_view kQueryPrompt = "Boolean Query ";
+constexpr std::string_view kNoMatch = "No citations match Boolean criteria.";
+constexpr std::string_view kPressAnyKey = "Press any key to continue...";
+
+// A tone of `hz` for kBeepMilliseconds. This host's tone is the terminal's
+// bell, which takes neither a pitch nor a length, so only the count of
+// tones reaches the user; the pitch is still worked out as it rises.
+void tone(platform::Console& con, [[maybe_unused]] uint16_t hz) { con.beep(); }
+
+// Asks for a query until the user enters an empty line (false) or a line
+// that is clean and fits the query table (true, the table and the labels
+// filled). Each attempt starts on the row after the one before.
+bool read_query(ViewState& st, QueryTable& table) {
+  platform::Console& con = st.screen.con;
+  for (;;) {
+    con.textcolor(colour(QUERYTITLE));
+    con.write(kQueryPrompt);
+    con.write_glyphs(std::string(1, kRightTriangle));
+    con.textcolor(colour(QUERYCOLOR));
+    std::string typed = READLINE(st, kMaxQueryText);
+    con.writeln();
+
+    CleanedQuery q = clean_query(typed);
+    if (q.text.empty()) return false;
+    if (!q.valid()) {
+      uint16_t hz = kFirstBeepHz;
+      for (size_t i = 0; i < q.invalid.size(); ++i) {
+        tone(con, hz);
+        hz = next_beep_frequency(hz);
+      }
+      continue;
+    }
+    ParseResult parsed = PARSEQUERY(q.text, table, st.labels);
+    if (parsed == ParseResult::Ok) return true;
+    con.textcolor(colour(TITLECOLOR));
+    con.write(parse_message(parsed));
+    con.writeln();
+  }
+}
+
+}  // namespace
+
+uint16_t next_beep_frequency(uint16_t f) {
+  // f × 1.5 with the half rounded up: (3f + 1) / 2 in 32 bits, then held.
+  uint32_t next = (3u * f + 1u) / 2u;
+  return next > kMaxBeepHz ? kMaxBeepHz : static_cast<uint16_t>(next);
+}
+
+void BOOLSCREEN(ViewState& st) {
+  platform::Console& con = st.screen.con;
+  con.window(4, 4, 68, 19);
+  con.textbackground(0);
+  con.textcolor(colour(RULERCOLOR));
+  con.clrscr();
+  // The window is one column wider than the frame, so drawing the frame's
+  // bottom right corner does not scroll it.
+  DRAWFRAME(st.screen, 1, 1, 64, 16);
+  con.window(6, 5, 63, 17);
+  con.textcolor(colour(QUERYCOLOR));
+}
+
+void SHOWQUERY(ViewState& st, const QueryTable& table) {
+  platform::Console& con = st.screen.con;
+  con.writeln();
+  for (int i = 1; i <= table.group_count; ++i) {
+    std::string line = query_group_text(table, i);
+    if (line.empty()) continue;
+    con.write_glyphs(line);
+    con.writeln();
+  }
+}
+
+void boolean_pass(ViewState& st, const ResultViewer& view) {
+  platform::Console& con = st.screen.con;
+  BOOLSCREEN(st);
+  // Each pass starts from empty tables; the last pass's labels and result
+  // are kept until here, for whatever read them while they were on view.
+  QueryTable table;
+  table.clear();
+  st.labels.count = 0;
+  CitationList& result = *st.term_cits;
+  result.count = 0;
+
+  if (!read_query(st, table)) {
+    st.bool_repeat = false;
+    return;
+  }
+
+  IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  QueryOutcome outcome = EVALQUERY(st.rt, index, table, st.and_proximity, result);
+
+  if (result.count > 0) {
+    FULLWINDOW(st.screen);
+    con.clrscr();
+    if (outcome.cut) SHOWSTATUS(st.screen, kQueryCutMessage);
+    view(st, result, result.count, st.follow);
+  } else {
+    if (outcome.cut) SHOWSTATUS(st.screen, kQueryCutMessage);
+    SHOWQUERY(st, table);
+    con.textcolor(colour(TITLECOLOR));
+    con.writeln();
+    con.write(kNoMatch);
+    con.writeln();
+    con.writeln();
+    con.textcolor(colour(QUERYCOLOR));
+    con.write(kPressAnyKey);
+    textbase::EXTKEY(st.rt);
+    con.writeln();
+  }
+  if (outcome.cut) CLEARSTATUS(st.screen);
+}
+
+void BOOLQUERY(ViewState& st) { boolean_pass(st, PAGEVIEW); }
+
+}  // namespace view

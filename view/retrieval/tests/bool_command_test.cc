@@ -1,0 +1,299 @@
+// Command B on the in-process screen: the query screen, the tones for
+// invalid characters, refused queries, the hand-over to the viewer, the
+// no-match listing and the stop for a result of more than 4096 citations,
+// on a small textbase built by the package's own programs.
+#include "view/retrieval/bool_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "textbase/fileset.h"
+#include "textbase/strings.h"
+#include "view/core/colors.h"
+#include "view/core/commands.h"
+#include "view/core/quorview.h"
+#include "view/core/screen.h"
+#include "view/core/tests/viewer_fixture.h"
+#include "view/core/user_citations.h"
+
+namespace view {
+namespace {
+
+using fixture::list_entries;
+using textbase::DOCLINE;
+using Cites = std::vector<DOCLINE>;
+
+// Document 1 (A.TXT): CAT on lines 1, 5, 7; DOG on 2, 5, 10; BIRD on 11;
+// EMAIL on 12 (typed E-MAIL); then filler up to line 30. Document 2
+// (M.TXT): MANY on each of its 4100 lines.
+std::map<std::string, std::string> pets() {
+  std::string a =
+      "The cat sleeps.\nA dog barks.\nQuiet.\nNothing.\nCat and dog play.\nQuiet again.\n"
+      "A cat alone.\nRest.\nStill.\nA dog alone.\nA bird sings.\nSend e-mail today.\n";
+  for (int i = 13; i <= 30; ++i) a += "Filler " + std::to_string(i) + ".\n";
+  std::string m;
+  for (int i = 0; i < 4100; ++i) m += "many\n";
+  return {{"A.TXT", a}, {"M.TXT", m}};
+}
+
+uint8_t fg(uint8_t attr) { return attr & 0x0F; }
+
+std::string label_text(const TermLabels& labels, int i) {
+  return textbase::NOBLANKS(textbase::term_text(labels.at[i]));
+}
+
+// What the viewer was handed, and the screen at that moment.
+struct Viewed {
+  bool is_result_list = false;  // the list is the run's term citation list
+  Cites cites;
+  uint16_t count = 0;
+  bool follow = false;
+  std::vector<std::string> labels;
+  std::string row4, row25;
+};
+
+struct BoolQueryTest : fixture::ViewerTest {
+  void SetUp() override {
+    fixture::build_textbase(dir.path(), "PETS", pets());
+    st->names = textbase::SETNAMES("PETS");
+    OPENTEXTBASE(*st);
+    con.reset();
+    st->bool_repeat = true;  // as command B leaves it for each pass
+  }
+
+  // One pass with the keys typed; the viewer only records what it got.
+  void pass(const std::string& keys) {
+    host.keys.type(keys);
+    boolean_pass(*st, [this](ViewState& s, CitationList& list, uint16_t count, bool follow) {
+      Viewed v;
+      v.is_result_list = &list == s.term_cits.get();
+      v.cites = list_entries(list);
+      v.count = count;
+      v.follow = follow;
+      for (int i = 1; i <= s.labels.count; ++i) v.labels.push_back(label_text(s.labels, i));
+      v.row4 = con.row_text(4);
+      v.row25 = con.row_text(25);
+      viewed.push_back(v);
+    });
+  }
+
+  // Text of the query window's row y (screen rows 5 to 17), columns 6 to 63.
+  std::string window_row(int y) const { return text(6, y, 58); }
+  // The first screen row of the query window that starts with `s`, or 0.
+  int row_starting(const std::string& s) const {
+    for (int y = 5; y <= 17; ++y)
+      if (window_row(y).compare(0, s.size(), s) == 0) return y;
+    return 0;
+  }
+
+  std::vector<Viewed> viewed;
+};
+
+const std::string kPrompt = "Boolean Query \x10";
+const std::string kBlank(80, ' ');
+
+TEST_F(BoolQueryTest, QueryScreenFrameAndPromptInTheirColours) {
+  pass("\r");
+  // Frame from (4, 4) to (67, 19) in RULERCOLOR on black.
+  struct {
+    int x, y;
+    uint8_t ch;
+  } frame[] = {{4, 4, 201}, {67, 4, 187}, {4, 19, 200}, {67, 19, 188}, {30, 4, 205}, {30, 19, 205},
+               {4, 10, 186}, {67, 10, 186}};
+  for (auto& f : frame) {
+    EXPECT_EQ(con.cell(f.x, f.y).ch, f.ch) << f.x << "," << f.y;
+    EXPECT_EQ(attr(f.x, f.y), colour(RULERCOLOR)) << f.x << "," << f.y;
+  }
+  EXPECT_EQ(text(68, 4, 1), " ");
+  EXPECT_EQ(text(6, 5, 15), kPrompt);
+  EXPECT_EQ(fg(attr(6, 5)), colour(QUERYTITLE));
+  EXPECT_EQ(text(5, 18, 62), std::string(62, ' '));
+
+  // The empty line ended command B without viewing anything.
+  EXPECT_FALSE(st->bool_repeat);
+  EXPECT_TRUE(viewed.empty());
+  EXPECT_EQ(st->labels.count, 0);
+  EXPECT_EQ(host.output, "");
+}
+
+TEST_F(BoolQueryTest, ResultGoesToTheViewerInFollowModeWithEveryTermLabelled) {
+  struct {
+    const char* typed;
+    uint16_t proximity;
+    Cites want;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"CAT DOG", 1, {{1, 1}, {1, 5}}, {"CAT", "DOG"}},
+      {"CAT DOG", 0, {{1, 5}}, {"CAT", "DOG"}},
+      // All of CAT, then all of DOG: line 5 holds both and comes twice.
+      {"CAT,DOG", 1, {{1, 1}, {1, 5}, {1, 7}, {1, 2}, {1, 5}, {1, 10}}, {"CAT", "DOG"}},
+      {"cat&dog,bird", 1, {{1, 1}, {1, 5}, {1, 11}}, {"CAT", "DOG", "BIRD"}},
+      {",,CAT  DOG", 1, {{1, 1}, {1, 5}}, {"CAT", "DOG"}},
+      {"E-MAIL", 1, {{1, 12}}, {"EMAIL"}},
+      // The ';' follows a space and goes: DOG AND BIRD.
+      {"  dog ; bird  ", 5, {{1, 10}}, {"DOG", "BIRD"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    viewed.clear();
+    st->and_proximity = c.proximity;
+    pass(std::string(c.typed) + "\r");
+    ASSERT_EQ(viewed.size(), 1u);
+    const Viewed& v = viewed[0];
+    EXPECT_TRUE(v.is_result_list);
+    EXPECT_EQ(v.cites, c.want);
+    EXPECT_EQ(v.count, c.want.size());
+    EXPECT_TRUE(v.follow);
+    EXPECT_EQ(v.labels, c.labels);
+    EXPECT_EQ(v.row4, kBlank);  // the query screen was cleared first
+    EXPECT_EQ(v.row25, kBlank);
+    EXPECT_TRUE(st->bool_repeat);
+    EXPECT_EQ(host.keys.pending(), 0u);
+  }
+}
+
+TEST_F(BoolQueryTest, InvalidCharactersBeepOnceEachAndTheLineIsAskedAgain) {
+  pass("CAT!\r*cat*\r\r");
+  EXPECT_EQ(con.take_bells(), 3);
+  EXPECT_EQ(window_row(5), kPrompt + "CAT!" + std::string(58 - 19, ' '));
+  EXPECT_EQ(window_row(6).substr(0, 20), kPrompt + "*cat*");
+  EXPECT_EQ(window_row(7).substr(0, 16), kPrompt + " ");
+  EXPECT_TRUE(viewed.empty());
+  EXPECT_FALSE(st->bool_repeat);
+
+  // A whole line of invalid characters: a tone each, the pitch held at
+  // its ceiling once it gets there.
+  st->bool_repeat = true;
+  pass(std::string(kMaxQueryText, '!') + "\r\r");
+  EXPECT_EQ(con.take_bells(), static_cast<int>(kMaxQueryText));
+  EXPECT_TRUE(viewed.empty());
+}
+
+TEST(BeepFrequency, RisesByHalfRoundedAndStopsAtItsCeiling) {
+  std::vector<uint16_t> got{kFirstBeepHz};
+  for (int i = 0; i < 9; ++i) got.push_back(next_beep_frequency(got.back()));
+  EXPECT_EQ(got, (std::vector<uint16_t>{256, 384, 576, 864, 1296, 1944, 2916, 4374, 6561, 9842}));
+  EXPECT_EQ(next_beep_frequency(49827), kMaxBeepHz);  // 74740.5 does not fit
+  EXPECT_EQ(next_beep_frequency(kMaxBeepHz), kMaxBeepHz);
+  uint16_t f = kFirstBeepHz;
+  for (size_t i = 0; i < kMaxQueryText; ++i) {
+    uint16_t next = next_beep_frequency(f);
+    ASSERT_GE(next, f);
+    f = next;
+  }
+  EXPECT_EQ(f, kMaxBeepHz);
+}
+
+TEST_F(BoolQueryTest, QueryBeyondTheTableIsRefusedOnTheScreenAndAskedAgain) {
+  struct {
+    const char* typed;
+    ParseResult why;
+  } cases[] = {
+      {"A,B,C,D,E,F,G,H,I", ParseResult::TooManyGroups},
+      {"CAT,A B C D E F G H I", ParseResult::TooManyTerms},
+      {"CAT ABCDEFGHIJKLMNOPQ", ParseResult::TermTooLong},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    st->bool_repeat = true;
+    pass(std::string(c.typed) + "\r\r");
+    std::string message(parse_message(c.why));
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(window_row(6).substr(0, message.size()), message);
+    EXPECT_EQ(fg(attr(6, 6)), colour(TITLECOLOR));
+    EXPECT_EQ(window_row(7).substr(0, 15), kPrompt);
+    EXPECT_EQ(con.take_bells(), 0);
+    EXPECT_TRUE(viewed.empty());
+    EXPECT_EQ(st->labels.count, 0);
+    EXPECT_FALSE(st->bool_repeat);  // the empty line after it ended command B
+  }
+  // At the limits the query is taken: 8 groups, and a term of 16 letters.
+  st->bool_repeat = true;
+  pass("A,B,C,D,E,F,G,CAT\r");
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0].cites, (Cites{{1, 1}, {1, 5}, {1, 7}}));
+  EXPECT_EQ(viewed[0].labels.size(), 8u);
+  pass("ABCDEFGHIJKLMNOP,BIRD\r");
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(viewed[1].cites, (Cites{{1, 11}}));
+}
+
+TEST_F(BoolQueryTest, NoMatchListsTheQueryAndWaitsForAKeyOnTheScreen) {
+  struct {
+    const char* typed;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"fox bear,owl", {"OR # 1: FOX + BEAR", "OR # 2: OWL"}},
+      {"CAT&", {"OR # 1: CAT + "}},  // the empty term matches nothing
+      {"CAT BIRD", {"OR # 1: CAT + BIRD"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pass(std::string(c.typed) + "\rx");
+    EXPECT_TRUE(viewed.empty());
+    EXPECT_EQ(host.keys.pending(), 0u);  // the key was read
+    EXPECT_TRUE(st->bool_repeat);        // the next pass follows
+    int prev = 5;
+    for (const std::string& g : c.groups) {
+      int y = row_starting(g);
+      EXPECT_GT(y, prev) << g;
+      prev = y;
+    }
+    int no_match = row_starting("No citations match Boolean criteria.");
+    EXPECT_EQ(no_match, prev + 2);
+    EXPECT_EQ(fg(attr(6, no_match)), colour(TITLECOLOR));
+    int press = row_starting("Press any key to continue...");
+    EXPECT_EQ(press, no_match + 2);
+    EXPECT_EQ(fg(attr(6, press)), colour(QUERYCOLOR));
+    EXPECT_EQ(host.output, "");  // all of it on the screen, nothing on stdout
+  }
+}
+
+TEST_F(BoolQueryTest, EmptyLineEndsCommandB) {
+  // A query, the viewer's leave key (ignored by the line input when the
+  // viewer is not linked), then a line that the clean-up empties.
+  host.keys.type("cat\r\x1b , \r");
+  BOOLCOMMAND(*st);
+  EXPECT_FALSE(st->bool_repeat);
+  EXPECT_EQ(host.keys.pending(), 0u);
+  EXPECT_EQ(st->labels.count, 0);  // the last pass started from empty tables
+}
+
+TEST_F(BoolQueryTest, TermCutTo4096IsShownOnRow25WhileViewing) {
+  pass("many\r");
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0].count, kMaxCitations);
+  EXPECT_EQ(viewed[0].row25.substr(0, kQueryCutMessage.size()), kQueryCutMessage);
+  EXPECT_EQ(con.row_text(25), kBlank);  // cleared when the viewer returns
+}
+
+TEST_F(BoolQueryTest, MoreThan4096CitationsStopThroughTheStopPath) {
+  // The run as the command loop has it: stops save the user citations
+  // first, then put the terminal back, then show the message.
+  guard_user_citations(*st);
+  guard_terminal(st->screen);
+  arm_stop_save(*st);
+  ADDUSERCIT(*st, DOCLINE{1, 7});
+  std::vector<std::string> seen_by_hooks;
+  st->rt.stop_hooks.push_back([&] {
+    seen_by_hooks.push_back(testsupport::file_exists(path("PETS.QUC")) ? "saved" : "not saved");
+    seen_by_hooks.push_back(host.output);
+  });
+
+  int code = -2;
+  try {
+    pass("many,cat\r");
+  } catch (const platform::TestExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(seen_by_hooks, (std::vector<std::string>{"saved", ""}));
+  EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
+  EXPECT_EQ(testsupport::read_file(path("PETS.QUC")), fixture::quc_bytes({{1, 7}}));
+  EXPECT_TRUE(viewed.empty());
+}
+
+}  // namespace
+}  // namespace view

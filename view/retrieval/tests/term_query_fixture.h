@@ -1,0 +1,102 @@
+// The run state of QUORVIEW as command I finds it, in-process: a small
+// index built by index_fixture.h and opened as start-up opens it (HASHDIR in
+// memory, <base>.QUI and <base>.QUL read-only), the term citation list, the
+// not-in-index marker, a scripted keyboard and the console grid read back
+// directly. Only the index files are made: command I itself reads nothing
+// else, and the viewer is replaced by the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/test_host.h"
+#include "tests/support/program_run.h"
+#include "textbase/hashdir.h"
+#include "view/core/quorview.h"
+#include "view/core/view_state.h"
+#include "view/retrieval/tests/index_fixture.h"
+
+namespace view::fixture {
+
+// A host that counts the reads of <base>.QUI, so a test can tell how many
+// reads a redraw takes.
+class CountingHost : public platform::TestHost {
+ public:
+  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
+    ++reads;
+    return TestHost::read(h, buf, bytes, done);
+  }
+  int reads = 0;
+};
+
+// BIOS scan codes of the keys the entry line knows.
+namespace scan {
+inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kEnd = 79, kDown = 80, kPgDn = 81,
+                         kShiftTab = 15, kF1 = 59;
+}  // namespace scan
+
+class TermQueryTest : public ::testing::Test {
+ protected:
+  // Writes the index of `terms` and opens it into the run state.
+  void open(std::vector<IndexTerm> terms) { open_records(build_index(std::move(terms))); }
+  void open_records(IndexRecords records) {
+    built = std::move(records);
+    if (st.qui.is_open()) st.qui.close();
+    if (st.qul.is_open()) st.qul.close();
+    write_index(dir / "BASE", built);
+    st.hashdir = textbase::new_hashdir(st.rt);
+    textbase::LOADHASHDIR(st.rt, *st.hashdir, dir / "BASE.QUQ");
+    textbase::check(st.rt, st.qui.open(dir / "BASE.QUI", textbase::kTermRecSize, platform::OpenMode::ReadOnly));
+    textbase::check(st.rt, st.qul.open(dir / "BASE.QUL", textbase::kDocLineSize, platform::OpenMode::ReadOnly));
+    st.term_cits = std::make_unique<CitationList>();
+    st.not_in_index = not_in_index_marker();
+  }
+
+  // The exit code when `f` ends the program, -2 when it returns.
+  int exit_code_of(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const platform::TestExit& e) {
+      return e.code;
+    }
+    return -2;
+  }
+
+  platform::ScriptedKeyboard& keys() { return host.keys; }
+  platform::Console& con() { return console; }
+
+  // The 1-based record number of a term of the built index.
+  int32_t number_of(const std::string& term) const {
+    for (size_t i = 0; i < built.terms.size(); ++i)
+      if (built.terms[i].term == textbase::make_term(term)) return static_cast<int32_t>(i + 1);
+    ADD_FAILURE() << term << " is not in the index";
+    return 0;
+  }
+
+  // Screen positions of the browse list (the right panel starts at column
+  // 54, row 2): list row i (1 to 20) is screen row 4 + i, its term starts at
+  // column 55 and its count at column 72.
+  static constexpr int kTermColumn = 55, kCountColumn = 72;
+  static int list_row(int i) { return 4 + i; }
+  std::string list_term(int i) const { return console.text_at(kTermColumn, list_row(i), 16); }
+  std::string list_count(int i) const { return console.text_at(kCountColumn, list_row(i), 5); }
+  uint8_t fg(int x, int y) const { return console.cell(x, y).attr & 0x0F; }
+  // The entry field, row 1 from column 7.
+  std::string field() const { return console.text_at(7, 1, 16); }
+
+  testsupport::TempDir dir;
+  CountingHost host;
+  platform::Console console;
+  ViewState st{host, console};
+  IndexRecords built;
+};
+
+// "COMPUTER" -> "COMPUTER        ".
+inline std::string padded(const std::string& s) { return s + std::string(16 - s.size(), ' '); }
+
+}  // namespace view::fixture
