@@ -1,0 +1,74 @@
+// Command B on a real terminal (tmux): from the prompt to the query screen,
+// a query, the result page with the query's terms marked, and back through
+// the query screen to the prompt.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/tmux/tmux_harness.h"
+#include "view/core/tests/textbase_fixture.h"
+
+namespace {
+
+using tmuxtest::Session;
+
+constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
+constexpr const char* kQueryPrompt = "Boolean Query \u25ba";
+// MARKCOLOR (light red) as the renderer sends it, and PLAINCOLOR (green).
+constexpr const char* kMark = "\x1b[91m";
+constexpr const char* kPlain = "\x1b[32m";
+
+std::vector<std::string> lines_of(const std::string& screen) {
+  std::vector<std::string> lines;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsCommandB) {
+  if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+  testsupport::TempDir dir;
+  std::string a = "The cat sleeps.\nA dog barks.\nQuiet.\nNothing.\nCat and dog play.\nQuiet again.\nA cat alone.\n";
+  for (int i = 8; i <= 30; ++i) a += "Filler " + std::to_string(i) + ".\n";
+  view::fixture::build_textbase(dir.path(), "PETS", {{"A.TXT", a}});
+
+  tmuxtest::SessionOptions options;
+  options.cwd = dir.path();
+  Session s(testsupport::bin("quorview") + " PETS H; echo EXIT-$?", options);
+  std::string screen;
+  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
+
+  s.send_keys({"b"});
+  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
+  EXPECT_NE(screen.find("\u2554\u2550\u2550"), std::string::npos) << screen;  // the frame's top left
+
+  // CAT on lines 1, 5 and 7, DOG on 2 and 5: with the proximity 1, lines 1
+  // and 5 (7 has no DOG next to it).
+  s.send_text("cat dog");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Term: CAT", &screen)) << screen;
+  EXPECT_NE(screen.find("Cit #1 of 2"), std::string::npos) << screen;
+  std::string coloured = s.capture(true);
+  std::vector<std::string> rows = lines_of(coloured);
+  ASSERT_GE(rows.size(), 8u) << coloured;
+  // Text rows start at screen row 4; both terms are marked wherever they stand.
+  EXPECT_NE(rows[3].find(std::string(kMark) + "cat" + kPlain), std::string::npos) << rows[3];
+  EXPECT_NE(rows[4].find(std::string(kMark) + "dog" + kPlain), std::string::npos) << rows[4];
+  EXPECT_NE(rows[7].find(std::string(kMark) + "Cat" + kPlain + " and " + kMark + "dog"), std::string::npos)
+      << rows[7];
+  EXPECT_EQ(rows[5].find(kMark), std::string::npos) << rows[5];  // "Quiet." has nothing to mark
+
+  // Leaving the viewer asks for the next query; an empty line ends B.
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for([](const std::string& c) { return c.rfind(kPrompt, 0) == 0; }, &screen)) << screen;
+  s.send_keys({"q", "y"});
+  ASSERT_TRUE(s.wait_for_text("EXIT-0", &screen)) << screen;
+  EXPECT_NE(screen.find("1 screen-page was retrieved."), std::string::npos) << screen;
+}
+
+}  // namespace
