@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -360,7 +361,13 @@ ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
     if (dest.empty()) dest = "LPT1.PRN";
     if (dest[0] == '|') {
       flush_out();
-      FILE* p = ::popen(dest.c_str() + 1, "w");
+      // A printer has no output of its own: the command's output would land on
+      // the viewer's screen. A command that exits early must make the next
+      // write fail (EPIPE, the run-time error stop) rather than end the program
+      // through SIGPIPE without restoring the terminal.
+      ::signal(SIGPIPE, SIG_IGN);
+      std::string command = "{ " + dest.substr(1) + "\n} >/dev/null 2>&1";
+      FILE* p = ::popen(command.c_str(), "w");
       if (!p) return kAccessDenied;
       printer_pipe_ = p;
     } else {
