@@ -61,7 +61,7 @@ TEST_F(TermCommand, TermFromTheBrowseListGoesToTheViewerThenTheEntryReturns) {
   st.term_cits->at[5] = DOCLINE{9, 10};
   keys().type("azur\r");  // AZURE
   keys().press_extended(scan::kDown);
-  keys().type("\r");      // nothing typed: the command ends
+  keys().type("\r");  // nothing typed: the command ends
   EXPECT_EQ(run(), -2);
   EXPECT_EQ(keys().pending(), 0u);
 
