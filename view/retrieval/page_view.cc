@@ -168,7 +168,7 @@ int32_t text_records(ViewState& st) {
   return static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX));
 }
 
-// Step 2.1 of the citation loop: where the citation's first page starts.
+// Where the first page of the current citation starts.
 void start_citation(ViewState& st, PageViewRun& run) {
   run.citation = run.list.at[run.number];
   run.has_text = run.records > 0 && names_text_line(*st.docs, run.citation);
@@ -224,7 +224,8 @@ void clear_end_marker(platform::Console& c, PageViewRun& run) {
   run.end_x = run.end_y = 0;
 }
 
-// Steps 3.1 to 3.6 of the page loop.
+// One page: corrected to lie within the text, the status row, one block
+// read, the drawing, and the end-of-text marker.
 void show_page(ViewState& st, PageViewRun& run) {
   platform::Console& c = st.screen.con;
   const textbase::DOCTABLE& docs = *st.docs;
@@ -330,7 +331,7 @@ void do_stay_key(ViewState& st, PageViewRun& run, ViewerKey k) {
   }
 }
 
-// Step 3.7: reads keys, acting on the stay keys, until a page, citation or
+// Reads keys, acting on the stay keys, until a page, citation or
 // leave key.
 ViewerKey key_loop(ViewState& st, PageViewRun& run) {
   for (;;) {
@@ -348,7 +349,7 @@ ViewerKey key_loop(ViewState& st, PageViewRun& run) {
   }
 }
 
-// Step 3.8: a page key moves top (which points 20 records past the page).
+// A page key moves top (which points 20 records past the page here).
 void apply_page_key(ViewState& st, PageViewRun& run, ViewerKey k) {
   switch (k) {
     case ViewerKey::kNextPage:
@@ -373,7 +374,7 @@ void apply_page_key(ViewState& st, PageViewRun& run, ViewerKey k) {
   }
 }
 
-// Step 4: a citation key sets the citation number (0 or count + 1 leave).
+// A citation key sets the citation number; one outside 1..count leaves.
 void apply_citation_key(ViewState& st, PageViewRun& run, ViewerKey k) {
   int32_t n = run.number;
   switch (k) {
