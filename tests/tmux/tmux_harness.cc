@@ -149,4 +149,14 @@ void Session::resize(int columns, int rows) const {
   tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+std::string row_of(const std::string& screen, int y) {
+  size_t from = 0;
+  for (int i = 1; i < y; ++i) {
+    from = screen.find('\n', from);
+    if (from == std::string::npos) return {};
+    ++from;
+  }
+  return screen.substr(from, screen.find('\n', from) - from);
+}
+
 }  // namespace tmuxtest

@@ -21,6 +21,9 @@ namespace tmuxtest {
 // The tmux program, or "" when it is not installed (tests then skip).
 std::string tmux_path();
 
+// Row y (1-based) of a captured screen; "" past its last row.
+std::string row_of(const std::string& screen, int y);
+
 struct SessionOptions {
   int columns = 80, rows = 25;
   std::string cwd;                           // empty: the current folder

@@ -19,16 +19,7 @@ constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
 // MARKCOLOR (light red) as tmux reports it.
 constexpr const char* kMark = "\x1b[91m";
 
-// Row y (1-based) of a captured screen.
-std::string row_of(const std::string& screen, int y) {
-  size_t from = 0;
-  for (int i = 1; i < y; ++i) {
-    from = screen.find('\n', from);
-    if (from == std::string::npos) return {};
-    ++from;
-  }
-  return screen.substr(from, screen.find('\n', from) - from);
-}
+using tmuxtest::row_of;
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 

@@ -32,16 +32,7 @@ std::string pad80(std::string s) {
   return s;
 }
 
-// Row y (1-based) of a captured screen.
-std::string row_of(const std::string& screen, int y) {
-  size_t from = 0;
-  for (int i = 1; i < y; ++i) {
-    from = screen.find('\n', from);
-    if (from == std::string::npos) return {};
-    ++from;
-  }
-  return screen.substr(from, screen.find('\n', from) - from);
-}
+using tmuxtest::row_of;
 
 struct ViewerWriteTerminal : ::testing::Test {
   testsupport::TempDir dir;
