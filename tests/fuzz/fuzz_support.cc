@@ -8,15 +8,45 @@
 
 namespace fuzzsupport {
 
+namespace {
+
+// A memory file system when the machine has one and TMPDIR names no other
+// place: the targets write their files on every input, and a disk file
+// system that flushes a truncated file on close makes that the slowest
+// part of a run.
+std::filesystem::path scratch_root() {
+  std::error_code ec;
+  if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+void remove_work_dir();
+
+}  // namespace
+
 const std::string& work_dir() {
-  static const std::string dir = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quor-fuzz-XXXXXX").string();
+  // Never destroyed, so that it is still there when the folder is removed
+  // at the end.
+  static const std::string* dir = [] {
+    std::string tmpl = (scratch_root() / "quor-fuzz-XXXXXX").string();
     char* made = ::mkdtemp(tmpl.data());
     if (!made) std::abort();
-    return std::string(made);
+    std::atexit(remove_work_dir);
+    return new std::string(made);
   }();
-  return dir;
+  return *dir;
 }
+
+namespace {
+
+// At a normal end (the fuzzing engine's time limit, the replay of a
+// corpus) the folder goes; after a crash it stays for a look.
+void remove_work_dir() {
+  std::error_code ec;
+  std::filesystem::remove_all(work_dir(), ec);
+}
+
+}  // namespace
 
 std::string path_of(const std::string& name) { return work_dir() + "/" + name; }
 

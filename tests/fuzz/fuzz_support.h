@@ -8,8 +8,10 @@
 
 namespace fuzzsupport {
 
-// A folder of this process, created on first use. The current folder is
-// left alone: the fuzzing engine reads its corpus by relative paths.
+// A folder of this process, created on first use (in /dev/shm when there
+// is one and TMPDIR is not set) and removed when the process ends
+// normally. The current folder is left alone: the fuzzing engine reads its
+// corpus by relative paths.
 const std::string& work_dir();
 
 // Writes `size` bytes to `name` in the working folder; gives its full path.

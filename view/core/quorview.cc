@@ -12,6 +12,7 @@
 #include "view/core/commands.h"
 #include "view/core/screen.h"
 #include "view/core/status_screen.h"
+#include "view/core/textbase_check.h"
 
 namespace view {
 
@@ -88,6 +89,9 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   }
   open_read_only(st, st.qut, n.qut, textbase::kLineRecSize);
   textbase::SETREADWRITE(rt);
+  // Files that do not belong together stop here, before anything is loaded
+  // from them or the notes file is made.
+  check_textbase_files(st);
 
   if (!textbase::EXISTS(rt, n.qun)) {
     platform::Handle h = platform::kNoHandle;
@@ -97,6 +101,7 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
 
   textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });
   textbase::LOADHASHDIR(rt, *st.hashdir, n.quq);
+  check_textbase_tables(st);
   return initial;
 }
 
@@ -235,6 +240,7 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   st.bool_repeat = false;
   st.keep_going = true;
   if (initial.cut) SHOWSTATUS(st.screen, cut_load_message("QUOR", initial));
+  if (std::string cut = documents_cut_message(st); !cut.empty()) SHOWSTATUS(st.screen, cut);
   if (!has_option(st.options, 'H')) HELPSUMMARY(st);
 
   arm_stop_save(st);

@@ -39,7 +39,8 @@ void syntax_message(ViewState& st);
 // there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
 // order; a missing one is the run-time error stop), creates an empty .QUN
 // when there is none, loads the document table (showing "Loading " and each
-// name) and the hash directory. st.names must be set.
+// name) and the hash directory. st.names must be set. Files that do not
+// belong together are an error stop naming the file (textbase_check.h).
 UserCitsLoad OPENTEXTBASE(ViewState& st);
 
 // Three up-arrows, " Term not in index ", three up-arrows: 25 characters.

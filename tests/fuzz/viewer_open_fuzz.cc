@@ -1,0 +1,201 @@
+// QUORVIEW's start-up on a textbase of arbitrary files, then the lookups
+// the term query makes and the conversion of the citations found. Opening
+// either succeeds or ends with one of the start-up check's error stops (or
+// the run-time error stop of a .QUD without a record); the lookups either
+// answer inside the tables or end with the index reader's run-time error
+// stop. Once the textbase is open, every citation that names a line of the
+// text lies inside .QUT.
+//
+// Input layout (first byte, modulo 3, chooses the mode):
+//   0  raw: the five files .QUD .QUT .QUQ .QUI .QUL, each a 16-bit
+//      little-endian length and that many bytes (cut short by the end of
+//      the input; files after the end are empty).
+//   1  compact: as raw, but each 18 bytes of the .QUD part are the head of
+//      a document record (name, first line, line count) with the reserved
+//      bytes added, and each 6 bytes of the .QUQ part are a hash entry
+//      number (16 bits, 1 to 15626) and its value (32 bits) over an
+//      otherwise empty hash directory. A remainder of either part is kept
+//      as bytes at the file's end.
+//   2  replace: the second byte, modulo 5, chooses one file of the seed
+//      textbase; the rest of the input takes its place.
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/fuzz/viewer_support.h"
+#include "textbase/hashdir.h"
+#include "view/core/textbase_check.h"
+#include "view/retrieval/index_reader.h"
+#include "view/retrieval/term_lookup.h"
+
+namespace {
+
+using fuzzviewer::kExtensions;
+
+constexpr const char* kBase = "FZ";
+
+struct Reader {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  std::string_view part() {
+    if (size - at < 2) {
+      at = size;
+      return {};
+    }
+    size_t n = data[at] | data[at + 1] << 8;
+    at += 2;
+    if (n > size - at) n = size - at;
+    std::string_view p(reinterpret_cast<const char*>(data + at), n);
+    at += n;
+    return p;
+  }
+};
+
+std::string docs_of_heads(std::string_view heads) {
+  std::string qud;
+  size_t i = 0;
+  for (; i + 18 <= heads.size(); i += 18) {
+    std::string rec(textbase::kDocRecSize, ' ');
+    rec.replace(0, 18, heads.substr(i, 18));
+    qud += rec;
+  }
+  qud.append(heads.substr(i));
+  return qud;
+}
+
+std::string hashdir_of_entries(std::string_view entries) {
+  textbase::HashDir dir;
+  size_t i = 0;
+  for (; i + 6 <= entries.size(); i += 6) {
+    const auto* p = reinterpret_cast<const uint8_t*>(entries.data() + i);
+    const int h = textbase::get_u16(p) % textbase::kHashEntries + 1;
+    dir.set_entry(h, textbase::get_i32(p + 2));
+  }
+  std::string quq(reinterpret_cast<const char*>(dir.bytes.data()), dir.bytes.size());
+  quq.append(entries.substr(i));
+  return quq;
+}
+
+// Writes the five files of the input; false when it holds no mode byte.
+bool write_textbase(const uint8_t* data, size_t size) {
+  if (size == 0) return false;
+  const int mode = data[0] % 3;
+  std::array<std::string, 5> files;
+  if (mode == 2) {
+    if (size < 2) return false;
+    for (int i = 0; i < 5; ++i) files[i] = fuzzviewer::seed_file(kExtensions[i]);
+    files[data[1] % 5].assign(reinterpret_cast<const char*>(data + 2), size - 2);
+  } else {
+    Reader in{data, size, 1};
+    for (int i = 0; i < 5; ++i) files[i] = std::string(in.part());
+    if (mode == 1) {
+      files[0] = docs_of_heads(files[0]);
+      files[2] = hashdir_of_entries(files[2]);
+    }
+  }
+  for (int i = 0; i < 5; ++i) fuzzviewer::put(std::string(kBase) + "." + kExtensions[i], files[i]);
+  return true;
+}
+
+// The stops start-up may end with.
+bool expected_open_stop(const fuzzviewer::Viewer& v, int code) {
+  if (fuzzviewer::runtime_stop(v.host, code, 100)) return true;  // .QUD without a record
+  if (code != 1) return false;
+  for (int f = 0; f <= static_cast<int>(view::TextbaseFault::kHashEntries); ++f)
+    if (fuzzviewer::stopped_with(v.host, view::textbase_fault_message(static_cast<view::TextbaseFault>(f),
+                                                                     v.st->names)))
+      return true;
+  return false;
+}
+
+// The checks that make start-up's promise: the document table lies inside
+// the text, one document after another, and every hash entry names a term.
+void check_open_textbase(fuzzviewer::Viewer& v) {
+  view::ViewState& st = *v.st;
+  const textbase::DOCTABLE& docs = *st.docs;
+  const int64_t lines = v.text_lines();
+  if (docs.count < 1 || docs.count > textbase::kMaxDocuments) std::abort();
+  for (int d = 1; d <= docs.count; ++d) {
+    const uint16_t count = docs[d].line_count;
+    if (count == 0) continue;
+    fuzzviewer::check_citation(st, lines, {static_cast<uint16_t>(d), 1});
+    fuzzviewer::check_citation(st, lines, {static_cast<uint16_t>(d), count});
+  }
+  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  const int32_t terms = view::term_count(st.rt, index);
+  for (int h = 1; h <= textbase::kHashEntries; ++h)
+    if (st.hashdir->entry(h) < 0 || st.hashdir->entry(h) > terms) std::abort();
+}
+
+// Only the letters of a term, as the entry line lets them be typed.
+textbase::Term typed_of(const textbase::Term& t, size_t letters) {
+  std::string s;
+  for (size_t i = 0; i < t.size() && s.size() < letters; ++i)
+    if (t[i] >= 'A' && t[i] <= 'Z') s.push_back(t[i]);
+  return textbase::make_term(s);
+}
+
+void look_up(fuzzviewer::Viewer& v, const textbase::Term& term) {
+  view::ViewState& st = *v.st;
+  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  const int32_t terms = view::term_count(st.rt, index);
+
+  for (size_t letters = 1; letters <= 5; ++letters) {
+    const int32_t near = view::NEARTERMOF(st.rt, index, typed_of(term, letters));
+    if (near < 0 || near > terms) std::abort();
+  }
+  const int32_t r = view::TERMRECOF(st.rt, index, term);
+  if (r < 0 || r > terms) std::abort();
+  if (r > 0 && view::read_termrec(st.rt, index, r).term != term) std::abort();
+
+  view::CitationList& list = *st.term_cits;
+  const view::TermCitations found = view::QUORTERM(st.rt, index, term, list);
+  if (found.in_index != (r > 0)) std::abort();
+  if (!found.in_index) {
+    if (list.count != 0) std::abort();
+    return;
+  }
+  if (list.count != std::min<int>(found.indexed, view::kMaxCitations)) std::abort();
+  if (found.cut != (found.indexed > view::kMaxCitations)) std::abort();
+  const int64_t lines = v.text_lines();
+  for (int i = 1; i <= list.count; ++i) fuzzviewer::check_citation(st, lines, list.at[static_cast<size_t>(i)]);
+}
+
+void look_up_all(fuzzviewer::Viewer& v) {
+  view::ViewState& st = *v.st;
+  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  std::vector<textbase::Term> sought;
+  for (const char* t : {"HARBOUR", "THE", "AAA", "AYES", "AZURE", "ZEAL", "ZZZZ", "LEDGER", "YYY"})
+    sought.push_back(textbase::make_term(t));
+  const int32_t terms = view::term_count(st.rt, index);
+  for (int32_t n : {1, terms / 2, terms})
+    if (n >= 1 && n <= terms) sought.push_back(view::read_termrec(st.rt, index, n).term);
+  for (const textbase::Term& t : sought) look_up(v, t);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!write_textbase(data, size)) return 0;
+  fuzzviewer::Viewer v;
+  try {
+    v.open(kBase);
+  } catch (const platform::TestExit& e) {
+    if (!expected_open_stop(v, e.code)) std::abort();
+    return 0;
+  }
+  check_open_textbase(v);
+  v.host.output.clear();
+  try {
+    look_up_all(v);
+  } catch (const platform::TestExit& e) {
+    // Deeper faults: a term whose citations run past .QUL, or a term
+    // without citations.
+    if (!fuzzviewer::runtime_stop(v.host, e.code, 100) && !fuzzviewer::stopped_with(v.host, view::kNoCitsIndexed))
+      std::abort();
+  }
+  return 0;
+}
