@@ -13,11 +13,8 @@
 //   S    STATUSSCREEN   status_screen.h
 //   ?    HELPSUMMARY    quorview.h
 //
-// TERMCOMMAND, BOOLQUERY, DOCNAME and PAGEVIEW belong to the parts of the
-// viewer built on top of this core. Until a part is linked in, the program
-// links a stand-in (pending/*.cc, weak definitions) that returns to the
-// prompt at once; the real definition, wherever it is compiled, replaces it
-// without any change here. Delete the stand-in once the real one exists.
+// TERMCOMMAND, BOOLQUERY and PAGEVIEW are defined in view/retrieval, DOCNAME
+// in document_select.cc.
 #pragma once
 
 #include <cstdint>
