@@ -173,6 +173,9 @@ TEST(Terminal, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    // A group of its own whose parent is the test keeps the child's group from
+    // being orphaned (as under a CI runner), where the system discards SIGTSTP.
+    ::setpgid(0, 0);
     Terminal t(pty.slave, pty.slave);
     t.enter();
     ::kill(::getpid(), SIGTSTP);
