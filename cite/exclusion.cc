@@ -62,7 +62,7 @@ void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable&
 
 void SORTEXCLUSION(ExclusionTable& table) {
   // Equal entries are identical bytes, so any correct sort gives the order
-  // the design's quicksort gives.
+  // a middle-pivot quicksort gives.
   auto first = table.entries.begin() + 1;
   std::sort(first, first + table.count,
             [](const Term& a, const Term& b) { return textbase::compare_terms(a, b) < 0; });

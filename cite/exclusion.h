@@ -7,7 +7,7 @@
 // dropped, the first 16 letters kept and padded with spaces. Every line gives
 // one entry, an empty line included, so an empty file gives one entry.
 //
-// Choices where the design left room:
+// Choices made where the behaviour was open:
 // - At most 1024 entries are kept. Further lines are not read; a warning
 //   says how many lines the table could not hold.
 // - Bucket counts are 16 bits wide, so a bucket holding more than 255

@@ -37,7 +37,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::TIMERSTART(rt.timer, rt.host);
   allocate_buffers(s);
 
-  // The specification is used whole; only the base name is cut (to 64).
+  // The path specification is used whole; only the base name is cut (to 64).
   s.spec = args[1];
   s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
 

@@ -7,7 +7,7 @@
 // disk into the index writer, is disk_merge.h.
 //
 // Records stay in their file form here, 20 bytes each, so that "equal" means
-// all 20 bytes equal, as the design defines it.
+// all 20 bytes equal, which is what makes two citations duplicates.
 #pragma once
 
 #include <array>

@@ -219,7 +219,7 @@ TEST(Names, BaseIsCutTo64AndExtensionsStayWhole) {
   }
 }
 
-// The specification is matched without regard to case and used whole,
+// The path specification is matched without regard to case and used whole,
 // however long its path.
 TEST(Names, LongSpecificationPathIsUsedWhole) {
   TempDir dir;
