@@ -98,6 +98,13 @@ TEST(Timer, ElapsedSecondsHaveOneDecimal) {
   EXPECT_NE(p.host.output.find("\nQUOR text conversion required 12.3 seconds.\n"), std::string::npos)
       << p.host.output;
 
+  // A quarter of a second is half-way at one decimal and rounds up.
+  InProcess quarter("x\r\n");
+  quarter.host.clock_step_seconds = 0.25;
+  ASSERT_EQ(quarter.run(), 0);
+  EXPECT_NE(quarter.host.output.find("\nQUOR text conversion required 0.3 seconds.\n"), std::string::npos)
+      << quarter.host.output;
+
   InProcess quick("x\r\n");
   ASSERT_EQ(quick.run(), 0);
   EXPECT_NE(quick.host.output.find("\nQUOR text conversion required 0.0 seconds.\n"), std::string::npos);

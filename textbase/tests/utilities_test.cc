@@ -164,6 +164,15 @@ TEST(Format, PascalFields) {
   EXPECT_EQ(real_field(0.5, 9, 5), "  0.50000");
   EXPECT_EQ(real_field(3.14159, 5, 3), "3.142");
   EXPECT_EQ(real_field(100.0, 5, 3), "100.000");
+  // Half-way rounds away from zero, also where the half is exact in binary.
+  EXPECT_EQ(real_field(0.25, 3, 1), "0.3");
+  EXPECT_EQ(real_field(1.25, 3, 1), "1.3");
+  EXPECT_EQ(real_field(0.125, 7, 2), "   0.13");
+  EXPECT_EQ(real_field(2.5, 0, 0), "3");
+  EXPECT_EQ(real_field(99.96, 3, 1), "100.0");
+  EXPECT_EQ(real_field(-0.25, 3, 1), "-0.3");
+  EXPECT_EQ(real_field(-0.04, 3, 1), "0.0");
+  EXPECT_EQ(real_field(0.24999, 3, 1), "0.2");
   EXPECT_EQ(int_field(42, 7), "     42");
   EXPECT_EQ(int_field(12345678, 7), "12345678");
   EXPECT_EQ(int_field(-3), "-3");

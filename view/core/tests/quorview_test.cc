@@ -232,6 +232,17 @@ TEST_F(QuorviewTest, StartUpFillsTheRunStateAndQuittingGivesTheClosingReport) {
   EXPECT_FALSE(file_exists(path("DEMO.QUC")));  // an empty list is not saved
 }
 
+TEST_F(QuorviewTest, OpeningShowsEachDocumentNameInPlaceOnRow12) {
+  st->names = textbase::SETNAMES("DEMO");
+  OPENTEXTBASE(*st);
+  // Each name overwrites the one before: the last stays, its name at column 38.
+  EXPECT_EQ(text(30, 12, 21), "Loading GAMMA.TXT    ");
+  EXPECT_EQ(text(1, 12, 29), std::string(29, ' '));
+  EXPECT_EQ(attr(30, 12) & 0x0F, colour(FRAMECOLOR));
+  EXPECT_EQ(attr(38, 12) & 0x0F, colour(FRAMECOLOR));
+  EXPECT_EQ(con.cell(38, 12).ch, 'G');
+}
+
 TEST_F(QuorviewTest, AMissingNotesFileIsCreatedEmptyAndAnExistingOneKept) {
   host.keys.type("qy");
   ASSERT_EQ(run({"DEMO", "H"}), 0);
