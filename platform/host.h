@@ -112,6 +112,9 @@ class Host {
   virtual std::string setting(std::string_view name) = 0;
   // A name for a temporary file beside `final_name`, unique to this run.
   virtual std::string temp_name_for(std::string_view final_name) = 0;
+  // The host path a name stands for (drive mapped, separators turned,
+  // existing components matched); "" when it cannot be formed.
+  virtual std::string host_path_of(std::string_view name) = 0;
 
   // ---- Console: program text to standard output, in order.
   virtual void out(std::string_view text) = 0;

@@ -46,9 +46,7 @@ class PosixHost : public Host {
   ErrorCode printer_write(std::span<const uint8_t> bytes) override;
   [[noreturn]] void terminate(int code) override;
 
-  // Host path of a DOS-style name (drive mapped, separators turned); for
-  // callers that must name a file to another program. Empty on failure.
-  std::string host_path_of(std::string_view name);
+  std::string host_path_of(std::string_view name) override;
 
  protected:
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);

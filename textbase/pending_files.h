@@ -1,7 +1,8 @@
 // Files that replace the files of a textbase are written under temporary
 // names in their own directories and put in place together only when the run
 // has succeeded, so a run that stops part-way leaves the previous set whole.
-// Any stop of the program removes the temporary files.
+// Any stop of the program removes the temporary files, and so does an end by
+// a signal once the program has installed platform::install_signal_cleanup.
 #pragma once
 
 #include <string>
@@ -30,6 +31,7 @@ class PendingFiles {
  private:
   struct Entry {
     std::string final_name, temp_name;
+    std::string host_path;  // of the temporary file, for removal on a signal
   };
   Runtime& rt_;
   std::vector<Entry> entries_;

@@ -119,8 +119,16 @@ bool Session::wait_for(const std::function<bool(const std::string&)>& done, std:
   for (;;) {
     std::string screen = capture(colours);
     if (done(screen)) {
-      if (last) *last = screen;
-      return true;
+      // The program may be half-way through drawing (tmux takes a frame in
+      // pieces): answer only with a screen that stays the same one poll
+      // later, so a test reads whole frames.
+      std::this_thread::sleep_for(kPollInterval);
+      std::string again = capture(colours);
+      if (again == screen || std::chrono::steady_clock::now() >= deadline) {
+        if (last) *last = again;
+        if (done(again)) return true;
+      }
+      continue;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       if (last) *last = screen;

@@ -50,8 +50,9 @@ class Session {
   // The pane's screen, one line per row (trailing spaces trimmed by tmux);
   // with `colours`, the SGR sequences of the cells as well.
   std::string capture(bool colours = false) const;
-  // Polls the pane every few milliseconds until `done` holds for a capture,
-  // or the time is up; false on time-out. `last` gets the last capture.
+  // Polls the pane every few milliseconds until `done` holds for a capture
+  // that is still the same one poll later (a whole frame, not one being
+  // drawn), or the time is up; false on time-out. `last` gets the last capture.
   bool wait_for(const std::function<bool(const std::string&)>& done, std::string* last = nullptr,
                 bool colours = false, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   bool wait_for_text(std::string_view text, std::string* last = nullptr,

@@ -1,0 +1,23 @@
+// Temporary files of a run that a signal must not leave behind. The command-
+// line utilities write the files that replace a textbase under temporary
+// names; their normal stops remove them through the stop hooks, but an
+// end by a signal (Ctrl-C, a closed output pipe, kill) runs no hooks. The
+// handler installed here removes the registered files with async-signal-
+// safe calls and then lets the signal end the process as it would have.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Registers a host path to be removed if a signal ends the process. At most
+// a few files at a time (a textbase has five); further ones are not kept.
+void remove_on_signal(const std::string& host_path);
+// The file was put in place or removed: a signal leaves it alone.
+void keep_on_signal(const std::string& host_path);
+
+// Installs the handler for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE
+// (a signal already ignored stays ignored).
+void install_signal_cleanup();
+
+}  // namespace platform
