@@ -30,7 +30,7 @@ test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: all
-	@if [ -x tools/demo.sh ]; then tools/demo.sh $(BUILD); else echo "make demo: not yet"; fi
+	@tools/demo.sh $(BUILD)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
