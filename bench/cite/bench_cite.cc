@@ -11,6 +11,7 @@
 #include "cite/exclusion.h"
 #include "cite/quorcite.h"
 #include "cite/term_builder.h"
+#include "bench/quiet_host.h"
 #include "platform/posix_host.h"
 #include "platform/text_file.h"
 #include "tests/support/program_run.h"
@@ -18,12 +19,7 @@
 
 namespace {
 
-// The real host with the screen output thrown away.
-class QuietHost : public platform::PosixHost {
- public:
-  void out(std::string_view) override {}
-  bool out_is_terminal() override { return false; }
-};
+using benchsupport::QuietHost;
 
 constexpr int kDocuments = 1024;
 constexpr int kLinesPerDocument = 250;

@@ -8,17 +8,13 @@
 #include <string>
 
 #include "conv/conv.h"
+#include "bench/quiet_host.h"
 #include "platform/posix_host.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-// The real host with the screen output thrown away.
-class QuietHost : public platform::PosixHost {
- public:
-  void out(std::string_view) override {}
-  bool out_is_terminal() override { return false; }
-};
+using benchsupport::QuietHost;
 
 constexpr int kDocuments = 1024;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_host.h"
 #include "platform/posix_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/runtime.h"
@@ -23,12 +24,10 @@
 
 namespace {
 
-// The real host with the screen output thrown away; it counts the file
-// reads, so each benchmark also reports how many a lookup needs.
-class QuietHost : public platform::PosixHost {
+// The quiet host that also counts the file reads, so each benchmark
+// reports how many a lookup needs.
+class CountingHost : public benchsupport::QuietHost {
  public:
-  void out(std::string_view) override {}
-  bool out_is_terminal() override { return false; }
   platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
     ++reads;
     return PosixHost::read(h, buf, bytes, done);
@@ -78,7 +77,7 @@ struct Index {
     for (size_t i = 0; i < z_names.size(); i += 389) z_prefixes.push_back(z_names[i].substr(0, 1 + i % 6));
   }
   testsupport::TempDir dir;
-  QuietHost host;
+  CountingHost host;
   textbase::Runtime rt;
   std::unique_ptr<view::fixture::OpenIndex> open;
   std::vector<std::string> names, prefixes;      // sets A to Y
