@@ -16,7 +16,6 @@ deps:
 	command -v g++ >/dev/null 2>&1 || missing="$$missing g++"; \
 	command -v tmux >/dev/null 2>&1 || missing="$$missing tmux"; \
 	[ -f /usr/include/gtest/gtest.h ] || missing="$$missing libgtest-dev googletest"; \
-	locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$$' || true; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
