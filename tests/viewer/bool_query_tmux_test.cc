@@ -9,13 +9,14 @@
 
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
+#include "tests/viewer/viewer_terminal.h"
 #include "view/core/tests/textbase_fixture.h"
 
 namespace {
 
 using tmuxtest::Session;
 
-constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
+using viewertest::kPrompt;
 constexpr const char* kQueryPrompt = "Boolean Query \u25ba";
 // MARKCOLOR (light red) as the renderer sends it, and PLAINCOLOR (green).
 constexpr const char* kMark = "\x1b[91m";

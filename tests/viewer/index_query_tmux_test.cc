@@ -9,43 +9,30 @@
 
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
+#include "tests/viewer/viewer_terminal.h"
 #include "view/core/tests/textbase_fixture.h"
 
 namespace {
 
 using tmuxtest::Session;
 
-constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
 // MARKCOLOR (light red) as tmux reports it.
 constexpr const char* kMark = "\x1b[91m";
 
 using tmuxtest::row_of;
 
-bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+using viewertest::kPrompt;
+using viewertest::starts_with;
 
-struct IndexQueryTerminal : ::testing::Test {
-  testsupport::TempDir dir;
-  std::unique_ptr<Session> s;
-  std::string screen;
-
+struct IndexQueryTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
-    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    ViewerTerminal::SetUp();
+    if (IsSkipped()) return;
     view::fixture::build_textbase(dir.path(), "DEMO");
   }
-  void start(const std::string& options) {
-    tmuxtest::SessionOptions o;
-    o.cwd = dir.path();
-    s = std::make_unique<Session>(testsupport::bin("quorview") + " DEMO " + options, o);
-    ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
-  }
-  bool row_is(int y, const std::string& prefix, bool colours = false) {
-    return s->wait_for([&](const std::string& c) { return starts_with(row_of(c, y), prefix); }, &screen, colours);
-  }
+  void start(const std::string& options) { start_viewer("DEMO " + options); }
   bool row_equals(int y, const std::string& text) {
     return s->wait_for([&](const std::string& c) { return row_of(c, y) == text; }, &screen);
-  }
-  bool shows(const std::string& text, bool colours = false) {
-    return s->wait_for([&](const std::string& c) { return c.find(text) != std::string::npos; }, &screen, colours);
   }
 };
 

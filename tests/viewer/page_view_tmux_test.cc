@@ -9,17 +9,18 @@
 
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
+#include "tests/viewer/viewer_terminal.h"
 #include "view/core/tests/textbase_fixture.h"
 
 namespace {
 
 using tmuxtest::Session;
 
-constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
 
 using tmuxtest::row_of;
 
-bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+using viewertest::kPrompt;
+using viewertest::starts_with;
 
 // Three documents of 30 lines: "A01 line 1" ... "C30 line 30".
 std::map<std::string, std::string> documents() {
@@ -33,23 +34,13 @@ std::map<std::string, std::string> documents() {
   return docs;
 }
 
-struct PageViewTerminal : ::testing::Test {
-  testsupport::TempDir dir;
-  std::unique_ptr<Session> s;
-  std::string screen;
-
+struct PageViewTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
-    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    ViewerTerminal::SetUp();
+    if (IsSkipped()) return;
     view::fixture::build_textbase(dir.path(), "DOCS", documents());
-    tmuxtest::SessionOptions o;
-    o.cwd = dir.path();
-    s = std::make_unique<Session>(testsupport::bin("quorview") + " DOCS H", o);
-    ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+    start_viewer("DOCS H");
   }
-  bool row_is(int y, const std::string& prefix) {
-    return s->wait_for([&](const std::string& c) { return starts_with(row_of(c, y), prefix); }, &screen);
-  }
-  bool shows(const std::string& text) { return s->wait_for_text(text, &screen); }
 };
 
 TEST_F(PageViewTerminal, ChoosingFromTheListPagingAndLeaving) {

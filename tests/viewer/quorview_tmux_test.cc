@@ -10,6 +10,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
+#include "tests/viewer/viewer_terminal.h"
 #include "view/core/tests/textbase_fixture.h"
 
 namespace {
@@ -19,15 +20,12 @@ using testsupport::write_file;
 using tmuxtest::Session;
 using view::fixture::quc_bytes;
 
-constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
+using viewertest::kPrompt;
 
-struct QuorviewTerminal : ::testing::Test {
-  testsupport::TempDir dir;
-  std::unique_ptr<Session> s;
-  std::string screen;
-
+struct QuorviewTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
-    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    ViewerTerminal::SetUp();
+    if (IsSkipped()) return;
     view::fixture::build_textbase(dir.path(), "DEMO");
   }
   // A shell in the pane; `line` typed into it. The shell writes MAIN-42

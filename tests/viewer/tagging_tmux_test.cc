@@ -10,6 +10,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
+#include "tests/viewer/viewer_terminal.h"
 #include "view/core/tests/textbase_fixture.h"
 
 namespace {
@@ -18,7 +19,6 @@ using testsupport::file_exists;
 using testsupport::read_file;
 using tmuxtest::Session;
 
-constexpr const char* kPrompt = "QUOR Command [B/C/D/I/L/P/Q/S/?]:";
 
 // Line n (1-based) of the one document: every line cites HARBOUR.
 std::string log_line(int n) {
@@ -34,13 +34,10 @@ std::string pad80(std::string s) {
 
 using tmuxtest::row_of;
 
-struct ViewerWriteTerminal : ::testing::Test {
-  testsupport::TempDir dir;
-  std::unique_ptr<Session> s;
-  std::string screen;
-
+struct ViewerWriteTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
-    if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+    ViewerTerminal::SetUp();
+    if (IsSkipped()) return;
     std::string text;
     for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
     view::fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
@@ -48,20 +45,14 @@ struct ViewerWriteTerminal : ::testing::Test {
   // QUORVIEW on the textbase, through the index term query to the first
   // citation of HARBOUR (line 1, so the page shows lines 1 to 20).
   void view_harbour(const std::map<std::string, std::string>& env = {}) {
-    tmuxtest::SessionOptions options;
-    options.cwd = dir.path();
-    options.env = env;
-    s = std::make_unique<Session>(testsupport::bin("quorview") + " DEMO H", options);
-    ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+    start_viewer("DEMO H", env);
+    if (HasFatalFailure()) return;
     s->send_keys({"i"});
     s->send_text("HARBOUR");
     s->send_keys({"Enter"});
     ASSERT_TRUE(s->wait_for_text("Cit #1 of 30", &screen)) << screen;
     ASSERT_EQ(row_of(screen, 1).rfind("Term: HARBOUR", 0), 0u) << screen;
     ASSERT_EQ(row_of(screen, 4).rfind(log_line(1), 0), 0u) << screen;
-  }
-  bool row_starts_with(int y, const std::string& text) {
-    return s->wait_for([&](const std::string& c) { return row_of(c, y).rfind(text, 0) == 0; }, &screen);
   }
 };
 
@@ -70,15 +61,15 @@ TEST_F(ViewerWriteTerminal, MarkModeTagsTwoRowsAndWritesThemToTheMarkedTextFile)
   ASSERT_FALSE(file_exists(dir / "DEMO.QUM"));
   s->send_keys({"m"});
   // 'M' over the ruler's column 4, the tag column blank over the text.
-  ASSERT_TRUE(row_starts_with(3, "L\u2500\u2500M10")) << screen;
-  ASSERT_TRUE(row_starts_with(4, "Har our log entry 01")) << screen;
+  ASSERT_TRUE(row_is(3, "L\u2500\u2500M10")) << screen;
+  ASSERT_TRUE(row_is(4, "Har our log entry 01")) << screen;
   s->send_keys({"t", "t"});
-  ASSERT_TRUE(row_starts_with(5, "Har\u2666our log entry 02")) << screen;
+  ASSERT_TRUE(row_is(5, "Har\u2666our log entry 02")) << screen;
   EXPECT_EQ(row_of(screen, 4).rfind("Har\u2666our log entry 01", 0), 0u) << screen;
   EXPECT_EQ(row_of(screen, 6).rfind("Har our log entry 03", 0), 0u) << screen;
 
   s->send_keys({"w"});
-  ASSERT_TRUE(row_starts_with(3, "L\u2500\u2500 10")) << screen;
+  ASSERT_TRUE(row_is(3, "L\u2500\u2500 10")) << screen;
   EXPECT_EQ(row_of(screen, 4).rfind("Har our log entry 01", 0), 0u) << screen;
   EXPECT_EQ(read_file(dir / "DEMO.QUM"),
             "*** QUOR 2.0c Index Term: HARBOUR Document: HARBOUR.TXT Line #1 ***\r\n\r\n" + pad80(log_line(1)) +
@@ -86,7 +77,7 @@ TEST_F(ViewerWriteTerminal, MarkModeTagsTwoRowsAndWritesThemToTheMarkedTextFile)
 
   // Still in the viewer: PgDn shows the next page whole again.
   s->send_keys({"NPage"});
-  ASSERT_TRUE(row_starts_with(4, log_line(11))) << screen;
+  ASSERT_TRUE(row_is(4, log_line(11))) << screen;
 }
 
 TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
@@ -98,7 +89,7 @@ TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
     if (file_exists(dir / "report.pcl")) report = read_file(dir / "report.pcl");
     return report.size() >= eject.size() && report.compare(report.size() - eject.size(), eject.size(), eject) == 0;
   })) << report;
-  ASSERT_TRUE(row_starts_with(1, "Term: HARBOUR")) << screen;
+  ASSERT_TRUE(row_is(1, "Term: HARBOUR")) << screen;
 
   const std::string normal = "\x1b(10U\x1b(s0p10.00h12.0v0s0b3T";
   const std::string bold = "\x1b(10U\x1b(s0p10.00h12.0v0s3b3T";
