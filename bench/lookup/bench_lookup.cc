@@ -24,16 +24,7 @@
 
 namespace {
 
-// The quiet host that also counts the file reads, so each benchmark
-// reports how many a lookup needs.
-class CountingHost : public benchsupport::QuietHost {
- public:
-  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
-    ++reads;
-    return PosixHost::read(h, buf, bytes, done);
-  }
-  int64_t reads = 0;
-};
+using benchsupport::CountingHost;
 
 constexpr int kSetCitations = 8192;
 constexpr int kTermsPerSet = 2048;  // of 4 citations each

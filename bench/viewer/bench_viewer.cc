@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_host.h"
 #include "platform/console.h"
 #include "platform/posix_host.h"
 #include "platform/terminal.h"
@@ -29,15 +30,7 @@ namespace {
 constexpr int kDocuments = 200;
 constexpr int kLinesPerDocument = 1000;
 
-// Counts the reads of every file.
-class CountingHost : public platform::PosixHost {
- public:
-  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
-    ++reads;
-    return PosixHost::read(h, buf, bytes, done);
-  }
-  long reads = 0;
-};
+using benchsupport::CountingHost;
 
 // Hands out the script, then Esc; presents the screen before each key as
 // the terminal keyboard does.
@@ -151,7 +144,7 @@ int main() {
     if (r.key.scan == 73) keyboard.load(std::vector<platform::BiosKey>(static_cast<size_t>(r.keys), r.key));
     con.present();
     const uint64_t bytes_before = con.bytes_sent();
-    const long reads_before = host.reads;
+    const int64_t reads_before = host.reads;
     auto start = std::chrono::steady_clock::now();
     view::PAGEVIEW(st, *st.term_cits, 1, r.follow);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
