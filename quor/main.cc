@@ -1,0 +1,63 @@
+// quor: one program for a textbase from the command line. `quor build` makes
+// one from folders of today's text files, `quor find`, `terms` and `info` ask
+// it from scripts, `quor view` opens it in QUORVIEW.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix_host.h"
+#include "quor/commands.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: quor COMMAND [OPTIONS] BASE ...\n"
+    "\n"
+    "Commands:\n"
+    "  build BASE PATH...    make (or replace) the textbase BASE from files and folders\n"
+    "  find BASE QUERY...    print the lines a Boolean query cites, as NAME:LINE:text\n"
+    "  terms BASE [PREFIX]   list the index terms with their citation counts\n"
+    "  info BASE             describe the textbase and check that its files belong together\n"
+    "  view BASE [OPTIONS]   open the textbase in QUORVIEW\n"
+    "\n"
+    "  quor COMMAND --help   the options of one command\n"
+    "  quor --version        the package version\n";
+
+struct Command {
+  std::string_view name;
+  int (*run)(platform::Host&, quor::Args);
+};
+
+constexpr Command kCommands[] = {
+    {"build", quor::build_main}, {"find", quor::find_main}, {"terms", quor::terms_main},
+    {"info", quor::info_main},   {"view", quor::view_main},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs("quor: a command is missing\n", stderr);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+    return 2;
+  }
+  const std::string& word = args[0];
+  if (word == "--help" || word == "-h" || word == "help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  if (word == "--version") {
+    std::printf("quor (QUOR Desk) %.*s\n", int(quor::kVersion.size()), quor::kVersion.data());
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (word != c.name) continue;
+    platform::PosixHost host;
+    return c.run(host, quor::Args(args).subspan(1));
+  }
+  std::fprintf(stderr, "quor: unknown command '%s'\n", word.c_str());
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  return 2;
+}
