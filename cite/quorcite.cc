@@ -12,6 +12,7 @@
 #include "textbase/format.h"
 #include "textbase/handles.h"
 #include "textbase/placement.h"
+#include "textbase/transient_files.h"
 
 namespace cite {
 
@@ -87,6 +88,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   textbase::clear_screen(rt);
   textbase::writeln(rt, kBanner);
   textbase::writeln(rt);
+  const textbase::Limits limits = textbase::LIMITS(rt);
   if (args.empty()) textbase::ERRORSTOP(rt, kSyntax);
 
   textbase::TIMERRESET(rt.timer);
@@ -106,7 +108,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   std::unique_ptr<ExclusionTable> exclusion;
   std::string exclusion_name = choose_exclusion_file(rt, args, names);
   if (!exclusion_name.empty() && textbase::EXISTS(rt, exclusion_name)) {
-    exclusion = allocate<ExclusionTable>(rt);
+    exclusion.reset(new (std::nothrow) ExclusionTable(limits.exclusion_entries));
+    if (!exclusion) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
     LOADEXCLUSION(rt, exclusion_name, *exclusion);
     SORTEXCLUSION(*exclusion);
     INDEXEXCLUSION(*exclusion);
@@ -132,9 +135,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   sets->lines_total = static_cast<int32_t>(lines);
   Indexer indexer(rt, *docs, exclusion.get(), *sets);
   TermBuilder builder(indexer);
+  // With the large limits a run that stops part-way leaves no work files
+  // behind; complete, they are QUORSORT's input.
+  textbase::TransientFiles work_files(rt);
+  if (limits.large)
+    for (char c = 'A'; c <= 'Z'; ++c) work_files.hold(textbase::work_file_name(placement.h, base, c));
   textbase::OPENSETS(rt, *sets, placement.h, base);
   SCANTEXT(rt, qut, builder);
   textbase::CLOSESETS(rt, *sets);
+  work_files.release_all();
   textbase::check(rt, qut.close());
 
   textbase::TIMERSTOP(rt.timer, rt.host);

@@ -31,6 +31,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   writeln(rt, "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***");
   writeln(rt);
   writeln(rt);
+  s.limits = textbase::LIMITS(rt);
   if (args.size() < 2) textbase::ERRORSTOP(rt, "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>");
 
   textbase::TIMERRESET(rt.timer);

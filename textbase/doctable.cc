@@ -1,5 +1,6 @@
 #include "textbase/doctable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textbase {
@@ -32,7 +33,11 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
     e.line_count = r.line_count;
     bool at_end = false;
     check(rt, qud.eof(at_end));
-    if (at_end || n >= kMaxDocuments) break;
+    if (at_end || n >= kFormatMaxDocuments) break;
+    // A textbase of more documents than the table holds: the table grows to
+    // hold them all (a DOCLINE numbers at most 65535 documents).
+    if (n >= table.capacity())
+      table.entries.resize(static_cast<size_t>(std::min(2 * n, kFormatMaxDocuments)) + 1);
   }
   table.count = n;
   table.index();

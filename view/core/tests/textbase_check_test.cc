@@ -200,7 +200,9 @@ TEST_F(TextbaseCheckTest, TheProgramPutsTheScreenBackBeforeTheMessageAndShowsNoH
   EXPECT_NE(con.cell(20, 8).ch, 201);
 }
 
-TEST_F(TextbaseCheckTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
+// A textbase written with the large limits says by its size how many
+// documents it has: all of them are loaded, and nothing is said.
+TEST_F(TextbaseCheckTest, MoreThan1024DocumentsAreAllLoaded) {
   // Empty documents after the three, each beginning after the text.
   Files f = sound;
   const int32_t after = static_cast<int32_t>(f.qut.size() / textbase::kLineRecSize) + 1;
@@ -214,9 +216,9 @@ TEST_F(TextbaseCheckTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
   } catch (const platform::TestExit& e) {
     EXPECT_EQ(e.code, -1) << host.output;
   }
-  EXPECT_EQ(st->docs->count, 1024);
-  const std::string message = "DEMO.QUD holds 1030 documents: only the first 1024 are loaded";
-  EXPECT_EQ(con.row_text(25).substr(0, message.size()), message);
+  EXPECT_EQ(st->docs->count, 1030);
+  EXPECT_EQ(documents_cut_message(*st), "");
+  EXPECT_EQ(con.row_text(25).find("documents"), std::string::npos);
 }
 
 TEST_F(TextbaseCheckTest, ATermInTheMiddleThatRunsPastTheCitationsStopsWhenItIsLookedUp) {
