@@ -1,5 +1,6 @@
 #include "cite/quorcite.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -42,8 +43,7 @@ class Indexer : public TermSink {
     }
     textbase::CITREC rec;
     rec.term = term;
-    rec.where.doc = textbase::DOCNUMOF(rt_, docs_, start_line);
-    rec.where.line = textbase::DOCLINEOF(rt_, docs_, start_line);
+    rec.where = docline_of(start_line);
     sets_.lines_read = current_line;
     textbase::CITE(rt_, sets_, rec);
   }
@@ -58,8 +58,23 @@ class Indexer : public TermSink {
     return term != kThe && term != kAnd;
   }
 
+  // DOCNUMOF and DOCLINEOF of a line. Lines are scanned in text order, so
+  // the document of the last lookup is kept with the lines it spans (up to
+  // the next document's first line) and most terms need no search; the
+  // answer is the one DOCNUMOF gives.
+  textbase::DOCLINE docline_of(textbase::QUORADDR a) {
+    if (!(docs_.ascending && doc_ > 0 && a >= doc_first_ && a < doc_end_)) {
+      doc_ = textbase::DOCNUMOF(rt_, docs_, a);
+      doc_first_ = docs_[doc_].first_line;
+      doc_end_ = doc_ < docs_.count ? int64_t{docs_[doc_ + 1].first_line} : INT64_MAX;
+    }
+    return {doc_, static_cast<uint16_t>(static_cast<uint32_t>(a - doc_first_ + 1) & 0xFFFF)};
+  }
+
   Runtime& rt_;
   const textbase::DOCTABLE& docs_;
+  uint16_t doc_ = 0;
+  int64_t doc_first_ = 0, doc_end_ = 0;
   const ExclusionTable* exclusion_;
   textbase::CitationSets& sets_;
 };

@@ -44,9 +44,13 @@ inline void put_record(const CitKey& k, uint8_t* rec) {
 }
 
 inline textbase::CITREC citrec_of(const CitKey& k) {
-  uint8_t rec[textbase::kCitRecSize];
-  put_record(k, rec);
-  return textbase::decode_citrec(rec);
+  textbase::CITREC r;
+  for (int i = 0; i < 8; ++i) {
+    r.term[static_cast<size_t>(i)] = static_cast<char>(k.hi >> (56 - 8 * i));
+    r.term[static_cast<size_t>(8 + i)] = static_cast<char>(k.mid >> (56 - 8 * i));
+  }
+  r.where = {static_cast<uint16_t>(k.lo >> 16), static_cast<uint16_t>(k.lo)};
+  return r;
 }
 
 }  // namespace sort

@@ -19,9 +19,98 @@ constexpr size_t kBlockRecords = 8192;
 
 }  // namespace
 
+namespace {
+
+// The distinct terms of a run, found through an open-addressing table.
+class TermGroups {
+ public:
+  struct Group {
+    uint64_t hi, mid;
+    uint32_t count = 0;
+    uint32_t next = 0;  // where its next citation goes in term order
+  };
+
+  explicit TermGroups(size_t expected) { rehash(std::max<size_t>(64, expected / 4)); }
+
+  uint32_t id_of(uint64_t hi, uint64_t mid) {
+    size_t at = slot_of(hi, mid);
+    if (slots_[at] != 0) return slots_[at] - 1;
+    groups_.push_back(Group{hi, mid});
+    slots_[at] = static_cast<uint32_t>(groups_.size());
+    if (groups_.size() * 2 > slots_.size()) rehash(slots_.size() * 2);
+    return static_cast<uint32_t>(groups_.size() - 1);
+  }
+  std::vector<Group>& groups() { return groups_; }
+
+ private:
+  size_t slot_of(uint64_t hi, uint64_t mid) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = static_cast<size_t>((hi * 0x9E3779B97F4A7C15ull) ^ (mid * 0xC2B2AE3D27D4EB4Full)) >> 7 & mask;
+    while (slots_[at] != 0) {
+      const Group& g = groups_[slots_[at] - 1];
+      if (g.hi == hi && g.mid == mid) break;
+      at = (at + 1) & mask;
+    }
+    return at;
+  }
+  void rehash(size_t size) {
+    size_t n = 64;
+    while (n < size) n *= 2;
+    slots_.assign(n, 0);
+    for (size_t i = 0; i < groups_.size(); ++i) slots_[slot_of(groups_[i].hi, groups_[i].mid)] = static_cast<uint32_t>(i + 1);
+  }
+
+  std::vector<uint32_t> slots_;  // group number + 1; 0 = free
+  std::vector<Group> groups_;
+};
+
+}  // namespace
+
 void sort_unique(std::vector<CitKey>& keys) {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  // A work file stands in text order, so one term's citations mostly ascend
+  // already: the keys are grouped by term keeping their order, the terms
+  // are sorted, and only a group that does not ascend is sorted itself. The
+  // result is the plain sort's.
+  const size_t n = keys.size();
+  TermGroups terms(n);
+  std::vector<uint32_t> id(n);
+  for (size_t i = 0; i < n; ++i) {
+    id[i] = terms.id_of(keys[i].hi, keys[i].mid);
+    ++terms.groups()[id[i]].count;
+  }
+  std::vector<TermGroups::Group>& groups = terms.groups();
+  std::vector<uint32_t> order(groups.size());
+  for (uint32_t g = 0; g < order.size(); ++g) order[g] = g;
+  std::sort(order.begin(), order.end(), [&groups](uint32_t a, uint32_t b) {
+    return groups[a].hi != groups[b].hi ? groups[a].hi < groups[b].hi : groups[a].mid < groups[b].mid;
+  });
+  uint32_t at = 0;
+  for (uint32_t g : order) {
+    groups[g].next = at;
+    at += groups[g].count;
+  }
+  std::vector<uint32_t> lo(n);
+  for (size_t i = 0; i < n; ++i) lo[groups[id[i]].next++] = keys[i].lo;
+  std::vector<uint32_t>().swap(id);
+  size_t out = 0, from = 0;
+  for (uint32_t g : order) {
+    const TermGroups::Group& t = groups[g];
+    auto first = lo.begin() + static_cast<long>(from), last = first + t.count;
+    if (!std::is_sorted(first, last)) std::sort(first, last);
+    for (auto it = first; it != last; ++it)
+      if (it == first || *it != *(it - 1)) keys[out++] = CitKey{t.hi, t.mid, *it};
+    from += t.count;
+  }
+  keys.resize(out);
+}
+
+bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys) {
+  for (size_t at = 0; at + kRec <= records.size(); at += kRec) {
+    const uint8_t* rec = records.data() + at;
+    if (!belongs_to_set(rec, set)) return false;
+    keys.push_back(key_of(rec));
+  }
+  return true;
 }
 
 platform::ErrorCode read_keys(platform::RecordFile& work, char set, size_t max, std::vector<CitKey>& keys,
@@ -33,15 +122,11 @@ platform::ErrorCode read_keys(platform::RecordFile& work, char set, size_t max, 
     size_t want = std::min(max - read, kBlockRecords), got = 0;
     platform::ErrorCode e = work.read_block(block.data(), want, got);
     if (e != platform::kOk) return e;
-    for (size_t i = 0; i < got; ++i) {
-      const uint8_t* rec = block.data() + i * kRec;
-      if (!belongs_to_set(rec, set)) {
-        invalid = true;
-        return platform::kOk;
-      }
-      keys.push_back(key_of(rec));
-    }
     read += got;
+    if (!keys_of(std::span(block.data(), got * kRec), set, keys)) {
+      invalid = true;
+      return platform::kOk;
+    }
     if (got < want) break;
   }
   return platform::kOk;

@@ -36,6 +36,11 @@ class CitationSink {
 // Sorts `keys` and drops repeated keys (equal keys are identical records).
 void sort_unique(std::vector<CitKey>& keys);
 
+// Appends the keys of the 20-byte records in `records` to `keys`. False
+// when a record does not belong to hash set `set` (the keys before it are
+// kept).
+bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys);
+
 // Reads up to `max` records of hash set `set` from `work`, appending their
 // keys to `keys`. Returns the number read; `invalid` is set when a record
 // does not belong to the set (the records before it are kept).

@@ -58,11 +58,20 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
     p->spills = true;
     return p;
   }
-  p->keys.reserve(static_cast<size_t>(p->records));
-  p->error = read_keys(p->work, c, static_cast<size_t>(p->records), p->keys, p->read, p->invalid);
+  // The records are read here; checking, keying and sorting them is the
+  // thread's work.
+  auto raw = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(p->records) * kCitRecSize);
+  p->error = p->work.read_block(raw->data(), static_cast<size_t>(p->records), p->read);
   if (p->error == platform::kOk) p->error = p->work.close();
-  if (p->error == platform::kOk && !p->invalid)
-    p->sorted = std::async(std::launch::async, [keys = &p->keys] { sort_unique(*keys); });
+  if (p->error != platform::kOk) return p;
+  raw->resize(p->read * kCitRecSize);
+  PreparedSet* set = p.get();
+  p->sorted = std::async(std::launch::async, [set, raw] {
+    set->keys.reserve(raw->size() / kCitRecSize);
+    set->invalid = !keys_of(*raw, set->set, set->keys);
+    std::vector<uint8_t>().swap(*raw);
+    if (!set->invalid) sort_unique(set->keys);
+  });
   return p;
 }
 
@@ -123,8 +132,8 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
       citations_read += sort_spilling_set(rt, limits, plan, held, *p, sink);
     } else {
       citations_read += static_cast<int64_t>(p->read);
+      p->sorted.wait();
       if (p->invalid) invalid_record_stop(rt, c);
-      if (p->sorted.valid()) p->sorted.wait();
       for (const CitKey& k : p->keys) sink.take(k);
     }
     FLUSHTERM(w);

@@ -46,7 +46,7 @@ struct Limits {
   // bound QUORSORT's memory whatever the size of the collection.
   size_t sort_run_records = 1 << 20;
   size_t sort_merge_ways = 64;
-  int sort_workers = 4;
+  int sort_workers = 3;
 
   // ---- QUORVIEW.
   int32_t citation_list = 4096;      // DOCLINEs of a Boolean result and of the user citation list
@@ -67,7 +67,7 @@ inline constexpr Limits kLargeLimits{
     .term_citations = 65535,
     .sort_run_records = 1 << 20,
     .sort_merge_ways = 64,
-    .sort_workers = 4,
+    .sort_workers = 3,
     .citation_list = 0,
 };
 
