@@ -28,10 +28,10 @@ void write_summary(ConvState& s) {
 int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::Runtime& rt = s.rt;
   textbase::clear_screen(rt);
-  writeln(rt, "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***");
+  writeln(rt, kBanner);
   writeln(rt);
   writeln(rt);
-  if (args.size() < 2) textbase::ERRORSTOP(rt, "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>");
+  if (args.size() < 2) textbase::ERRORSTOP(rt, kSyntax);
 
   textbase::TIMERRESET(rt.timer);
   textbase::TIMERSTART(rt.timer, rt.host);

@@ -25,6 +25,8 @@ namespace view {
 
 // Runs the program on its parameters (the program name not included) and
 // returns the exit code of a normal end (0) or of the syntax message (1).
+// A first parameter --help or -h writes the syntax message, --version the
+// version line, and returns 0 before anything else happens.
 // Stops end the program through the host.
 int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 
@@ -32,8 +34,9 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 bool has_option(std::string_view options, char letter);
 
 // The syntax message, written as plain lines where the program's output
-// stands (the display is not open).
+// stands (the display is not open). It is also the answer to --help.
 void syntax_message(ViewState& st);
+std::string syntax_text();
 
 // Allocates the run buffers, loads the user citations from QUOR.QUC when
 // there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
