@@ -22,4 +22,9 @@ int run(ConvState& s, const std::vector<std::string>& args);
 inline constexpr std::string_view kBanner = "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***";
 inline constexpr std::string_view kSyntax = "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>";
 
+// The line written after the banner when more than two parameters are
+// given (`extra` of them past the second): they are ignored, and a file
+// pattern wants quoting so that the shell does not expand it.
+std::string extra_parameters_note(size_t extra);
+
 }  // namespace conv
