@@ -10,8 +10,8 @@
 //     `textbase.names` and the not-in-index marker; OPENTEXTBASE
 //     (open_textbase.h) allocates the four run buffers once
 //     (`textbase.docs`, `textbase.hashdir`, `term_cits`, `user_cits`, never
-//     null afterwards and never freed before the end), loads them, and opens .QUD, .QUI, .QUL and
-//     .QUT read-only for the rest of the run. Every command handler runs after
+//     null afterwards and never freed before the end), loads them, and
+//     opens .QUD, .QUI, .QUL and .QUT read-only for the rest of the run. Every command handler runs after
 //     OPENTEXTBASE and may rely on all of it.
 //   - The state outlives every stop: the stop hooks (the user citation save,
 //     the terminal restore) read it while the program ends.

@@ -224,7 +224,8 @@ TEST_F(QuorviewTest, StartUpFillsTheRunStateAndQuittingGivesTheClosingReport) {
   EXPECT_EQ(st->textbase.docs->count, 3);
   EXPECT_EQ((*st->textbase.docs)[1].name_view(), "ALPHA.TXT   ");
   EXPECT_EQ(st->not_in_index, not_in_index_marker());
-  EXPECT_TRUE(st->textbase.qui.is_open() && st->textbase.qul.is_open() && st->textbase.qut.is_open() && st->textbase.qud.is_open());
+  const query::Textbase& tb = st->textbase;
+  EXPECT_TRUE(tb.qui.is_open() && tb.qul.is_open() && tb.qut.is_open() && tb.qud.is_open());
   EXPECT_FALSE(con.display_open());
   EXPECT_EQ(host.output,
             "\n"

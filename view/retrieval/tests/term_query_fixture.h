@@ -49,13 +49,14 @@ class TermQueryTest : public ::testing::Test {
   void open(std::vector<IndexTerm> terms) { open_records(build_index(std::move(terms))); }
   void open_records(IndexRecords records) {
     built = std::move(records);
-    if (st.textbase.qui.is_open()) st.textbase.qui.close();
-    if (st.textbase.qul.is_open()) st.textbase.qul.close();
+    query::Textbase& tb = st.textbase;
+    if (tb.qui.is_open()) tb.qui.close();
+    if (tb.qul.is_open()) tb.qul.close();
     write_index(dir / "BASE", built);
-    st.textbase.hashdir = textbase::new_hashdir(st.rt);
-    textbase::LOADHASHDIR(st.rt, *st.textbase.hashdir, dir / "BASE.QUQ");
-    textbase::check(st.rt, st.textbase.qui.open(dir / "BASE.QUI", textbase::kTermRecSize, platform::OpenMode::ReadOnly));
-    textbase::check(st.rt, st.textbase.qul.open(dir / "BASE.QUL", textbase::kDocLineSize, platform::OpenMode::ReadOnly));
+    tb.hashdir = textbase::new_hashdir(st.rt);
+    textbase::LOADHASHDIR(st.rt, *tb.hashdir, dir / "BASE.QUQ");
+    textbase::check(st.rt, tb.qui.open(dir / "BASE.QUI", textbase::kTermRecSize, platform::OpenMode::ReadOnly));
+    textbase::check(st.rt, tb.qul.open(dir / "BASE.QUL", textbase::kDocLineSize, platform::OpenMode::ReadOnly));
     st.term_cits = std::make_unique<CitationList>();
     st.not_in_index = not_in_index_marker();
   }
