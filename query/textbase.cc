@@ -12,7 +12,7 @@ namespace {
 
 void open_read_only(textbase::Runtime& rt, platform::RecordFile& f, const std::string& name, size_t record_size,
                     textbase::CallSite where = textbase::CallSite::here()) {
-  textbase::check(rt, f.open(name, record_size, rt.open_mode()), where);
+  textbase::check(rt, f.open(name, record_size, rt.open_mode()), f, where);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void open_files(textbase::Runtime& rt, Textbase& tb) {
     // LOADHASHDIR reads it later.
     platform::RecordFile quq(rt.host);
     open_read_only(rt, quq, n.quq, textbase::kHashDirSize);
-    textbase::check(rt, quq.close());
+    textbase::check(rt, quq.close(), quq);
   }
   open_read_only(rt, tb.qut, n.qut, textbase::kLineRecSize);
   textbase::SETREADWRITE(rt);

@@ -21,23 +21,23 @@ namespace {
 // untyped file. A failure is the run-time error stop.
 uint64_t bytes_of(Runtime& rt, const std::string& name, textbase::CallSite where = textbase::CallSite::here()) {
   platform::RecordFile f(rt.host);
-  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), where);
+  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), f, where);
   uint64_t bytes = 0;
-  textbase::check(rt, f.size(bytes), where);
-  textbase::check(rt, f.close(), where);
+  textbase::check(rt, f.size(bytes), f, where);
+  textbase::check(rt, f.close(), f, where);
   return bytes;
 }
 
 uint64_t records_of(Runtime& rt, platform::RecordFile& f) {
   uint64_t records = 0;
-  textbase::check(rt, f.size(records));
+  textbase::check(rt, f.size(records), f);
   return records;
 }
 
 textbase::TERMREC termrec_at(Runtime& rt, Textbase& tb, uint64_t n) {
   std::array<uint8_t, textbase::kTermRecSize> buf;
-  textbase::check(rt, tb.qui.seek(n - 1));
-  textbase::check(rt, tb.qui.read_record(buf.data()));
+  textbase::check(rt, tb.qui.seek(n - 1), tb.qui);
+  textbase::check(rt, tb.qui.read_record(buf.data()), tb.qui);
   return textbase::decode_termrec(buf.data());
 }
 

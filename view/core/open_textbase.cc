@@ -16,9 +16,10 @@ void show_loading(ViewState& st, std::string_view name) {
   platform::Console& c = st.screen.con;
   c.gotoxy(30, 12);
   c.textcolor(colour(FRAMECOLOR));
-  std::string line = "Loading ";
-  line.append(name);
-  c.write(line);
+  // The name as glyphs: a control byte in it is a symbol on the screen, not
+  // a tone, a backspace or a line end.
+  c.write("Loading ");
+  c.write_glyphs(name);
   c.present();
 }
 
@@ -44,8 +45,8 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   const std::string& qun = st.textbase.names.qun;
   if (!textbase::EXISTS(rt, qun)) {
     platform::Handle h = platform::kNoHandle;
-    textbase::check(rt, rt.host.create(qun, h));
-    textbase::check(rt, rt.host.close(h));
+    textbase::check(rt, rt.host.create(qun, h), qun);
+    textbase::check(rt, rt.host.close(h), qun);
   }
   query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
   return initial;
