@@ -21,8 +21,6 @@ using textbase::Runtime;
 
 namespace {
 
-constexpr const char* kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
-constexpr const char* kSyntax = "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
 
 const textbase::Term kThe = textbase::make_term("THE");
 const textbase::Term kAnd = textbase::make_term("AND");
@@ -135,15 +133,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   {
     platform::RecordFile qud(rt.host);
     textbase::LOADDOCS(rt, qud, names.qud, *docs);
-    textbase::check(rt, qud.close());
+    textbase::check(rt, qud.close(), qud);
   }
 
   platform::RecordFile qut(rt.host);
   textbase::SETREADONLY(rt);
-  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()));
+  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()), qut);
   textbase::SETREADWRITE(rt);
   uint64_t lines = 0;
-  textbase::check(rt, qut.size(lines));
+  textbase::check(rt, qut.size(lines), qut);
   textbase::writeln(rt);
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);
@@ -159,7 +157,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   SCANTEXT(rt, qut, builder);
   textbase::CLOSESETS(rt, *sets);
   work_files.release_all();
-  textbase::check(rt, qut.close());
+  textbase::check(rt, qut.close(), qut);
 
   textbase::TIMERSTOP(rt.timer, rt.host);
   const double seconds = rt.timer.interval;

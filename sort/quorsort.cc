@@ -22,7 +22,6 @@ using namespace textbase;
 
 namespace {
 
-constexpr const char* kSyntax = "Syntax: QUORSORT <quor-fileset-name> [NOPLACE]";
 
 // The run state of one QUORSORT run.
 struct QuorSort {
@@ -44,22 +43,22 @@ void index_hash_set(Runtime& rt, QuorSort& q, const Limits& limits, char c) {
   std::string name = work_file_name(q.placement.h, q.names.base, c);
   if (!EXISTS(rt, name)) return;
   platform::RecordFile work(rt.host);
-  check(rt, work.open(name, kCitRecSize, rt.open_mode()));
+  check(rt, work.open(name, kCitRecSize, rt.open_mode()), work);
   writeln(rt, std::string("Indexing ") + c + " terms...");
   uint64_t records = 0;
-  check(rt, work.size(records));
+  check(rt, work.size(records), work);
   if (records > static_cast<uint64_t>(limits.sort_capacity))
     ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
   if (records > 0) sort_hash_set(rt, q.sort, q.index, work, c);
-  check(rt, work.close());
-  check(rt, rt.host.remove(name));
+  check(rt, work.close(), work);
+  check(rt, rt.host.remove(name), name);
 }
 
 }  // namespace
 
 int run(Runtime& rt, const std::vector<std::string>& args) {
   clear_screen(rt);
-  writeln(rt, "*** QUORSORT *** QUOR Index Sort/Build Utility ***");
+  writeln(rt, kBanner);
   writeln(rt);
   SETHANDLES(rt);
   const Limits limits = LIMITS(rt);
@@ -87,8 +86,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   // The index files replace the old ones only at the end of a complete run.
   SETREADWRITE(rt);
-  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize));
-  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize));
+  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize), q->qui_name);
+  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize), q->qul_name);
   q->quq_temp = q->pending.add(q->quq_name);
 
   q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";
@@ -110,8 +109,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   }
 
   writeln(rt, "Read " + std::to_string(q->sort.citations_read) + " citations");
-  check(rt, q->index.qui.close());
-  check(rt, q->index.qul.close());
+  check(rt, q->index.qui.close(), q->index.qui);
+  check(rt, q->index.qul.close(), q->index.qul);
   WRITEHASHDIR(rt, *q->hashdir, q->quq_temp);
   check(rt, q->pending.commit());
   TIMERSTOP(rt.timer, rt.host);
