@@ -22,19 +22,19 @@ void DOCTABLE::index() {
 void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
               const std::function<void(std::string_view)>& show) {
   SETREADONLY(rt);
-  check(rt, qud.open(name, kDocRecSize, rt.open_mode()));
+  check(rt, qud.open(name, kDocRecSize, rt.open_mode()), qud);
   SETREADWRITE(rt);
   // Every record up to the end of the file or the table's limit, read in
   // blocks; at least one, so an empty file is the read past the end (100).
   uint64_t records = 0;
-  check(rt, qud.size(records));
+  check(rt, qud.size(records), qud);
   const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kMaxDocuments));
   std::vector<uint8_t> block(kLoadBlockRecords * kDocRecSize);
   int n = 0;
   while (n < total) {
     size_t want = std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)), done = 0;
-    check(rt, qud.read_block(block.data(), want, done));
-    if (done < want) runtime_error_stop(rt, platform::kDiskRead);
+    check(rt, qud.read_block(block.data(), want, done), qud);
+    if (done < want) runtime_error_stop(rt, platform::kDiskRead, qud.name());
     for (size_t i = 0; i < done; ++i) {
       ++n;
       DOCREC r = decode_docrec(block.data() + i * kDocRecSize);
