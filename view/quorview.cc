@@ -1,58 +1,19 @@
-#include "view/core/quorview.h"
+#include "view/quorview.h"
 
-#include <new>
-
-#include "textbase/doctable.h"
+#include "query/textbase_check.h"
 #include "textbase/format.h"
-#include "textbase/hashdir.h"
 #include "textbase/keys.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
+#include "view/core/open_textbase.h"
 #include "view/core/screen.h"
 #include "view/core/status_screen.h"
-#include "view/core/textbase_check.h"
+#include "view/retrieval/commands.h"
 
 namespace view {
 
-namespace {
-
-constexpr char kUpArrow = static_cast<char>(24);
-
-// One run buffer, allocated once; a heap that cannot supply it is the
-// run-time error stop 203.
-template <class T>
-std::unique_ptr<T> allocate(textbase::Runtime& rt) {
-  std::unique_ptr<T> p(new (std::nothrow) T());
-  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
-  return p;
-}
-
-void open_read_only(ViewState& st, platform::RecordFile& f, const std::string& name, size_t record_size,
-                    textbase::CallSite where = textbase::CallSite::here()) {
-  textbase::check(st.rt, f.open(name, record_size, st.rt.open_mode()), f, where);
-}
-
-void show_loading(ViewState& st, std::string_view name) {
-  platform::Console& c = st.screen.con;
-  c.gotoxy(30, 12);
-  c.textcolor(colour(FRAMECOLOR));
-  // The name as glyphs: a control byte in it is a symbol on the screen, not
-  // a tone, a backspace or a line end.
-  c.write("Loading ");
-  c.write_glyphs(name);
-  c.present();
-}
-
-}  // namespace
-
 bool has_option(std::string_view options, char letter) { return options.find(letter) != std::string_view::npos; }
-
-std::string not_in_index_marker() {
-  std::string arrows(3, kUpArrow);
-  return arrows + " Term not in index " + arrows;
-}
 
 void syntax_message(ViewState& st) {
   textbase::Runtime& rt = st.rt;
@@ -64,46 +25,6 @@ void syntax_message(ViewState& st) {
   textbase::writeln(rt, "Options: B = do not use index Browse term list");
   textbase::writeln(rt, "         F = disable index term auto-Follow");
   textbase::writeln(rt, "         H = disable initial Help display");
-}
-
-UserCitsLoad OPENTEXTBASE(ViewState& st) {
-  textbase::Runtime& rt = st.rt;
-  st.docs = allocate<textbase::DOCTABLE>(rt);
-  st.hashdir = textbase::new_hashdir(rt);
-  st.term_cits = allocate<CitationList>(rt);
-  st.user_cits = allocate<CitationList>(rt);
-
-  CLEARUSERCITS(st);
-  UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
-
-  const textbase::FileNames& n = st.names;
-  textbase::SETREADONLY(rt);
-  open_read_only(st, st.qud, n.qud, textbase::kDocRecSize);
-  open_read_only(st, st.qui, n.qui, textbase::kTermRecSize);
-  open_read_only(st, st.qul, n.qul, textbase::kDocLineSize);
-  {
-    // Opened here so that a missing .QUQ stops in the order of the set;
-    // LOADHASHDIR reads it below.
-    platform::RecordFile quq(rt.host);
-    open_read_only(st, quq, n.quq, textbase::kHashDirSize);
-    textbase::check(rt, quq.close(), quq);
-  }
-  open_read_only(st, st.qut, n.qut, textbase::kLineRecSize);
-  textbase::SETREADWRITE(rt);
-  // Files that do not belong together stop here, before anything is loaded
-  // from them or the notes file is made.
-  check_textbase_files(st);
-
-  if (!textbase::EXISTS(rt, n.qun)) {
-    platform::Handle h = platform::kNoHandle;
-    textbase::check(rt, rt.host.create(n.qun, h), n.qun);
-    textbase::check(rt, rt.host.close(h), n.qun);
-  }
-
-  textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });
-  textbase::LOADHASHDIR(rt, *st.hashdir, n.quq);
-  check_textbase_tables(st);
-  return initial;
 }
 
 void HELPSUMMARY(ViewState& st) {
@@ -206,7 +127,7 @@ int shutdown(ViewState& st) {
   for (const std::string& line : closing_report(rt.timer.interval / 60, st.pages_displayed, st.pages_printed))
     textbase::writeln(rt, line);
   textbase::writeln(rt);
-  SAVEUSERCITS(st, st.names.base);
+  SAVEUSERCITS(st, st.textbase.names.base);
   restore_break_state(st.screen);
   textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
   return 0;
@@ -224,9 +145,9 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
     restore_break_state(st.screen);
     return 1;
   }
-  st.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
-  if (!textbase::EXISTS(rt, st.names.qut))
-    textbase::ERRORSTOP(rt, "QUOR text file " + st.names.base + ".QUT not found");
+  st.textbase.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+  if (!textbase::EXISTS(rt, st.textbase.names.qut))
+    textbase::ERRORSTOP(rt, "QUOR text file " + st.textbase.names.base + ".QUT not found");
 
   SETUPSCREEN(st.screen);
   st.not_in_index = not_in_index_marker();
@@ -241,7 +162,7 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   st.bool_repeat = false;
   st.keep_going = true;
   if (initial.cut) SHOWSTATUS(st.screen, cut_load_message("QUOR", initial));
-  if (std::string cut = documents_cut_message(st); !cut.empty()) SHOWSTATUS(st.screen, cut);
+  if (std::string cut = query::documents_cut_message(rt, st.textbase); !cut.empty()) SHOWSTATUS(st.screen, cut);
   if (!has_option(st.options, 'H')) HELPSUMMARY(st);
 
   arm_stop_save(st);

@@ -1,5 +1,6 @@
-#include "view/core/commands.h"
+#include "view/retrieval/commands.h"
 
+#include "view/core/labels.h"
 #include "view/core/screen.h"
 #include "view/core/user_citations.h"
 
@@ -28,9 +29,9 @@ void DOCCOMMAND(ViewState& st) {
 
 void VIEWUSERCITS(ViewState& st) {
   if (st.user_cits->count == 0) return;
-  SAVEUSERCITS(st, st.names.base);
+  SAVEUSERCITS(st, st.textbase.names.base);
   CLEARUSERCITS(st);
-  LOADUSERCITS(st, st.names.base);
+  LOADUSERCITS(st, st.textbase.names.base);
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
   // The file just written holds the list, so it is never empty here; the
@@ -40,8 +41,8 @@ void VIEWUSERCITS(ViewState& st) {
 }
 
 void LOADUSERCMD(ViewState& st) {
-  UserCitsLoad load = LOADUSERCITS(st, st.names.base);
-  if (load.cut) SHOWSTATUS(st.screen, cut_load_message(st.names.base, load));
+  UserCitsLoad load = LOADUSERCITS(st, st.textbase.names.base);
+  if (load.cut) SHOWSTATUS(st.screen, cut_load_message(st.textbase.names.base, load));
 }
 
 void BOOLCOMMAND(ViewState& st) {

@@ -1,4 +1,4 @@
-#include "view/retrieval/term_lookup.h"
+#include "query/term_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "textbase/hashdir.h"
 #include "textbase/strings.h"
 
-namespace view {
+namespace query {
 
 using textbase::compare_terms;
 using textbase::Runtime;
@@ -156,4 +156,4 @@ std::string cut_message(uint16_t indexed) {
          " are listed";
 }
 
-}  // namespace view
+}  // namespace query

@@ -1,10 +1,10 @@
-#include "view/retrieval/index_reader.h"
+#include "query/index_reader.h"
 
 #include <array>
 #include <algorithm>
 #include <limits>
 
-namespace view {
+namespace query {
 
 using textbase::Runtime;
 
@@ -63,4 +63,4 @@ void read_doclines(Runtime& rt, const IndexFiles& index, int32_t first, std::spa
   }
 }
 
-}  // namespace view
+}  // namespace query
