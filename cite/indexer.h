@@ -31,6 +31,12 @@ class Indexer : public TermSink {
 
  private:
   bool qualifies(const textbase::Term& term, int length) const;
+  // The document of a line, remembered for the lines that follow: the text
+  // is scanned in order, so most lookups fall in the document of the last.
+  uint16_t document_of(textbase::QUORADDR line);
+
+  uint16_t doc_ = 0;
+  textbase::QUORADDR doc_first_ = 0, doc_end_ = 0;  // lines of doc_: [first, end)
 
   textbase::Runtime& rt_;
   const textbase::DOCTABLE& docs_;

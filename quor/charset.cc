@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -84,6 +85,14 @@ std::string_view cp437_form(uint32_t code, bool& exact) {
 
 void Utf8Check::feed(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count && valid_; ++i) {
+    // Runs of ASCII, eight bytes at a time.
+    while (need_ == 0 && i + 8 <= count) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= count) break;
     uint8_t b = bytes[i];
     if (need_ > 0) {
       if ((b & 0xC0) != 0x80) {
