@@ -18,7 +18,9 @@ std::string BuildHost::stop_reason(const std::string& line) {
 void BuildHost::out(std::string_view text) {
   for (char c : text) {
     if (c == '\n' || c == '\r') {
-      if (!line_.empty()) last_line_ = line_;
+      // A stop writes its line, then (for a run-time error) the file's name.
+      if (line_.rfind("*ERROR* ", 0) == 0 || line_.rfind("Runtime error ", 0) == 0) stop_line_ = line_;
+      if (line_.rfind("File: ", 0) == 0) stop_file_ = line_.substr(6);
       line_.clear();
     } else {
       line_.push_back(c);
@@ -30,8 +32,9 @@ void BuildHost::terminate(int code) {
   if (code != 0) {
     if (before_stop_) before_stop_();
     std::string message = "quor build: ";
-    if (!subject_.empty()) message += subject_ + ": ";
-    message += stop_reason(line_.empty() ? last_line_ : line_) + "\n";
+    const std::string& subject = subject_.empty() ? stop_file_ : subject_;
+    if (!subject.empty()) message += subject + ": ";
+    message += stop_reason(stop_line_.empty() ? line_ : stop_line_) + "\n";
     inner_.err(message);
   }
   inner_.terminate(code == 0 ? 0 : 1);

@@ -75,7 +75,9 @@ class BuildHost : public platform::Host {
  private:
   platform::Host& inner_;
   std::string subject_;
-  std::string line_, last_line_;  // console text: the line being written, the last one ended
+  std::string line_;        // console text: the line being written
+  std::string stop_line_;   // the last line that began a stop's message
+  std::string stop_file_;   // the file a run-time error stop named
   std::function<void()> before_stop_;
 };
 
