@@ -15,6 +15,12 @@ std::string BuildHost::stop_reason(const std::string& line) {
   return line.empty() ? std::string("stopped") : line;
 }
 
+platform::ErrorCode BuildHost::write(platform::Handle h, const void* b, size_t n, size_t& d) {
+  platform::ErrorCode code = inner_.write(h, b, n, d);
+  if (code == platform::kOk && d < n) return platform::kDiskWrite;
+  return code;
+}
+
 void BuildHost::out(std::string_view text) {
   for (char c : text) {
     if (c == '\n' || c == '\r') {

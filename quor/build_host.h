@@ -5,7 +5,8 @@
 // being worked on and the reason:
 //   quor build: notes/a.txt: Maximum of 65535 lines per document exceeded.
 //   quor build: KDOC.QUT: disk write error
-// The exit code of every stop is 1.
+// The exit code of every stop is 1. A short write is an error, never a
+// warning: a textbase missing records is not a complete build.
 #pragma once
 
 #include <functional>
@@ -37,9 +38,9 @@ class BuildHost : public platform::Host {
     return inner_.open_append(n, h);
   }
   platform::ErrorCode read(platform::Handle h, void* b, size_t n, size_t& d) override { return inner_.read(h, b, n, d); }
-  platform::ErrorCode write(platform::Handle h, const void* b, size_t n, size_t& d) override {
-    return inner_.write(h, b, n, d);
-  }
+  // A write that comes back short (a full disk) is a failed write here: the
+  // utilities warn and go on without the records, a build stops.
+  platform::ErrorCode write(platform::Handle h, const void* b, size_t n, size_t& d) override;
   platform::ErrorCode seek(platform::Handle h, uint64_t o) override { return inner_.seek(h, o); }
   platform::ErrorCode tell(platform::Handle h, uint64_t& o) override { return inner_.tell(h, o); }
   platform::ErrorCode file_size(platform::Handle h, uint64_t& b) override { return inner_.file_size(h, b); }
