@@ -20,8 +20,6 @@ using textbase::Runtime;
 
 namespace {
 
-constexpr const char* kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
-constexpr const char* kSyntax = "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
 
 // The exclusion file the parameters choose, or empty for none.
 std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,

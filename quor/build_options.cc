@@ -1,5 +1,7 @@
 #include "quor/build_options.h"
 
+#include "quor/options.h"
+
 namespace quor {
 
 const char* const kBuildUsage =
@@ -35,72 +37,47 @@ bool charset_named(const std::string& word, Charset& out) {
 }  // namespace
 
 bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
-  std::vector<std::string> operands;
-  bool options_end = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (options_end || a.empty() || a[0] != '-' || a == "-") {
-      operands.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    // --name=value and --name value both work for the options with a value.
-    std::string name = a, value;
-    bool has_value = false;
-    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      has_value = true;
-    }
-    auto take_value = [&]() -> bool {
-      if (has_value) return true;
-      if (i + 1 >= args.size()) {
-        error = name + " needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    if (name == "-h" || name == "--help") {
-      out.help = true;
-    } else if (name == "-q" || name == "--quiet") {
+  static constexpr OptionSpec kSpecs[] = {
+      {'q', "quiet", false}, {0, "wrap", false}, {0, "no-wrap", false},
+      {0, "charset", true},  {0, "exclude", true},
+  };
+  CommandLine cl = parse_command_line(args, kSpecs);
+  if (!cl.error.empty()) {
+    error = cl.error;
+    return false;
+  }
+  out.help = cl.help;
+  if (out.help) return true;
+  // Options in the order given: the last of --wrap and --no-wrap counts.
+  for (const ParsedOption& o : cl.options) {
+    std::string_view name = o.spec->long_name;
+    if (name == "quiet") {
       out.quiet = true;
-    } else if (name == "--wrap") {
-      out.wrap = true;
-    } else if (name == "--no-wrap") {
-      out.wrap = false;
-    } else if (name == "--charset") {
-      if (!take_value()) return false;
-      if (!charset_named(value, out.charset)) {
-        error = "unknown character set '" + value + "' (auto, utf8 or cp437)";
+    } else if (name == "wrap" || name == "no-wrap") {
+      out.wrap = name == "wrap";
+    } else if (name == "charset") {
+      if (!charset_named(o.value, out.charset)) {
+        error = "unknown character set '" + o.value + "' (auto, utf8 or cp437)";
         return false;
       }
-    } else if (name == "--exclude") {
-      if (!take_value()) return false;
-      if (value.empty()) {
-        error = "--exclude needs a file name";
+    } else if (name == "exclude") {
+      if (o.value.empty()) {
+        error = "option '--exclude' needs a file name";
         return false;
       }
-      out.exclude = value;
-    } else {
-      error = "unknown option '" + a + "'";
-      return false;
+      out.exclude = o.value;
     }
   }
-  if (out.help) return true;
-  if (operands.empty()) {
+  if (cl.operands.empty()) {
     error = "the textbase name BASE is missing";
     return false;
   }
-  if (operands.size() < 2) {
+  if (cl.operands.size() < 2) {
     error = "no PATH to build from";
     return false;
   }
-  out.base = operands[0];
-  out.paths.assign(operands.begin() + 1, operands.end());
+  out.base = cl.operands[0];
+  out.paths.assign(cl.operands.begin() + 1, cl.operands.end());
   return true;
 }
 

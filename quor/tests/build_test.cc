@@ -173,7 +173,7 @@ TEST_F(Build, UsageErrorsGiveOneLineAndTheUsage) {
       {{"BASE"}, "quor build: no PATH to build from"},
       {{"--frobnicate", "BASE", "in"}, "quor build: unknown option '--frobnicate'"},
       {{"--charset", "latin1", "BASE", "in"}, "quor build: unknown character set 'latin1' (auto, utf8 or cp437)"},
-      {{"BASE", "in", "--exclude"}, "quor build: --exclude needs a value"},
+      {{"BASE", "in", "--exclude"}, "quor build: option '--exclude' needs a value"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(build(c.args), 2);
