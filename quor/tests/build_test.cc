@@ -197,24 +197,29 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
   write_file(dir / "in/a.txt", repeat("alpha beta gamma delta\n", 400));
   write_file(dir / "in/b.txt", repeat("epsilon zeta eta theta\n", 400));
   ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
-  std::vector<std::string> before_names = testsupport::list_dir(dir.path());
-  std::map<std::string, std::string> before;
-  for (const std::string& n : before_names) if (n != "in") before[n] = read_file(dir / n);
   write_file(dir / "in/c.txt", "iota kappa\n");
 
-  // Write faults in each stage: the text, the document table, the work
-  // files, the index.
-  for (int nth : {1, 2, 3, 5, 8, 20, 30, 40, 45}) {
-    for (platform::WriteFault fault : {platform::WriteFault::Fail, platform::WriteFault::Short}) {
+  // Every write of the build in turn fails or comes back short, in every
+  // stage (the text, the document table, the work files, the index), until
+  // the fault falls past the last write and the build succeeds.
+  for (platform::WriteFault fault : {platform::WriteFault::Short, platform::WriteFault::Fail}) {
+    std::vector<std::string> names = testsupport::list_dir(dir.path());
+    std::map<std::string, std::string> before;
+    for (const std::string& n : names)
+      if (n != "in") before[n] = read_file(dir / n);
+    int nth = 1;
+    for (;; ++nth) {
       host.fault_write(nth, fault);
       int code = build({"BASE", "in"});
       host.fault_write(0, platform::WriteFault::None);
-      // A short write is a failure too: the build never goes on without records.
+      if (code == 0) break;
+      // A short write is a failure too: a build never goes on without records.
       EXPECT_EQ(code, 1) << nth;
       EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
-      EXPECT_EQ(testsupport::list_dir(dir.path()), before_names) << nth;
+      EXPECT_EQ(testsupport::list_dir(dir.path()), names) << nth;
       for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
     }
+    EXPECT_GT(nth, 5);
   }
 }
 
