@@ -5,6 +5,7 @@
 #include <new>
 
 #include "cite/exclusion.h"
+#include "cite/indexer.h"
 #include "cite/term_builder.h"
 #include "platform/record_file.h"
 #include "textbase/citation_files.h"
@@ -22,61 +23,6 @@ using textbase::Runtime;
 namespace {
 
 
-const textbase::Term kThe = textbase::make_term("THE");
-const textbase::Term kAnd = textbase::make_term("AND");
-
-// Decides on each finished term: counts it, and cites it when it qualifies.
-class Indexer : public TermSink {
- public:
-  Indexer(Runtime& rt, const textbase::DOCTABLE& docs, const ExclusionTable* exclusion,
-          textbase::CitationSets& sets)
-      : rt_(rt), docs_(docs), exclusion_(exclusion), sets_(sets) {}
-
-  void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
-                  textbase::QUORADDR current_line) override {
-    ++examined;
-    if (!qualifies(term, length)) {
-      ++excluded;
-      return;
-    }
-    textbase::CITREC rec;
-    rec.term = term;
-    rec.where = docline_of(start_line);
-    sets_.lines_read = current_line;
-    textbase::CITE(rt_, sets_, rec);
-  }
-
-  int32_t examined = 0;
-  int32_t excluded = 0;
-
- private:
-  bool qualifies(const textbase::Term& term, int length) const {
-    if (length < 3) return false;
-    if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
-    return term != kThe && term != kAnd;
-  }
-
-  // DOCNUMOF and DOCLINEOF of a line. Lines are scanned in text order, so
-  // the document of the last lookup is kept with the lines it spans (up to
-  // the next document's first line) and most terms need no search; the
-  // answer is the one DOCNUMOF gives.
-  textbase::DOCLINE docline_of(textbase::QUORADDR a) {
-    if (!(docs_.ascending && doc_ > 0 && a >= doc_first_ && a < doc_end_)) {
-      doc_ = textbase::DOCNUMOF(rt_, docs_, a);
-      doc_first_ = docs_[doc_].first_line;
-      doc_end_ = doc_ < docs_.count ? int64_t{docs_[doc_ + 1].first_line} : INT64_MAX;
-    }
-    return {doc_, static_cast<uint16_t>(static_cast<uint32_t>(a - doc_first_ + 1) & 0xFFFF)};
-  }
-
-  Runtime& rt_;
-  const textbase::DOCTABLE& docs_;
-  uint16_t doc_ = 0;
-  int64_t doc_first_ = 0, doc_end_ = 0;
-  const ExclusionTable* exclusion_;
-  textbase::CitationSets& sets_;
-};
-
 // The exclusion file the parameters choose, or empty for none.
 std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,
                                   const textbase::FileNames& names) {
@@ -85,7 +31,7 @@ std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& a
   if (second && !all && args[1] != "NOPLACE")
     return args[1].find('.') != std::string::npos ? args[1] : args[1] + ".QUX";
   if (all) return {};
-  return textbase::EXISTS(rt, names.qux) ? names.qux : std::string("QUOR.QUX");
+  return default_exclusion_file(rt, names);
 }
 
 template <typename T>
@@ -121,11 +67,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   std::unique_ptr<ExclusionTable> exclusion;
   std::string exclusion_name = choose_exclusion_file(rt, args, names);
   if (!exclusion_name.empty() && textbase::EXISTS(rt, exclusion_name)) {
-    exclusion.reset(new (std::nothrow) ExclusionTable(limits.exclusion_entries));
-    if (!exclusion) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
-    LOADEXCLUSION(rt, exclusion_name, *exclusion);
-    SORTEXCLUSION(*exclusion);
-    INDEXEXCLUSION(*exclusion);
+    exclusion = load_exclusion(rt, exclusion_name);
     textbase::writeln(rt, "Loaded " + std::to_string(exclusion->count) + " items in term exclusion table.");
   }
 

@@ -65,6 +65,7 @@ struct ConvState {
   int64_t truncated_bytes = 0;
   uint16_t doc_lines = 0;
   int page_lines = 0;  // doc_lines mod 55
+  std::string file_name;  // of the current file, for the report of its continuations
   // Further documents the current file has gone on into, each time it
   // reached 65535 lines (the large limits only).
   int continuations = 0;
@@ -77,6 +78,14 @@ struct ConvState {
   uint64_t column = 0;
   uint8_t first_col = 0, last_col = 0;
   bool line_truncated = false;
+
+  // ---- Wrapping, an option of the quor front door (QUORCONV leaves it off):
+  // a line longer than 80 columns goes on as the next line instead of being
+  // cut, broken after its last space at or before column 80 (a longer word
+  // at column 80). The spaces at a break are dropped.
+  bool wrap = false;
+  bool wrap_skip_spaces = false;  // after a break at a space: drop the spaces that follow
+  int64_t wrapped_lines = 0;      // lines that went on as a further line
 
   // On from a form feed to the next line end of the document.
   bool form_feed = false;
