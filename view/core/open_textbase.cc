@@ -12,7 +12,12 @@ namespace {
 
 constexpr char kUpArrow = static_cast<char>(24);
 
-void show_loading(ViewState& st, std::string_view name) {
+// Every this many documents a "Loading" name is shown: a textbase of
+// thousands of documents would otherwise send a frame per name. The last
+// name is left on the grid and shown by the screen that follows.
+constexpr int kLoadingFrameEvery = 32;
+
+void show_loading(ViewState& st, std::string_view name, bool present) {
   platform::Console& c = st.screen.con;
   c.gotoxy(30, 12);
   c.textcolor(colour(FRAMECOLOR));
@@ -20,7 +25,7 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  c.present();
+  if (present) c.present();
 }
 
 }  // namespace
@@ -48,7 +53,18 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
     textbase::check(rt, rt.host.create(qun, h), qun);
     textbase::check(rt, rt.host.close(h), qun);
   }
-  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  int loaded = 0;
+  std::string last;
+  query::load_tables(rt, st.textbase, [&st, &loaded, &last](std::string_view name) {
+    if (loaded++ % kLoadingFrameEvery == 0) {
+      show_loading(st, name, true);
+      last.clear();
+    } else {
+      last.assign(name);
+    }
+  });
+  // The last name stays on the screen, as if each had been shown.
+  if (!last.empty()) show_loading(st, last, false);
   return initial;
 }
 
