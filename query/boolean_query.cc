@@ -135,7 +135,7 @@ void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity) {
 
 void ORAPPEND(Runtime& rt, CitationList& result, const CitationList& a) {
   for (int i = 1; i <= a.count; ++i) {
-    if (result.count >= kMaxCitations) textbase::ERRORSTOP(rt, kOrOverflowMessage);
+    if (result.full()) textbase::ERRORSTOP(rt, kOrOverflowMessage);
     result.at[++result.count] = a.at[i];
   }
 }
@@ -153,8 +153,9 @@ QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& t
                        CitationList& result) {
   QueryOutcome outcome;
   result.count = 0;
-  std::unique_ptr<CitationList> a = new_citation_list(rt);
-  std::unique_ptr<CitationList> b = new_citation_list(rt);
+  // The work lists take as many citations of a term as the result may hold.
+  std::unique_ptr<CitationList> a = new_citation_list(rt, result.capacity());
+  std::unique_ptr<CitationList> b = new_citation_list(rt, result.capacity());
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
     outcome.cut |= QUORTERM(rt, index, table.terms[i][1], *a).cut;

@@ -119,9 +119,10 @@ bool ISNEAR(const textbase::DOCLINE& x, const textbase::DOCLINE& y, uint16_t pro
 // entry of a. b is not changed.
 void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity);
 
-// Appends a's entries to the result. More than 4096 in all is
-// ERRORSTOP(rt, kOrOverflowMessage) (exit 1, through the stop hooks) before
-// anything past entry 4096 is written.
+// Appends a's entries to the result. More than the result holds (4096, or
+// up to 65535 for a large textbase) is ERRORSTOP(rt, kOrOverflowMessage)
+// (exit 1, through the stop hooks) before anything past its last entry is
+// written.
 void ORAPPEND(textbase::Runtime& rt, CitationList& result, const CitationList& a);
 
 inline constexpr std::string_view kOrOverflowMessage = "Max citations exceeded during OR operation";
