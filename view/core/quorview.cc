@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/renderer.h"
+
 #include "textbase/doctable.h"
 #include "textbase/format.h"
 #include "textbase/hashdir.h"
@@ -54,16 +56,27 @@ std::string not_in_index_marker() {
   return arrows + " Term not in index " + arrows;
 }
 
+bool shell_colours(textbase::Runtime& rt) { return rt.host.out_is_terminal() && rt.host.setting("NO_COLOR").empty(); }
+
 void syntax_message(ViewState& st) {
   textbase::Runtime& rt = st.rt;
+  const bool colours = shell_colours(rt);
+  auto foreground = [&](uint8_t c) {
+    if (colours) textbase::write(rt, platform::Renderer::foreground_sgr(c));
+  };
+  foreground(colour(BANNERCOLOR));
   textbase::writeln(rt, "*** " + std::string(kProductName) + " " + std::string(kReleaseLevel) +
                             " *** Rapid Document Lookup ***");
   textbase::writeln(rt);
+  foreground(colour(TITLECOLOR));
   textbase::writeln(rt, "Syntax:  QUORVIEW <quor-fileset-name> [options]");
+  foreground(platform::pc_colour::kGreen);
   textbase::writeln(rt);
   textbase::writeln(rt, "Options: B = do not use index Browse term list");
   textbase::writeln(rt, "         F = disable index term auto-Follow");
   textbase::writeln(rt, "         H = disable initial Help display");
+  // The light grey the message ends in is the terminal's own colour here.
+  if (colours) textbase::write(rt, platform::Renderer::colour_reset());
 }
 
 UserCitsLoad OPENTEXTBASE(ViewState& st) {
@@ -208,7 +221,11 @@ int shutdown(ViewState& st) {
   textbase::writeln(rt);
   SAVEUSERCITS(st, st.names.base);
   restore_break_state(st.screen);
-  textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
+  const bool colours = shell_colours(rt);
+  if (colours) textbase::write(rt, platform::Renderer::foreground_sgr(platform::pc_colour::kWhite));
+  textbase::write(rt, "*** " + std::string(kProductName) + " *** FIN ***");
+  if (colours) textbase::write(rt, platform::Renderer::colour_reset());
+  textbase::writeln(rt);
   return 0;
 }
 

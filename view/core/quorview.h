@@ -31,9 +31,16 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 // True when the option letter (upper case) is anywhere in the options.
 bool has_option(std::string_view options, char letter);
 
-// The syntax message, written as plain lines where the program's output
-// stands (the display is not open).
+// The syntax message, written as lines where the program's output stands
+// (the display is not open): the banner in BANNERCOLOR, the syntax line in
+// TITLECOLOR and the options in green when standard output is a terminal
+// and NO_COLOR is not set (the terminal's colours reset after them), plain
+// text otherwise.
 void syntax_message(ViewState& st);
+
+// True when the lines written on the shell's screen carry colours: standard
+// output is a terminal and NO_COLOR is unset or empty.
+bool shell_colours(textbase::Runtime& rt);
 
 // Allocates the run buffers, loads the user citations from QUOR.QUC when
 // there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
@@ -75,7 +82,8 @@ std::vector<std::string> closing_report(double minutes, int32_t pages_displayed,
 
 // Stops the timer, puts the terminal back, writes the closing report, saves
 // the user citations, sets the Ctrl-Break state back and writes the FIN
-// line. Returns the exit code 0.
+// line, in white when shell_colours() holds (the colours reset after it).
+// Returns the exit code 0.
 int shutdown(ViewState& st);
 
 }  // namespace view
