@@ -30,7 +30,7 @@ class BusyList {
 };
 
 std::string temp_name_for_save(ViewState& st, const std::string& quc) {
-  if (quc == quc_name_of(st.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
+  if (quc == quc_name_of(st.textbase.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
   return st.rt.host.temp_name_for(quc);
 }
 
@@ -146,12 +146,12 @@ void guard_user_citations(ViewState& st) {
     // here must not start a second stop.
     set_signal_save_saving(true);
     s.user_cits_busy = true;
-    save_list(s, quc_name_of(s.names.base));
+    save_list(s, quc_name_of(s.textbase.names.base));
   });
 }
 
 void arm_stop_save(ViewState& st) {
-  std::string quc = quc_name_of(st.names.base);
+  std::string quc = quc_name_of(st.textbase.names.base);
   if (st.quc_temp_name.empty()) st.quc_temp_name = st.rt.host.temp_name_for(quc);
   st.save_cits_on_stop = true;
   if (!st.posix_host || !st.user_cits) return;
