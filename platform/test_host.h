@@ -47,6 +47,8 @@ class TestHost : public PosixHost {
   std::string setting(std::string_view name) override;
   void out(std::string_view text) override { output.append(text); }
   bool out_is_terminal() override { return false; }
+  void err(std::string_view text) override { errors.append(text); }
+  bool err_is_terminal() override { return err_terminal; }
   Keyboard& keyboard() override { return keys; }
   // Appends the report to `printed`, or fails as printer_fails says.
   PrintResult print_job(std::span<const uint8_t> report) override;
@@ -59,6 +61,8 @@ class TestHost : public PosixHost {
   }
 
   std::string output;                 // everything the program wrote to the console
+  std::string errors;                 // everything written to standard error
+  bool err_terminal = false;          // what err_is_terminal() reports
   std::vector<uint8_t> printed;       // every report delivered to LPT1
   int print_jobs = 0;                 // jobs asked for, delivered or not
   ScriptedKeyboard keys;
