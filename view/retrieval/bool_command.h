@@ -39,9 +39,9 @@
 #include <functional>
 #include <string_view>
 
+#include "query/boolean_query.h"
 #include "query/citation_list.h"
 #include "view/core/view_state.h"
-#include "query/boolean_query.h"
 
 namespace view {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/scan_codes.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 #include "textbase/strings.h"
 #include "view/core/colors.h"
 #include "view/core/screen.h"
 #include "view/core/view_state.h"
-#include "query/index_reader.h"
-#include "query/term_lookup.h"
 
 namespace view {
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/scan_codes.h"
+#include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/format.h"
 #include "view/core/colors.h"
@@ -12,7 +13,6 @@
 #include "view/core/status_screen.h"
 #include "view/core/user_citations.h"
 #include "view/retrieval/citation_report.h"
-#include "query/index_reader.h"
 #include "view/retrieval/page_drawing.h"
 #include "view/retrieval/tagging.h"
 

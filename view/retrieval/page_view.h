@@ -41,8 +41,8 @@
 
 #include "textbase/keys.h"
 #include "textbase/records.h"
-#include "view/retrieval/commands.h"
 #include "view/core/view_state.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/scan_codes.h"
+#include "query/tests/textbase_files.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/labels.h"
-#include "platform/scan_codes.h"
-#include "query/tests/textbase_files.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 

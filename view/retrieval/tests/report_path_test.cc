@@ -12,11 +12,11 @@
 #include "platform/test_host.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/view_state.h"
 #include "view/retrieval/citation_report.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/tagging.h"
 
 namespace view {
