@@ -75,6 +75,15 @@ struct BiosKey {
   uint8_t scan = 0;
 };
 
+// The outcome of one print job.
+struct PrintResult {
+  bool delivered = true;
+  std::string destination;  // the file as named, or the command's program ("lp")
+  std::string reason;       // why it was not delivered: "exit status 1", "Permission denied"
+  // "lp: exit status 1": what the user is told when it was not delivered.
+  std::string failure_text() const { return destination + ": " + reason; }
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -116,10 +125,10 @@ class Host {
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
-  // Directory search of the last component of `spec` with DOS wildcards,
-  // case-insensitive, entries in host order. Nothing found is kFileNotFound
+  // Directory search of the last component of `file_pattern` with DOS
+  // wildcards, case-insensitive, entries in host order. Nothing found is kFileNotFound
   // (or kPathNotFound when the directory itself is missing).
-  virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
+  virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
@@ -151,8 +160,9 @@ class Host {
   virtual bool err_is_terminal() = 0;
   virtual Keyboard& keyboard() = 0;
 
-  // ---- Printer LPT1: opened at the first write, bytes passed unchanged.
-  virtual ErrorCode printer_write(std::span<const uint8_t> bytes) = 0;
+    // ---- Printer LPT1: each report is one job, the destination opened,
+  // written and closed (a |command waited for), bytes passed unchanged.
+  virtual PrintResult print_job(std::span<const uint8_t> report) = 0;
 
   // Ends the process with `code` after flushing output. Stop hooks are the
   // caller's business and have run already.

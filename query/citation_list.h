@@ -27,6 +27,9 @@ struct CitationList {
   std::vector<textbase::DOCLINE> at;
   uint16_t count = 0;
 
+  // How many entries the list holds at most (4096, or up to 65535 for a
+  // large textbase): the one place its limit is read, by full(), push() and
+  // the messages that name the limit.
   int capacity() const { return static_cast<int>(at.size()) - 1; }
   bool full() const { return count >= capacity(); }
   // Appends when there is room; false when the list is full.
