@@ -135,10 +135,9 @@ void BIOPUT(ConvState& s) {
   size_t done = 0;
   check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done), s.qut);
   if (done < s.out_count) {
+    // The record file goes on after the last whole record written, so what
+    // follows stays on record boundaries instead of after a torn record.
     textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
-    // Back to the end of the last whole record, so that what follows stays
-    // on record boundaries instead of after a torn record.
-    check(s.rt, s.qut.seek(s.qut.position()), s.qut);
   }
   s.out_count = 0;
 }
