@@ -79,7 +79,7 @@ TEST(HelpAndVersion, TheWordsCountOnlyAsTheFirstParameter) {
 }
 
 TEST(HelpAndVersion, EveryQuorCommandAnswersHelp) {
-  for (const char* command : {"find", "terms", "info", "view"}) {
+  for (const char* command : {"build", "find", "terms", "info", "view"}) {
     for (const char* word : {"--help", "-h"}) {
       testsupport::TempDir dir;
       testsupport::RunOptions o;
