@@ -44,7 +44,7 @@ class ForwardingHost : public Host {
   void err(std::string_view text) override { inner_.err(text); }
   bool err_is_terminal() override { return inner_.err_is_terminal(); }
   Keyboard& keyboard() override { return inner_.keyboard(); }
-  ErrorCode printer_write(std::span<const uint8_t> b) override { return inner_.printer_write(b); }
+  PrintResult print_job(std::span<const uint8_t> r) override { return inner_.print_job(r); }
   [[noreturn]] void terminate(int code) override {
     inner_.terminate(code);
     std::abort();  // terminate never returns
