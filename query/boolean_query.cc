@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "textbase/strings.h"
 #include "query/term_lookup.h"
+#include "textbase/strings.h"
 
 namespace query {
 

@@ -24,11 +24,11 @@
 #include <string>
 #include <string_view>
 
-#include "textbase/records.h"
-#include "textbase/runtime.h"
 #include "query/citation_list.h"
 #include "query/index_reader.h"
 #include "query/term_lookup.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
 
 namespace query {
 
