@@ -150,6 +150,13 @@ void COMPACT(CitationList& list) {
 
 QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
                        CitationList& result) {
+  return EVALQUERY(rt, table, proximity, result, [&rt, &index](const textbase::Term& term, CitationList& list) {
+    return QUORTERM(rt, index, term, list);
+  });
+}
+
+QueryOutcome EVALQUERY(Runtime& rt, const QueryTable& table, uint16_t proximity, CitationList& result,
+                       const TermSource& source) {
   QueryOutcome outcome;
   result.count = 0;
   // The work lists take as many citations of a term as the result may hold.
@@ -157,9 +164,9 @@ QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& t
   std::unique_ptr<CitationList> b = new_citation_list(rt, result.capacity());
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
-    outcome.cut |= QUORTERM(rt, index, table.terms[i][1], *a).cut;
+    outcome.cut |= source(table.terms[i][1], *a).cut;
     for (int j = 2; j <= table.term_count[i]; ++j) {
-      outcome.cut |= QUORTERM(rt, index, table.terms[i][j], *b).cut;
+      outcome.cut |= source(table.terms[i][j], *b).cut;
       ANDMERGE(*a, *b, proximity);
     }
     if (!ORAPPEND(result, *a)) {
