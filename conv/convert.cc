@@ -184,7 +184,7 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   textbase::writeln(s.rt, "Writing document index to disk.");
-  check(s.rt, s.qud.create(name, textbase::kDocRecSize));
+  check(s.rt, s.qud.create_new(name, textbase::kDocRecSize));
   uint8_t buf[textbase::kDocRecSize];
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];

@@ -45,7 +45,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.spec);
 
   // Written under a temporary name, put in place with .QUD at the end.
-  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize));
+  check(rt, s.qut.create_new(s.pending.add(s.names.qut), textbase::kLineRecSize));
   s.documents = 0;
   s.lines_total = 0;
   s.input_bytes = 0;

@@ -78,8 +78,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   // The index files replace the old ones only at the end of a complete run.
   SETREADWRITE(rt);
-  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize));
-  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize));
+  check(rt, q->index.qui.create_new(q->pending.add(q->qui_name), kTermRecSize));
+  check(rt, q->index.qul.create_new(q->pending.add(q->qul_name), kDocLineSize));
   q->quq_temp = q->pending.add(q->quq_name);
 
   q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";

@@ -42,7 +42,7 @@ platform::ErrorCode write_list(ViewState& st, const std::string& temp) {
   for (int i = 1; i <= list.count; ++i)
     textbase::encode(list.at[static_cast<size_t>(i)], bytes.data() + static_cast<size_t>(i - 1) * textbase::kDocLineSize);
   platform::RecordFile f(st.rt.host);
-  platform::ErrorCode e = f.create(temp, textbase::kDocLineSize);
+  platform::ErrorCode e = f.create_new(temp, textbase::kDocLineSize);
   if (e != platform::kOk) return e;
   size_t done = 0;
   e = f.write_block(bytes.data(), list.count, done);
