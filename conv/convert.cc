@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "textbase/disk_full.h"
 #include "textbase/format.h"
 
 namespace conv {
@@ -135,9 +136,8 @@ void BIOPUT(ConvState& s) {
   check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done));
   if (done < s.out_count) {
     textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
-    // Back to the end of the last whole record, so that what follows stays
-    // on record boundaries instead of after a torn record.
-    check(s.rt, s.qut.seek(s.qut.position()));
+    // A text without those lines must not replace the old one.
+    textbase::disk_full_stop(s.rt, s.names.qut);
   }
   s.out_count = 0;
 }
@@ -193,7 +193,9 @@ void WRITEDOCINDEX(ConvState& s, const std::string& name) {
     r.first_line = e.first_line;
     r.line_count = e.line_count;
     textbase::encode(r, buf);
-    check(s.rt, s.qud.write_record(buf));
+    size_t done = 0;
+    check(s.rt, s.qud.write_block(buf, 1, done));
+    if (done < 1) textbase::disk_full_stop(s.rt, s.names.qud);
   }
   check(s.rt, s.qud.close());
 }

@@ -57,7 +57,10 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
   if (w.citation_count == 0) return;
   size_t done = 0;
   check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done));
-  if (done < w.citation_count) ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
+  if (done < w.citation_count) {
+    w.disk_full = true;
+    ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
+  }
   w.citation_count = 0;
 }
 
@@ -69,7 +72,10 @@ void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
   if (w.term_count == 0) return;
   size_t done = 0;
   check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done));
-  if (done < w.term_count) ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
+  if (done < w.term_count) {
+    w.disk_full = true;
+    ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
+  }
   w.term_count = 0;
 }
 

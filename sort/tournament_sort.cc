@@ -120,7 +120,10 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
     if (same(rec, s.last)) continue;
     size_t done = 0;
     check(rt, out.write_block(rec, 1, done));
-    if (done != 1) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
+    if (done != 1) {
+      s.disk_full = true;
+      ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
+    }
     take_last(s, rec);
   }
   check(rt, out.close());
@@ -195,7 +198,10 @@ void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
   if (count == 0) return;
   size_t done = 0;
   check(rt, run_file(s).write_block(s.run_buffer.get(), count, done));
-  if (done < count) ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
+  if (done < count) {
+    s.disk_full = true;
+    ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
+  }
   count = 0;
 }
 
