@@ -57,7 +57,7 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
     case TextbaseFault::kCitationsOfTerms:
       return "QUOR index file " + n.qul + " does not match " + n.qui;
     case TextbaseFault::kDocsOutsideText:
-      return "QUOR document file " + n.qud + " does not match " + n.qut;
+      return textbase::documents_mismatch_message(n.qud, n.qut);
     case TextbaseFault::kDocsOutOfOrder:
       return "QUOR document file " + n.qud + " is out of order";
     case TextbaseFault::kHashEntries:
@@ -100,6 +100,11 @@ void check_textbase_tables(ViewState& st) {
     if (d == 1 ? first != 1 : first < next) fault_stop(st, TextbaseFault::kDocsOutOfOrder);
     next = first + count;
   }
+  // Nor a gap between documents, nor text after the last one: the pair
+  // covers the text exactly or it is not one pair.
+  const bool whole = records_of(st, st.qud) <= static_cast<uint64_t>(docs.count);
+  if (!textbase::documents_cover_text(docs, static_cast<uint64_t>(lines), whole))
+    fault_stop(st, TextbaseFault::kDocsOutsideText);
 
   const int64_t terms = static_cast<int64_t>(records_of(st, st.qui));
   for (int h = 1; h <= textbase::kHashEntries; ++h) {
