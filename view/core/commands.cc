@@ -1,5 +1,6 @@
 #include "view/core/commands.h"
 
+#include "textbase/unusable_file.h"
 #include "view/core/screen.h"
 #include "view/core/user_citations.h"
 
@@ -28,11 +29,16 @@ void DOCCOMMAND(ViewState& st) {
 
 void VIEWUSERCITS(ViewState& st) {
   if (st.user_cits->count == 0) return;
-  SAVEUSERCITS(st, st.names.base);
-  CLEARUSERCITS(st);
-  LOADUSERCITS(st, st.names.base);
+  // On a read-only textbase the list is viewed as it stands in memory.
+  const platform::ErrorCode saved = SAVEUSERCITS(st, st.names.base);
+  if (saved == platform::kOk) {
+    CLEARUSERCITS(st);
+    LOADUSERCITS(st, st.names.base);
+  }
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
+  if (saved != platform::kOk)
+    SHOWSTATUS(st.screen, textbase::unwritable_message(quc_name_of(st.names.base), saved));
   // The file just written holds the list, so it is never empty here; the
   // test keeps the viewer's "at least one citation" safe all the same.
   if (st.user_cits->count == 0) return;

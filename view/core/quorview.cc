@@ -8,6 +8,7 @@
 #include "textbase/keys.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
+#include "textbase/unusable_file.h"
 #include "view/core/colors.h"
 #include "view/core/commands.h"
 #include "view/core/screen.h"
@@ -45,6 +46,13 @@ void show_loading(ViewState& st, std::string_view name) {
 }
 
 }  // namespace
+
+void refuse_unusable_files(ViewState& st) {
+  const textbase::FileNames& n = st.names;
+  for (const std::string& name : {n.qut, n.qud, n.qui, n.qul, n.quq, n.qun, n.qum, quc_name_of(n.base),
+                                  quc_name_of("QUOR")})
+    textbase::refuse_unusable_file(st.rt, name);
+}
 
 bool has_option(std::string_view options, char letter) { return options.find(letter) != std::string_view::npos; }
 
@@ -95,8 +103,13 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
 
   if (!textbase::EXISTS(rt, n.qun)) {
     platform::Handle h = platform::kNoHandle;
-    textbase::check(rt, rt.host.create(n.qun, h));
-    textbase::check(rt, rt.host.close(h));
+    platform::ErrorCode e = rt.host.create(n.qun, h);
+    // A textbase on a read-only folder or medium is viewed all the same.
+    st.notes_refused = e == platform::kAccessDenied;
+    if (!st.notes_refused) {
+      textbase::check(rt, e);
+      textbase::check(rt, rt.host.close(h));
+    }
   }
 
   textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });
@@ -205,7 +218,8 @@ int shutdown(ViewState& st) {
   for (const std::string& line : closing_report(rt.timer.interval / 60, st.pages_displayed, st.pages_printed))
     textbase::writeln(rt, line);
   textbase::writeln(rt);
-  SAVEUSERCITS(st, st.names.base);
+  if (SAVEUSERCITS(st, st.names.base) != platform::kOk)
+    textbase::ERRORSTOP(rt, textbase::unwritable_message(quc_name_of(st.names.base), platform::kAccessDenied));
   restore_break_state(st.screen);
   textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
   return 0;
@@ -224,8 +238,11 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
     return 1;
   }
   st.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
-  if (!textbase::EXISTS(rt, st.names.qut))
+  if (!textbase::EXISTS(rt, st.names.qut) && rt.host.kind_of(st.names.qut) == platform::FileKind::Missing)
     textbase::ERRORSTOP(rt, "QUOR text file " + st.names.base + ".QUT not found");
+  // What is not a regular file is refused before the screen is taken: a
+  // FIFO would otherwise hold the start behind a blank screen for ever.
+  refuse_unusable_files(st);
 
   SETUPSCREEN(st.screen);
   st.not_in_index = not_in_index_marker();

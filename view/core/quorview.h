@@ -31,6 +31,12 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 // True when the option letter (upper case) is anywhere in the options.
 bool has_option(std::string_view options, char letter);
 
+// The start-up refusal of a file of the set (the text, document, index,
+// notes, marked-text and citation files) that stands at its name but is not
+// a regular file: the error stop naming it and what it is, before the
+// screen is taken (textbase/unusable_file.h).
+void refuse_unusable_files(ViewState& st);
+
 // The syntax message, written as plain lines where the program's output
 // stands (the display is not open).
 void syntax_message(ViewState& st);

@@ -111,11 +111,12 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
          std::to_string(kMaxCitations) + " are loaded";
 }
 
-void SAVEUSERCITS(ViewState& st, std::string_view name) {
-  if (st.user_cits->count == 0) return;
+platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
+  if (st.user_cits->count == 0) return platform::kOk;
   BusyList busy(st, set_signal_save_saving);
   platform::ErrorCode e = save_list(st, quc_name_of(name));
-  if (e != platform::kOk) textbase::runtime_error_stop(st.rt, e);
+  if (e != platform::kOk && e != platform::kAccessDenied) textbase::runtime_error_stop(st.rt, e);
+  return e;
 }
 
 void ADDUSERCIT(ViewState& st, textbase::DOCLINE d) {
@@ -152,6 +153,8 @@ void guard_user_citations(ViewState& st) {
 
 void arm_stop_save(ViewState& st) {
   std::string quc = quc_name_of(st.names.base);
+  // What a viewer killed outright left beside the file goes first.
+  st.rt.host.remove_stale_temps(quc);
   if (st.quc_temp_name.empty()) st.quc_temp_name = st.rt.host.temp_name_for(quc);
   st.save_cits_on_stop = true;
   if (!st.posix_host || !st.user_cits) return;
