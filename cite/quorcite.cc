@@ -118,16 +118,16 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   {
     platform::RecordFile qud(rt.host);
     textbase::LOADDOCS(rt, qud, names.qud, *docs);
-    textbase::check(rt, qud.size(doc_records));
-    textbase::check(rt, qud.close());
+    textbase::check(rt, qud.size(doc_records), qud);
+    textbase::check(rt, qud.close(), qud);
   }
 
   platform::RecordFile qut(rt.host);
   textbase::SETREADONLY(rt);
-  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()));
+  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()), qut);
   textbase::SETREADWRITE(rt);
   uint64_t lines = 0;
-  textbase::check(rt, qut.size(lines));
+  textbase::check(rt, qut.size(lines), qut);
   // Citations of a text that the document table does not describe would
   // name the wrong documents.
   if (!textbase::documents_cover_text(*docs, lines, doc_records <= static_cast<uint64_t>(docs->count)))
@@ -141,7 +141,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   textbase::OPENSETS(rt, *sets, placement.h, base);
   SCANTEXT(rt, qut, builder);
   textbase::CLOSESETS(rt, *sets);
-  textbase::check(rt, qut.close());
+  textbase::check(rt, qut.close(), qut);
 
   textbase::TIMERSTOP(rt.timer, rt.host);
   const double seconds = rt.timer.interval;

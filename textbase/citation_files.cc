@@ -34,7 +34,7 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
   }
   SETREADWRITE(rt);
   for (char c = 'A'; c <= 'Z'; ++c)
-    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize));
+    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize), sets.of(c).file);
 }
 
 void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
@@ -55,7 +55,7 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   CitationSets::Set& s = sets.of(set);
   if (s.count == 0) return;
   size_t done = 0;
-  check(rt, s.file.write_block(s.buffer.get(), s.count, done));
+  check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
   if (done < s.count) {
     writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
     // Work files without those citations would give an index that lacks
@@ -78,7 +78,7 @@ void discard_sets(Runtime& rt, CitationSets& sets) {
 
 void CLOSESETS(Runtime& rt, CitationSets& sets) {
   for (char c = 'A'; c <= 'Z'; ++c) FLUSHSET(rt, sets, c);
-  for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close());
+  for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close(), sets.of(c).file);
 }
 
 }  // namespace textbase

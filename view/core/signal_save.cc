@@ -19,11 +19,11 @@ struct SignalSave {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t loading = 0;
   volatile sig_atomic_t saving = 0;
-  const CitationList* list = nullptr;
+  const query::CitationList* list = nullptr;
   char quc_path[kPathMax] = {};
   char temp_path[kPathMax] = {};
   char program_temp_path[kPathMax] = {};
-  uint8_t bytes[kMaxCitations * textbase::kDocLineSize] = {};
+  uint8_t bytes[query::kMaxCitations * textbase::kDocLineSize] = {};
 };
 SignalSave g_save;
 
@@ -58,7 +58,7 @@ extern "C" void on_end_signal_save(int sig) {
 
 }  // namespace
 
-bool arm_signal_save(const CitationList* list, const std::string& quc_path, const std::string& temp_path,
+bool arm_signal_save(const query::CitationList* list, const std::string& quc_path, const std::string& temp_path,
                      const std::string& program_temp_path) {
   g_save.armed = 0;
   if (!list || !copy_path(g_save.quc_path, quc_path) || !copy_path(g_save.temp_path, temp_path) ||
@@ -78,7 +78,7 @@ void save_user_citations_on_signal(int sig) {
   g.armed = 0;  // once
   int saved_errno = errno;
   int n = g.list->count;
-  if (n > kMaxCitations) n = kMaxCitations;
+  if (n > query::kMaxCitations) n = query::kMaxCitations;
   if (n > 0) {
     for (int i = 1; i <= n; ++i) {
       const textbase::DOCLINE& d = g.list->at[static_cast<size_t>(i)];

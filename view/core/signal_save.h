@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
 
 namespace view {
 
@@ -26,7 +26,7 @@ namespace view {
 // `temp_path` the one the signal save writes first, `program_temp_path` the
 // one the program's own save writes first (removed when a signal cuts that
 // save short). False, and nothing armed, when a name is empty or too long.
-bool arm_signal_save(const CitationList* list, const std::string& quc_path, const std::string& temp_path,
+bool arm_signal_save(const query::CitationList* list, const std::string& quc_path, const std::string& temp_path,
                      const std::string& program_temp_path);
 
 // The list is being refilled (not whole: a signal saves nothing), or the

@@ -30,7 +30,7 @@ class BusyList {
 };
 
 std::string temp_name_for_save(ViewState& st, const std::string& quc) {
-  if (quc == quc_name_of(st.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
+  if (quc == quc_name_of(st.textbase.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
   return st.rt.host.temp_name_for(quc);
 }
 
@@ -82,27 +82,27 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
   load.found = true;
   platform::RecordFile f(rt.host);
   textbase::SETREADONLY(rt);
-  textbase::check(rt, f.open(quc, textbase::kDocLineSize, rt.open_mode()));
+  textbase::check(rt, f.open(quc, textbase::kDocLineSize, rt.open_mode()), f);
   textbase::SETREADWRITE(rt);
   uint64_t records = 0;
-  textbase::check(rt, f.size(records));
+  textbase::check(rt, f.size(records), f);
   load.records = records > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(records);
   // The first record is read before the end is tested: a file without a
   // record is a read past its end.
   uint8_t buf[textbase::kDocLineSize];
   for (;;) {
-    textbase::check(rt, f.read_record(buf));
+    textbase::check(rt, f.read_record(buf), f);
     list.at[static_cast<size_t>(list.count) + 1] = textbase::decode_docline(buf);
     ++list.count;
     bool at_end = false;
-    textbase::check(rt, f.eof(at_end));
+    textbase::check(rt, f.eof(at_end), f);
     if (at_end) break;
     if (list.full()) {
       load.cut = true;
       break;
     }
   }
-  textbase::check(rt, f.close());
+  textbase::check(rt, f.close(), f);
   return load;
 }
 
@@ -114,8 +114,9 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
 platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
   if (st.user_cits->count == 0) return platform::kOk;
   BusyList busy(st, set_signal_save_saving);
-  platform::ErrorCode e = save_list(st, quc_name_of(name));
-  if (e != platform::kOk && e != platform::kAccessDenied) textbase::runtime_error_stop(st.rt, e);
+  const std::string quc = quc_name_of(name);
+  platform::ErrorCode e = save_list(st, quc);
+  if (e != platform::kOk && e != platform::kAccessDenied) textbase::check(st.rt, e, quc);
   return e;
 }
 
@@ -147,12 +148,12 @@ void guard_user_citations(ViewState& st) {
     // here must not start a second stop.
     set_signal_save_saving(true);
     s.user_cits_busy = true;
-    save_list(s, quc_name_of(s.names.base));
+    save_list(s, quc_name_of(s.textbase.names.base));
   });
 }
 
 void arm_stop_save(ViewState& st) {
-  std::string quc = quc_name_of(st.names.base);
+  std::string quc = quc_name_of(st.textbase.names.base);
   // What a viewer killed outright left beside the file goes first.
   st.rt.host.remove_stale_temps(quc);
   if (st.quc_temp_name.empty()) st.quc_temp_name = st.rt.host.temp_name_for(quc);

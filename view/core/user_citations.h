@@ -91,7 +91,7 @@ void guard_user_citations(ViewState& st);
 // From now on a stop saves a non-empty list to <base>.QUC: the stop hook
 // and, when the program runs on the real host (st.posix_host set), the
 // end signals (signal_save.h). Called when the command loop begins, after
-// the terminal is set up; `st.names` must be set.
+// the terminal is set up; `st.textbase.names` must be set.
 void arm_stop_save(ViewState& st);
 
 }  // namespace view

@@ -64,20 +64,22 @@ class AppendFile {
   // Opens the file, creating it when it is missing. An existing file is
   // never truncated: the bytes go after what it holds.
   platform::ErrorCode open_or_create(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+    name_ = std::string(name);
     platform::ErrorCode e = rt_.host.open_append(name, handle_);
-    if (e != platform::kAccessDenied) textbase::check(rt_, e, where);
+    if (e != platform::kAccessDenied) textbase::check(rt_, e, name_, where);
     return e;
   }
 
   // Opens a file that must exist (a missing one is the run-time error stop
   // with 2) and places the writes after its end.
   platform::ErrorCode open_existing(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+    name_ = std::string(name);
     platform::ErrorCode e = rt_.host.open(name, platform::OpenMode::ReadWrite, handle_);
     if (e == platform::kAccessDenied) return e;
-    textbase::check(rt_, e, where);
+    textbase::check(rt_, e, name_, where);
     uint64_t size = 0;
-    textbase::check(rt_, rt_.host.file_size(handle_, size), where);
-    textbase::check(rt_, rt_.host.seek(handle_, size), where);
+    textbase::check(rt_, rt_.host.file_size(handle_, size), name_, where);
+    textbase::check(rt_, rt_.host.seek(handle_, size), name_, where);
     return platform::kOk;
   }
 
@@ -85,19 +87,20 @@ class AppendFile {
   // (a full disk) is a write failure.
   void write(std::string_view bytes, textbase::CallSite where = textbase::CallSite::here()) {
     size_t done = 0;
-    textbase::check(rt_, rt_.host.write(handle_, bytes.data(), bytes.size(), done), where);
-    if (done != bytes.size()) textbase::runtime_error_stop(rt_, platform::kDiskWrite, where);
+    textbase::check(rt_, rt_.host.write(handle_, bytes.data(), bytes.size(), done), name_, where);
+    if (done != bytes.size()) textbase::runtime_error_stop(rt_, platform::kDiskWrite, name_, where);
   }
 
   void close(textbase::CallSite where = textbase::CallSite::here()) {
     platform::Handle h = handle_;
     handle_ = platform::kNoHandle;
-    textbase::check(rt_, rt_.host.close(h), where);
+    textbase::check(rt_, rt_.host.close(h), name_, where);
   }
 
  private:
   textbase::Runtime& rt_;
   platform::Handle handle_ = platform::kNoHandle;
+  std::string name_;  // as the program formed it, for the stop's File: line
 };
 
 bool is_char(const textbase::Key& k, char c) { return k.code == kc::kChar && k.ch == static_cast<uint8_t>(c); }
@@ -144,7 +147,7 @@ void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, text
   for (int r = 1; r <= kPageRows; ++r) {
     if (!tags.at(r)) continue;
     if (block.empty()) {
-      block.append(marked_header(label, doc_name_field(st.docs.get(), top.doc), top.line));
+      block.append(marked_header(label, doc_name_field(st.textbase.docs.get(), top.doc), top.line));
       block.append(kLineEnd);
       block.append(kLineEnd);
     }
@@ -154,8 +157,8 @@ void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, text
   block.append(kLineEnd);
 
   AppendFile qum(st.rt);
-  if (qum.open_or_create(st.names.qum) != platform::kOk) {
-    SHOWSTATUS(st.screen, textbase::unwritable_message(st.names.qum, platform::kAccessDenied));
+  if (qum.open_or_create(st.textbase.names.qum) != platform::kOk) {
+    SHOWSTATUS(st.screen, textbase::unwritable_message(st.textbase.names.qum, platform::kAccessDenied));
     UNTAGALL(st, tags);
     return;
   }
@@ -228,11 +231,11 @@ void ANNOTATE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top)
   // again, its open fails and ends the run. On a read-only textbase (no
   // notes file could be made, or it may not be written) row 25 says so.
   AppendFile qun(st.rt);
-  if (st.notes_refused || qun.open_existing(st.names.qun) != platform::kOk) {
-    SHOWSTATUS(st.screen, textbase::unwritable_message(st.names.qun, platform::kAccessDenied));
+  if (st.notes_refused || qun.open_existing(st.textbase.names.qun) != platform::kOk) {
+    SHOWSTATUS(st.screen, textbase::unwritable_message(st.textbase.names.qun, platform::kAccessDenied));
     return;
   }
-  const std::string_view name = doc_name_field(st.docs.get(), top.doc);
+  const std::string_view name = doc_name_field(st.textbase.docs.get(), top.doc);
   for (;;) {
     con.gotoxy(1, kNoteRow);
     con.textcolor(colour(TITLECOLOR));

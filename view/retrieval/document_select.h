@@ -5,10 +5,10 @@
 // The prompt takes the name characters $ & - . 0-9 A-Z a-z (at most 12,
 // echoed as typed, stored in upper case); the erase keys 7, 8, 19, 127 and
 // Left take back the last one; Enter, LF or space end the name, Esc gives
-// up. A name is matched in full, as 12 characters padded with spaces,
-// against documents 1 to the count in order; when no name is equal byte for
-// byte, the first name equal to it apart from the case of its letters is
-// taken, so a document whose file name was in lower case can be typed too.
+// up. A name is matched in full, as 12 characters padded with spaces
+// (query::document_named: byte for byte first, then apart from the case of
+// its letters, so a document whose file name was in lower case can be typed
+// too).
 // A name that matches nothing shows " <<< Document not found" (blinking)
 // behind it and waits for a key.
 //
@@ -19,12 +19,13 @@
 #include <array>
 #include <cstdint>
 
+#include "query/documents.h"
 #include "view/core/view_state.h"
 
 namespace view {
 
-inline constexpr size_t kTypedNameSize = 12;
-using TypedName = std::array<char, kTypedNameSize>;
+using query::kTypedNameSize;
+using query::TypedName;
 
 // The list box: frame corner, size, title place, and its 16 rows.
 inline constexpr int kDocListX = 38, kDocListY = 3, kDocListWidth = 23, kDocListHeight = 20;

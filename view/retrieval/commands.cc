@@ -1,6 +1,7 @@
-#include "view/core/commands.h"
+#include "view/retrieval/commands.h"
 
 #include "textbase/unusable_file.h"
+#include "view/core/labels.h"
 #include "view/core/screen.h"
 #include "view/core/user_citations.h"
 
@@ -30,15 +31,15 @@ void DOCCOMMAND(ViewState& st) {
 void VIEWUSERCITS(ViewState& st) {
   if (st.user_cits->count == 0) return;
   // On a read-only textbase the list is viewed as it stands in memory.
-  const platform::ErrorCode saved = SAVEUSERCITS(st, st.names.base);
+  const platform::ErrorCode saved = SAVEUSERCITS(st, st.textbase.names.base);
   if (saved == platform::kOk) {
     CLEARUSERCITS(st);
-    LOADUSERCITS(st, st.names.base);
+    LOADUSERCITS(st, st.textbase.names.base);
   }
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
   if (saved != platform::kOk)
-    SHOWSTATUS(st.screen, textbase::unwritable_message(quc_name_of(st.names.base), saved));
+    SHOWSTATUS(st.screen, textbase::unwritable_message(quc_name_of(st.textbase.names.base), saved));
   // The file just written holds the list, so it is never empty here; the
   // test keeps the viewer's "at least one citation" safe all the same.
   if (st.user_cits->count == 0) return;
@@ -46,8 +47,8 @@ void VIEWUSERCITS(ViewState& st) {
 }
 
 void LOADUSERCMD(ViewState& st) {
-  UserCitsLoad load = LOADUSERCITS(st, st.names.base);
-  if (load.cut) SHOWSTATUS(st.screen, cut_load_message(st.names.base, load));
+  UserCitsLoad load = LOADUSERCITS(st, st.textbase.names.base);
+  if (load.cut) SHOWSTATUS(st.screen, cut_load_message(st.textbase.names.base, load));
 }
 
 void BOOLCOMMAND(ViewState& st) {

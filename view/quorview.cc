@@ -1,65 +1,20 @@
-#include "view/core/quorview.h"
+#include "view/quorview.h"
 
-#include <new>
-
-#include "textbase/doctable.h"
+#include "query/textbase_check.h"
 #include "textbase/format.h"
-#include "textbase/hashdir.h"
 #include "textbase/keys.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
 #include "textbase/unusable_file.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
+#include "view/core/open_textbase.h"
 #include "view/core/screen.h"
 #include "view/core/status_screen.h"
-#include "view/core/textbase_check.h"
+#include "view/retrieval/commands.h"
 
 namespace view {
 
-namespace {
-
-constexpr char kUpArrow = static_cast<char>(24);
-
-// One run buffer, allocated once; a heap that cannot supply it is the
-// run-time error stop 203.
-template <class T>
-std::unique_ptr<T> allocate(textbase::Runtime& rt) {
-  std::unique_ptr<T> p(new (std::nothrow) T());
-  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
-  return p;
-}
-
-void open_read_only(ViewState& st, platform::RecordFile& f, const std::string& name, size_t record_size,
-                    textbase::CallSite where = textbase::CallSite::here()) {
-  textbase::check(st.rt, f.open(name, record_size, st.rt.open_mode()), where);
-}
-
-void show_loading(ViewState& st, std::string_view name) {
-  platform::Console& c = st.screen.con;
-  c.gotoxy(30, 12);
-  c.textcolor(colour(FRAMECOLOR));
-  std::string line = "Loading ";
-  line.append(name);
-  c.write(line);
-  c.present();
-}
-
-}  // namespace
-
-void refuse_unusable_files(ViewState& st) {
-  const textbase::FileNames& n = st.names;
-  for (const std::string& name : {n.qut, n.qud, n.qui, n.qul, n.quq, n.qun, n.qum, quc_name_of(n.base),
-                                  quc_name_of("QUOR")})
-    textbase::refuse_unusable_file(st.rt, name);
-}
-
 bool has_option(std::string_view options, char letter) { return options.find(letter) != std::string_view::npos; }
-
-std::string not_in_index_marker() {
-  std::string arrows(3, kUpArrow);
-  return arrows + " Term not in index " + arrows;
-}
 
 void syntax_message(ViewState& st) {
   textbase::Runtime& rt = st.rt;
@@ -71,51 +26,6 @@ void syntax_message(ViewState& st) {
   textbase::writeln(rt, "Options: B = do not use index Browse term list");
   textbase::writeln(rt, "         F = disable index term auto-Follow");
   textbase::writeln(rt, "         H = disable initial Help display");
-}
-
-UserCitsLoad OPENTEXTBASE(ViewState& st) {
-  textbase::Runtime& rt = st.rt;
-  st.docs = allocate<textbase::DOCTABLE>(rt);
-  st.hashdir = textbase::new_hashdir(rt);
-  st.term_cits = allocate<CitationList>(rt);
-  st.user_cits = allocate<CitationList>(rt);
-
-  CLEARUSERCITS(st);
-  UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
-
-  const textbase::FileNames& n = st.names;
-  textbase::SETREADONLY(rt);
-  open_read_only(st, st.qud, n.qud, textbase::kDocRecSize);
-  open_read_only(st, st.qui, n.qui, textbase::kTermRecSize);
-  open_read_only(st, st.qul, n.qul, textbase::kDocLineSize);
-  {
-    // Opened here so that a missing .QUQ stops in the order of the set;
-    // LOADHASHDIR reads it below.
-    platform::RecordFile quq(rt.host);
-    open_read_only(st, quq, n.quq, textbase::kHashDirSize);
-    textbase::check(rt, quq.close());
-  }
-  open_read_only(st, st.qut, n.qut, textbase::kLineRecSize);
-  textbase::SETREADWRITE(rt);
-  // Files that do not belong together stop here, before anything is loaded
-  // from them or the notes file is made.
-  check_textbase_files(st);
-
-  if (!textbase::EXISTS(rt, n.qun)) {
-    platform::Handle h = platform::kNoHandle;
-    platform::ErrorCode e = rt.host.create(n.qun, h);
-    // A textbase on a read-only folder or medium is viewed all the same.
-    st.notes_refused = e == platform::kAccessDenied;
-    if (!st.notes_refused) {
-      textbase::check(rt, e);
-      textbase::check(rt, rt.host.close(h));
-    }
-  }
-
-  textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });
-  textbase::LOADHASHDIR(rt, *st.hashdir, n.quq);
-  check_textbase_tables(st);
-  return initial;
 }
 
 void HELPSUMMARY(ViewState& st) {
@@ -218,8 +128,8 @@ int shutdown(ViewState& st) {
   for (const std::string& line : closing_report(rt.timer.interval / 60, st.pages_displayed, st.pages_printed))
     textbase::writeln(rt, line);
   textbase::writeln(rt);
-  if (SAVEUSERCITS(st, st.names.base) != platform::kOk)
-    textbase::ERRORSTOP(rt, textbase::unwritable_message(quc_name_of(st.names.base), platform::kAccessDenied));
+  if (SAVEUSERCITS(st, st.textbase.names.base) != platform::kOk)
+    textbase::ERRORSTOP(rt, textbase::unwritable_message(quc_name_of(st.textbase.names.base), platform::kAccessDenied));
   restore_break_state(st.screen);
   textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
   return 0;
@@ -237,9 +147,9 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
     restore_break_state(st.screen);
     return 1;
   }
-  st.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
-  if (!textbase::EXISTS(rt, st.names.qut) && rt.host.kind_of(st.names.qut) == platform::FileKind::Missing)
-    textbase::ERRORSTOP(rt, "QUOR text file " + st.names.base + ".QUT not found");
+  st.textbase.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+  if (!textbase::EXISTS(rt, st.textbase.names.qut) && rt.host.kind_of(st.textbase.names.qut) == platform::FileKind::Missing)
+    textbase::ERRORSTOP(rt, "QUOR text file " + st.textbase.names.base + ".QUT not found");
   // What is not a regular file is refused before the screen is taken: a
   // FIFO would otherwise hold the start behind a blank screen for ever.
   refuse_unusable_files(st);
@@ -257,7 +167,7 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   st.bool_repeat = false;
   st.keep_going = true;
   if (initial.cut) SHOWSTATUS(st.screen, cut_load_message("QUOR", initial));
-  if (std::string cut = documents_cut_message(st); !cut.empty()) SHOWSTATUS(st.screen, cut);
+  if (std::string cut = query::documents_cut_message(rt, st.textbase); !cut.empty()) SHOWSTATUS(st.screen, cut);
   if (!has_option(st.options, 'H')) HELPSUMMARY(st);
 
   arm_stop_save(st);

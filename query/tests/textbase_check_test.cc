@@ -1,74 +1,56 @@
-#include "view/core/textbase_check.h"
+#include "query/textbase_check.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/test_host.h"
+#include "query/citation_list.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
+#include "query/tests/textbase_files.h"
+#include "query/tests/textbase_fixture.h"
+#include "query/textbase.h"
 #include "textbase/fileset.h"
 #include "textbase/records.h"
-#include "view/core/quorview.h"
-#include "view/core/tests/viewer_fixture.h"
-#include "view/retrieval/index_reader.h"
-#include "view/retrieval/term_lookup.h"
+#include "textbase/runtime.h"
 
-namespace view {
+namespace query {
 namespace {
 
-using testsupport::read_file;
-using testsupport::write_file;
+using fixture::bytes_at;
+using fixture::doc_first;
+using fixture::Files;
+using fixture::set_doc;
+using fixture::set_hash;
+using fixture::set_term;
+using fixture::term_count_at;
 
-uint8_t* bytes_at(std::string& s, size_t offset) { return reinterpret_cast<uint8_t*>(s.data()) + offset; }
-
-// DOCREC fields: first line at 12, line count at 16. TERMREC fields: first
-// citation at 16, citation count at 20.
-void set_doc(std::string& qud, int d, int32_t first, uint16_t count) {
-  textbase::put_i32(bytes_at(qud, (d - 1) * textbase::kDocRecSize + 12), first);
-  textbase::put_u16(bytes_at(qud, (d - 1) * textbase::kDocRecSize + 16), count);
-}
-int32_t doc_first(const std::string& qud, int d) {
-  return textbase::get_i32(reinterpret_cast<const uint8_t*>(qud.data()) + (d - 1) * textbase::kDocRecSize + 12);
-}
-void set_term(std::string& qui, size_t n, int32_t first, uint16_t count) {
-  textbase::put_i32(bytes_at(qui, (n - 1) * textbase::kTermRecSize + 16), first);
-  textbase::put_u16(bytes_at(qui, (n - 1) * textbase::kTermRecSize + 20), count);
-}
-uint16_t term_count_at(const std::string& qui, size_t n) {
-  return textbase::get_u16(reinterpret_cast<const uint8_t*>(qui.data()) + (n - 1) * textbase::kTermRecSize + 20);
-}
-void set_hash(std::string& quq, int h, int32_t v) { textbase::put_i32(bytes_at(quq, 4 * (h - 1)), v); }
-
-// The five files of a textbase as bytes, changed by a case and written back.
-struct Files {
-  std::string qud, qut, quq, qui, qul;
-  size_t terms() const { return qui.size() / textbase::kTermRecSize; }
-  size_t citations() const { return qul.size() / textbase::kDocLineSize; }
-};
-
-struct TextbaseCheckTest : fixture::ViewerTest {
+struct TextbaseCheckTest : ::testing::Test {
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir here{dir.path()};
+  platform::TestHost host;
+  std::unique_ptr<textbase::Runtime> rt;
+  std::unique_ptr<Textbase> tb;
+  CitationList cits;
   Files sound;
+
   void SetUp() override {
     fixture::build_textbase(dir.path(), "DEMO");
-    sound = {read_file(path("DEMO.QUD")), read_file(path("DEMO.QUT")), read_file(path("DEMO.QUQ")),
-             read_file(path("DEMO.QUI")), read_file(path("DEMO.QUL"))};
+    sound = Files::read(dir / "DEMO");
   }
-  void write(const Files& f) {
-    write_file(path("DEMO.QUD"), f.qud);
-    write_file(path("DEMO.QUT"), f.qut);
-    write_file(path("DEMO.QUQ"), f.quq);
-    write_file(path("DEMO.QUI"), f.qui);
-    write_file(path("DEMO.QUL"), f.qul);
-  }
-  // Opens the textbase in a fresh run state: the exit code of a stop, or
-  // -2 when it opened.
+  void write(const Files& f) { f.write(dir / "DEMO"); }
+  // Opens the textbase afresh: the exit code of a stop, or -2 when it
+  // opened.
   int open() {
-    con.reset();
     host.output.clear();
-    st = std::make_unique<ViewState>(host, con);
-    st->names = textbase::SETNAMES("DEMO");
+    rt = std::make_unique<textbase::Runtime>(host);
+    tb = std::make_unique<Textbase>(host);
     try {
-      OPENTEXTBASE(*st);
+      open_textbase(*rt, *tb, "DEMO");
     } catch (const platform::TestExit& e) {
       return e.code;
     }
@@ -80,8 +62,8 @@ TEST_F(TextbaseCheckTest, ASoundTextbaseAndAnEmptyIndexOpen) {
   ASSERT_GT(sound.terms(), 2u);
   write(sound);
   EXPECT_EQ(open(), -2) << host.output;
-  EXPECT_EQ(st->docs->count, 3);
-  EXPECT_EQ(documents_cut_message(*st), "");
+  EXPECT_EQ(tb->docs->count, 3);
+  EXPECT_EQ(documents_cut_message(*rt, *tb), "");
 
   // No term at all: .QUI and .QUL empty, every HASHDIR entry 0.
   Files empty = sound;
@@ -90,9 +72,9 @@ TEST_F(TextbaseCheckTest, ASoundTextbaseAndAnEmptyIndexOpen) {
   empty.quq.assign(textbase::kHashDirSize, '\0');
   write(empty);
   EXPECT_EQ(open(), -2) << host.output;
-  const IndexFiles index{st->hashdir.get(), &st->qui, &st->qul};
-  EXPECT_EQ(NEARTERMOF(st->rt, index, textbase::make_term("HAR")), 0);
-  EXPECT_FALSE(QUORTERM(st->rt, index, textbase::make_term("HARBOUR"), *st->term_cits).in_index);
+  const IndexFiles index = tb->index();
+  EXPECT_EQ(NEARTERMOF(*rt, index, textbase::make_term("HAR")), 0);
+  EXPECT_FALSE(QUORTERM(*rt, index, textbase::make_term("HARBOUR"), cits).in_index);
 }
 
 TEST_F(TextbaseCheckTest, EachMismatchIsAnErrorStopNamingTheFile) {
@@ -187,49 +169,6 @@ TEST(TextbaseFaultMessage, NamesTheFilesAsTyped) {
             "QUOR document file lib/books.QUD does not match lib/books.QUT");
 }
 
-TEST_F(TextbaseCheckTest, AStopAtStartUpLeavesNoNotesFileBehind) {
-  Files f = sound;
-  f.qut += 'x';
-  write(f);
-  std::remove(path("DEMO.QUN").c_str());
-  EXPECT_EQ(open(), 1);
-  EXPECT_FALSE(testsupport::file_exists(path("DEMO.QUN")));
-}
-
-TEST_F(TextbaseCheckTest, TheProgramPutsTheScreenBackBeforeTheMessageAndShowsNoHelpBox) {
-  Files f = sound;
-  f.qul.resize(f.qul.size() - 4);
-  write(f);
-  try {
-    QUORVIEW(*st, {"DEMO"});
-    ADD_FAILURE() << "no stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
-  EXPECT_FALSE(con.display_open());
-  EXPECT_EQ(host.output, "*ERROR* QUOR index file DEMO.QUL does not match DEMO.QUI\n");
-  EXPECT_NE(con.cell(20, 8).ch, 201);
-}
-
-TEST_F(TextbaseCheckTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
-  // Empty documents after the three, each beginning after the text.
-  Files f = sound;
-  const int32_t after = static_cast<int32_t>(f.qut.size() / textbase::kLineRecSize) + 1;
-  std::string empty_doc = f.qud.substr(0, textbase::kDocRecSize);
-  set_doc(empty_doc, 1, after, 0);
-  for (int d = 4; d <= 1030; ++d) f.qud += empty_doc;
-  write(f);
-  host.keys.type("q");  // the keys run out at the quit question
-  try {
-    QUORVIEW(*st, {"DEMO", "H"});
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, -1) << host.output;
-  }
-  EXPECT_EQ(st->docs->count, 1024);
-  const std::string message = "DEMO.QUD holds 1030 documents: only the first 1024 are loaded";
-  EXPECT_EQ(con.row_text(25).substr(0, message.size()), message);
-}
-
 TEST_F(TextbaseCheckTest, ATermInTheMiddleThatRunsPastTheCitationsStopsWhenItIsLookedUp) {
   // The first and last TERMREC are sound, so start-up cannot see it.
   Files f = sound;
@@ -239,9 +178,9 @@ TEST_F(TextbaseCheckTest, ATermInTheMiddleThatRunsPastTheCitationsStopsWhenItIsL
   set_term(f.qui, middle, rec.first, static_cast<uint16_t>(f.citations()));
   write(f);
   ASSERT_EQ(open(), -2) << host.output;
-  const IndexFiles index{st->hashdir.get(), &st->qui, &st->qul};
+  const IndexFiles index = tb->index();
   try {
-    QUORTERM(st->rt, index, rec.term, *st->term_cits);
+    QUORTERM(*rt, index, rec.term, cits);
     ADD_FAILURE() << "no stop";
   } catch (const platform::TestExit& e) {
     EXPECT_EQ(e.code, 100);
@@ -250,4 +189,4 @@ TEST_F(TextbaseCheckTest, ATermInTheMiddleThatRunsPastTheCitationsStopsWhenItIsL
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace query

@@ -1,15 +1,18 @@
-// The lists QUORVIEW works on: citation lists of up to 4096 DOCLINEs
-// numbered from 1 (the term or query being viewed, the user citations), and
-// the term label list the page viewer, the marking and the reports read.
+// The lists the query engine fills and the viewer works on: citation lists
+// of up to 4096 DOCLINEs numbered from 1 (a term's or a query's citations,
+// the user citations), and the term label list of a query, which the page
+// viewer, the marking and the reports read.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "textbase/records.h"
+#include "textbase/runtime.h"
 
-namespace view {
+namespace query {
 
 inline constexpr int kMaxCitations = 4096;
 
@@ -26,6 +29,10 @@ struct CitationList {
     return true;
   }
 };
+
+// A cleared list on the heap; a heap that cannot supply it is the run-time
+// error stop 203.
+std::unique_ptr<CitationList> new_citation_list(textbase::Runtime& rt);
 
 inline constexpr int kMaxLabels = 64;
 
@@ -45,8 +52,4 @@ struct TermLabels {
   }
 };
 
-// The constant labels of commands D and C.
-inline constexpr std::string_view kDocumentScanLabel = "{Document Scan} ";
-inline constexpr std::string_view kUserCitationsLabel = "{User Citations}";
-
-}  // namespace view
+}  // namespace query

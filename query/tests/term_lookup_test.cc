@@ -1,4 +1,4 @@
-#include "view/retrieval/term_lookup.h"
+#include "query/term_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/index_check.h"
-#include "view/retrieval/tests/index_fixture.h"
+#include "query/tests/index_fixture.h"
 
-namespace view {
+namespace query {
 namespace {
 
 using fixture::IndexRecords;
@@ -321,4 +321,4 @@ TEST_F(TermLookup, CitationsOutsideTheCitationFileStopBeforeAnyRead) {
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace query

@@ -1,13 +1,12 @@
-#include "view/retrieval/boolean_query.h"
+#include "query/boolean_query.h"
 
 #include <cstdio>
 #include <memory>
-#include <new>
 
 #include "textbase/strings.h"
-#include "view/retrieval/term_lookup.h"
+#include "query/term_lookup.h"
 
-namespace view {
+namespace query {
 
 using textbase::DOCLINE;
 using textbase::Runtime;
@@ -154,9 +153,8 @@ QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& t
                        CitationList& result) {
   QueryOutcome outcome;
   result.count = 0;
-  std::unique_ptr<CitationList> a(new (std::nothrow) CitationList());
-  std::unique_ptr<CitationList> b(new (std::nothrow) CitationList());
-  if (!a || !b) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  std::unique_ptr<CitationList> a = new_citation_list(rt);
+  std::unique_ptr<CitationList> b = new_citation_list(rt);
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
     outcome.cut |= QUORTERM(rt, index, table.terms[i][1], *a).cut;
@@ -169,4 +167,4 @@ QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& t
   return outcome;
 }
 
-}  // namespace view
+}  // namespace query

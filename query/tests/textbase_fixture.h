@@ -1,7 +1,8 @@
-// A small real textbase for the viewer's tests, built by the programs of
-// the package (quorconv, quorcite, quorsort) in a fresh folder, and the
-// .QUC bytes QUORVIEW writes. For whole-program tests as well as in-process
-// ones (viewer_fixture.h); the test binary depends on the three programs.
+// A small real textbase for the tests of the query engine and the viewer,
+// built by the programs of the package (quorconv, quorcite, quorsort) in a
+// fresh folder, and the .QUC bytes QUORVIEW writes. For whole-program tests
+// as well as in-process ones (view/core/tests/viewer_fixture.h); the test
+// binary depends on the three programs.
 #pragma once
 
 #include <sys/stat.h>
@@ -17,7 +18,7 @@
 #include "tests/support/program_run.h"
 #include "textbase/records.h"
 
-namespace view::fixture {
+namespace query::fixture {
 
 // Three short documents of two to four lines each.
 inline std::map<std::string, std::string> three_documents() {
@@ -66,5 +67,5 @@ inline std::string quc_bytes(const std::vector<textbase::DOCLINE>& cits) {
   return bytes;
 }
 
-}  // namespace view::fixture
+}  // namespace query::fixture
 

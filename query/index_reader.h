@@ -16,7 +16,7 @@
 #include "textbase/records.h"
 #include "textbase/runtime.h"
 
-namespace view {
+namespace query {
 
 // The index as the viewer's start-up leaves it: HASHDIR loaded, .QUI opened
 // with record size 22 and .QUL with record size 4. The pointed-to objects
@@ -54,4 +54,4 @@ void read_doclines(textbase::Runtime& rt, const IndexFiles& index, int32_t first
 // (the same stop as read_doclines), without reading them.
 void check_citation_range(textbase::Runtime& rt, const IndexFiles& index, int32_t first, uint32_t count);
 
-}  // namespace view
+}  // namespace query

@@ -1,4 +1,4 @@
-// The start-up check that the files of a textbase belong together. It looks
+// The opening check that the files of a textbase belong together. It looks
 // only at what can be seen cheaply: the file sizes, the document table once
 // it is loaded, the first and last TERMREC, and the hash directory once it
 // is in memory. Each fault is an error stop ("*ERROR* " and the message,
@@ -31,8 +31,8 @@
 // An empty index (no term: <base>.QUI and <base>.QUL both empty) is sound.
 // A <base>.QUD without a record is left to the document load, whose first
 // read fails with the run-time error stop. A <base>.QUD of more than 1024
-// records is loaded up to its 1024th and the rest is left out: the command
-// screen says so on row 25 (documents_cut_message).
+// records is loaded up to its 1024th and the rest is left out; the program
+// says so (documents_cut_message: QUORVIEW on row 25 of its command screen).
 //
 // Faults deeper in the files (a term in the middle whose citations run past
 // <base>.QUL, a citation that names no line of the text) are met by the
@@ -44,9 +44,10 @@
 #include <string_view>
 
 #include "textbase/fileset.h"
-#include "view/core/view_state.h"
+#include "query/textbase.h"
+#include "textbase/runtime.h"
 
-namespace view {
+namespace query {
 
 // The faults of the check, in the order in which it looks for them.
 enum class TextbaseFault {
@@ -68,14 +69,14 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
 // loaded: the five sizes and the citation range of the first and last
 // TERMREC. A fault is the error stop with its message; a failed read is the
 // run-time error stop.
-void check_textbase_files(ViewState& st);
+void check_textbase_files(textbase::Runtime& rt, Textbase& tb);
 
 // After LOADDOCS and LOADHASHDIR: every document inside .QUT and after the
 // one before it, every HASHDIR entry 0 or a record of .QUI.
-void check_textbase_tables(ViewState& st);
+void check_textbase_tables(textbase::Runtime& rt, Textbase& tb);
 
 // "<base>.QUD holds 1500 documents: only the first 1024 are loaded" when
 // .QUD has more records than the document table took; "" otherwise.
-std::string documents_cut_message(ViewState& st);
+std::string documents_cut_message(textbase::Runtime& rt, Textbase& tb);
 
-}  // namespace view
+}  // namespace query

@@ -18,9 +18,9 @@
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "view/retrieval/index_reader.h"
+#include "query/index_reader.h"
 
-namespace view::fixture {
+namespace query::fixture {
 
 struct IndexTerm {
   std::string term;                       // upper-case letters
@@ -91,4 +91,4 @@ class OpenIndex {
   platform::RecordFile qui_, qul_;
 };
 
-}  // namespace view::fixture
+}  // namespace query::fixture

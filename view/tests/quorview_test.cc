@@ -1,4 +1,4 @@
-#include "view/core/quorview.h"
+#include "view/quorview.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
+#include "view/core/labels.h"
+#include "query/tests/textbase_files.h"
+#include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 
 namespace view {
@@ -68,7 +71,7 @@ TEST_F(CommandScreenTest, ThePromptIgnoresOtherKeysWithoutEcho) {
 
 TEST_F(CommandScreenTest, CommandLettersWorkInEitherCaseAndTheLineIsClearedAfter) {
   st->user_cits = std::make_unique<CitationList>();
-  st->names = textbase::SETNAMES("BOOKS");
+  st->textbase.names = textbase::SETNAMES("BOOKS");
   write_file(path("BOOKS.QUC"), quc_bytes({{2, 9}}));
   host.keys.type("z?");
   COMMAND(*st);
@@ -187,6 +190,9 @@ TEST_F(QuorviewTest, AnotherMissingFileIsTheRunTimeErrorStopBeforeTheHelpBox) {
     st = std::make_unique<ViewState>(host, con);
     EXPECT_EQ(run({"DEMO"}), 2);
     EXPECT_EQ(host.output.rfind("Runtime error 2 at ", 0), 0u) << host.output;
+    // The line after it names the file, as the program formed the name.
+    const std::string file_line = std::string("File: DEMO.") + ext + "\n";
+    EXPECT_EQ(host.output.substr(host.output.find('\n') + 1), file_line) << host.output;
     EXPECT_FALSE(help_box_shown());
     std::rename(kept.c_str(), name.c_str());
   }
@@ -218,10 +224,11 @@ TEST_F(QuorviewTest, StartUpFillsTheRunStateAndQuittingGivesTheClosingReport) {
   host.clock_step_seconds = 150;  // between the timer's start and stop
   host.keys.type("qnQy");
   EXPECT_EQ(run({"DEMO", "h"}), 0);
-  EXPECT_EQ(st->docs->count, 3);
-  EXPECT_EQ((*st->docs)[1].name_view(), "ALPHA.TXT   ");
+  EXPECT_EQ(st->textbase.docs->count, 3);
+  EXPECT_EQ((*st->textbase.docs)[1].name_view(), "ALPHA.TXT   ");
   EXPECT_EQ(st->not_in_index, not_in_index_marker());
-  EXPECT_TRUE(st->qui.is_open() && st->qul.is_open() && st->qut.is_open() && st->qud.is_open());
+  const query::Textbase& tb = st->textbase;
+  EXPECT_TRUE(tb.qui.is_open() && tb.qul.is_open() && tb.qut.is_open() && tb.qud.is_open());
   EXPECT_FALSE(con.display_open());
   EXPECT_EQ(host.output,
             "\n"
@@ -233,7 +240,7 @@ TEST_F(QuorviewTest, StartUpFillsTheRunStateAndQuittingGivesTheClosingReport) {
 }
 
 TEST_F(QuorviewTest, OpeningShowsEachDocumentNameInPlaceOnRow12) {
-  st->names = textbase::SETNAMES("DEMO");
+  st->textbase.names = textbase::SETNAMES("DEMO");
   OPENTEXTBASE(*st);
   // Each name overwrites the one before: the last stays, its name at column 38.
   EXPECT_EQ(text(30, 12, 21), "Loading GAMMA.TXT    ");
@@ -241,6 +248,20 @@ TEST_F(QuorviewTest, OpeningShowsEachDocumentNameInPlaceOnRow12) {
   EXPECT_EQ(attr(30, 12) & 0x0F, colour(FRAMECOLOR));
   EXPECT_EQ(attr(38, 12) & 0x0F, colour(FRAMECOLOR));
   EXPECT_EQ(con.cell(38, 12).ch, 'G');
+}
+
+TEST_F(QuorviewTest, ControlBytesOfADocumentNameShowAsGlyphsOnTheLoadingLine) {
+  // The third document's name gets a tone, a backspace, a line feed, a
+  // carriage return, an escape and a delete.
+  const std::string name("G\a\b\n\r\x1b\x7fTXT   ", 12);
+  std::string qud = read_file(path("DEMO.QUD"));
+  qud.replace(2 * textbase::kDocRecSize, name.size(), name);
+  write_file(path("DEMO.QUD"), qud);
+  st->textbase.names = textbase::SETNAMES("DEMO");
+  OPENTEXTBASE(*st);
+  EXPECT_EQ(text(30, 12, 20), "Loading " + name);
+  EXPECT_EQ(text(30, 13, 20), std::string(20, ' '));
+  EXPECT_EQ(con.take_bells(), 0);
 }
 
 TEST_F(QuorviewTest, AMissingNotesFileIsCreatedEmptyAndAnExistingOneKept) {
@@ -310,6 +331,57 @@ TEST_F(QuorviewTest, AStopInTheCommandLoopSavesTheList) {
   // A stop of the test keyboard is not a program stop; do what the stop does.
   textbase::run_stop_hooks(st->rt);
   EXPECT_EQ(read_file(path("DEMO.QUC")), quc_bytes({{2, 1}}));
+}
+
+// ---- A textbase whose files do not belong together (query/textbase_check.h).
+
+struct FaultyTextbaseTest : QuorviewTest {
+  fixture::Files sound;
+  void SetUp() override {
+    QuorviewTest::SetUp();
+    sound = fixture::Files::read(dir / "DEMO");
+  }
+  void write(const fixture::Files& f) { f.write(dir / "DEMO"); }
+};
+
+TEST_F(FaultyTextbaseTest, AStopAtStartUpLeavesNoNotesFileBehind) {
+  fixture::Files f = sound;
+  f.qut += 'x';
+  write(f);
+  std::remove(path("DEMO.QUN").c_str());
+  st->textbase.names = textbase::SETNAMES("DEMO");
+  try {
+    OPENTEXTBASE(*st);
+    ADD_FAILURE() << "no stop";
+  } catch (const platform::TestExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_FALSE(file_exists(path("DEMO.QUN")));
+}
+
+TEST_F(FaultyTextbaseTest, TheProgramPutsTheScreenBackBeforeTheMessageAndShowsNoHelpBox) {
+  fixture::Files f = sound;
+  f.qul.resize(f.qul.size() - 4);
+  write(f);
+  EXPECT_EQ(run({"DEMO"}), 1);
+  EXPECT_FALSE(con.display_open());
+  EXPECT_EQ(host.output, "*ERROR* QUOR index file DEMO.QUL does not match DEMO.QUI\n");
+  EXPECT_NE(con.cell(20, 8).ch, 201);
+}
+
+TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
+  // Empty documents after the three, each beginning after the text.
+  fixture::Files f = sound;
+  const int32_t after = static_cast<int32_t>(f.qut.size() / textbase::kLineRecSize) + 1;
+  std::string empty_doc = f.qud.substr(0, textbase::kDocRecSize);
+  fixture::set_doc(empty_doc, 1, after, 0);
+  for (int d = 4; d <= 1030; ++d) f.qud += empty_doc;
+  write(f);
+  host.keys.type("q");  // the keys run out at the quit question
+  EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
+  EXPECT_EQ(st->textbase.docs->count, 1024);
+  const std::string message = "DEMO.QUD holds 1030 documents: only the first 1024 are loaded";
+  EXPECT_EQ(con.row_text(25).substr(0, message.size()), message);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "view/retrieval/boolean_query.h"
+#include "query/boolean_query.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
-#include "view/retrieval/tests/index_fixture.h"
+#include "query/tests/index_fixture.h"
 
-namespace view {
+namespace query {
 namespace {
 
 using platform::TestExit;
@@ -277,4 +277,4 @@ TEST_F(BooleanQuery, OrappendAddsToWhatIsThere) {
 }
 
 }  // namespace
-}  // namespace view
+}  // namespace query

@@ -8,18 +8,19 @@
 //   D    DOCCOMMAND     commands.cc: DOCNAME, then PAGEVIEW, until DOCNAME gives 0
 //   I    TERMCOMMAND    the index term query
 //   L    LOADUSERCMD    commands.cc
-//   P    PROXIMITYPROMPT status_screen.h
-//   Q    QUITQUESTION   quorview.h
-//   S    STATUSSCREEN   status_screen.h
-//   ?    HELPSUMMARY    quorview.h
+//   P    PROXIMITYPROMPT view/core/status_screen.h
+//   Q    QUITQUESTION   view/quorview.h
+//   S    STATUSSCREEN   view/core/status_screen.h
+//   ?    HELPSUMMARY    view/quorview.h
 //
-// TERMCOMMAND, BOOLQUERY and PAGEVIEW are defined in view/retrieval, DOCNAME
-// in document_select.cc.
+// TERMCOMMAND (term_command.cc), BOOLQUERY (bool_command.cc) and PAGEVIEW
+// (page_view.cc) are defined in this folder, DOCNAME in document_select.cc.
+// The program's command loop (view/quorview.h) sits above all of them.
 #pragma once
 
 #include <cstdint>
 
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
 #include "view/core/view_state.h"
 
 namespace view {

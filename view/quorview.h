@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "view/core/open_textbase.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
 
@@ -31,26 +32,9 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 // True when the option letter (upper case) is anywhere in the options.
 bool has_option(std::string_view options, char letter);
 
-// The start-up refusal of a file of the set (the text, document, index,
-// notes, marked-text and citation files) that stands at its name but is not
-// a regular file: the error stop naming it and what it is, before the
-// screen is taken (textbase/unusable_file.h).
-void refuse_unusable_files(ViewState& st);
-
 // The syntax message, written as plain lines where the program's output
 // stands (the display is not open).
 void syntax_message(ViewState& st);
-
-// Allocates the run buffers, loads the user citations from QUOR.QUC when
-// there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
-// order; a missing one is the run-time error stop), creates an empty .QUN
-// when there is none, loads the document table (showing "Loading " and each
-// name) and the hash directory. st.names must be set. Files that do not
-// belong together are an error stop naming the file (textbase_check.h).
-UserCitsLoad OPENTEXTBASE(ViewState& st);
-
-// Three up-arrows, " Term not in index ", three up-arrows: 25 characters.
-std::string not_in_index_marker();
 
 // The help box: column 20, row 8, 40 wide, 15 high; stays until overwritten.
 void HELPSUMMARY(ViewState& st);

@@ -8,7 +8,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
 #include "textbase/runtime.h"
-#include "view/core/quorview.h"
+#include "view/quorview.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
 

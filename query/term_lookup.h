@@ -23,10 +23,10 @@
 
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "view/core/citation_list.h"
-#include "view/retrieval/index_reader.h"
+#include "query/citation_list.h"
+#include "query/index_reader.h"
 
-namespace view {
+namespace query {
 
 // Record number (1-based) of the TERMREC whose term equals `term`, or 0.
 // A hash value without an entry gives 0 without reading <base>.QUI.
@@ -82,4 +82,4 @@ inline constexpr std::string_view kNoCitsIndexed = "QUORTERM reported valid ITER
 // "Term has 5000 citations: only the first 4096 are listed".
 std::string cut_message(uint16_t indexed);
 
-}  // namespace view
+}  // namespace query

@@ -1,9 +1,11 @@
-#include "view/core/document_select.h"
+#include "view/retrieval/document_select.h"
 
 #include <algorithm>
 #include <string>
 
+#include "query/documents.h"
 #include "textbase/keys.h"
+#include "textbase/strings.h"
 #include "view/core/colors.h"
 #include "view/core/screen.h"
 
@@ -20,38 +22,8 @@ bool is_erase_key(const textbase::Key& k) {
   return k.code == textbase::keycode::kChar && (k.ch == 7 || k.ch == 8 || k.ch == 19 || k.ch == 127);
 }
 
-uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
 bool all_spaces(const TypedName& name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
-}
-
-bool equal_names(std::string_view a, const TypedName& b, bool ignore_case) {
-  for (size_t i = 0; i < kTypedNameSize; ++i) {
-    uint8_t x = static_cast<uint8_t>(a[i]), y = static_cast<uint8_t>(b[i]);
-    if (ignore_case ? upper(x) != upper(y) : x != y) return false;
-  }
-  return true;
-}
-
-// Documents 1 to the count, the first name equal to the typed one; then,
-// when none is, the first equal to it apart from the case of its letters
-// (the typed name is stored in upper case, a host's file names need not be).
-uint16_t find_document(const textbase::DOCTABLE& docs, const TypedName& typed) {
-  const int n = std::min<int32_t>(docs.count, textbase::kMaxDocuments);
-  for (bool ignore_case : {false, true})
-    for (int d = 1; d <= n; ++d)
-      if (equal_names(docs[d].name_view(), typed, ignore_case)) return static_cast<uint16_t>(d);
-  return 0;
-}
-
-// The first document whose name is not below the typed name; the last one
-// when every name is below it.
-int32_t first_top(const textbase::DOCTABLE& docs, int32_t count, const TypedName& typed) {
-  std::string_view t(typed.data(), typed.size());
-  for (int32_t d = 1; d <= count; ++d)
-    if (docs[d].name_view().compare(t) >= 0) return d;  // char_traits<char> compares as unsigned
-  return count;
 }
 
 std::string right_aligned(uint32_t v, size_t width) {
@@ -93,7 +65,7 @@ int32_t doclist_next_top(int32_t top, int32_t count, uint8_t ch, uint8_t code) {
 DocListChoice DOCLIST(ViewState& st, const TypedName& typed) {
   Screen& s = st.screen;
   platform::Console& c = s.con;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   const int32_t count = std::clamp<int32_t>(docs.count, 0, textbase::kMaxDocuments);
 
   DocListChoice choice;
@@ -106,7 +78,7 @@ DocListChoice DOCLIST(ViewState& st, const TypedName& typed) {
   c.write("QUOR Documents");
   c.textcolor(colour(DOCLISTTEXT));
 
-  int32_t top = std::max<int32_t>(first_top(docs, count, typed), 1);
+  int32_t top = std::max<int32_t>(query::first_document_from(docs, count, typed), 1);
   uint16_t selection = 0;
   textbase::Key key;
   for (;;) {
@@ -164,7 +136,7 @@ uint16_t DOCNAME(ViewState& st) {
     } else if (is_char && is_name_char(key.ch)) {
       if (n < kTypedNameSize) {
         c.write(static_cast<char>(key.ch));
-        typed[n] = static_cast<char>(upper(key.ch));
+        typed[n] = textbase::upper_letter(static_cast<char>(key.ch));
         ++n;
       }
     } else if (is_erase_key(key)) {
@@ -180,7 +152,7 @@ uint16_t DOCNAME(ViewState& st) {
 
   const bool escaped = key.code == textbase::keycode::kChar && key.ch == kEsc;
   if (result == 0 && !escaped && !gave_up) {
-    result = find_document(*st.docs, typed);
+    result = query::document_named(*st.textbase.docs, typed);
     if (result == 0 && !all_spaces(typed)) {
       c.textcolor(static_cast<uint8_t>(colour(TITLECOLOR) + platform::kBlink));
       c.write(kDocNotFound);

@@ -25,10 +25,10 @@
 
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "view/core/citation_list.h"
-#include "view/retrieval/index_reader.h"
+#include "query/citation_list.h"
+#include "query/index_reader.h"
 
-namespace view {
+namespace query {
 
 // ---- Characters of a query.
 inline bool is_and_separator(char c) { return c == ' ' || c == '&' || c == '+' || c == '.' || c == '_'; }
@@ -144,4 +144,4 @@ struct QueryOutcome {
 QueryOutcome EVALQUERY(textbase::Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
                        CitationList& result);
 
-}  // namespace view
+}  // namespace query
