@@ -23,7 +23,7 @@ void refuse_unusable_file(Runtime& rt, std::string_view name) {
 }
 
 std::string unwritable_message(std::string_view name, platform::ErrorCode code) {
-  std::string why = code == platform::kAccessDenied ? "access denied (read-only file or folder)"
+  std::string why = code == platform::kAccessDenied ? "access denied"
                                                      : "DOS error " + std::to_string(code);
   return std::string(name) + " cannot be written: " + why;
 }

@@ -21,7 +21,8 @@ std::string unusable_file_message(std::string_view name, platform::FileKind kind
 // file stands at `name`; nothing when the name is a regular file or free.
 void refuse_unusable_file(Runtime& rt, std::string_view name);
 
-// "S.QUN cannot be written: access denied (read-only file or folder)": the
+// "S.QUN cannot be written: access denied" (a read-only folder, file or
+// medium, or a link not followed): the
 // row-25 text of the viewer when a file it writes for the user is refused.
 std::string unwritable_message(std::string_view name, platform::ErrorCode code);
 
