@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "textbase/disk_full.h"
+
 namespace sort {
 
 using namespace textbase;
@@ -59,7 +61,7 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
   check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done), w.qul);
   if (done < w.citation_count) {
     w.disk_full = true;
-    ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
+    disk_full_stop(rt, w.qul.name(), "BIOFLUSHQUL: Requested # of records not flushed");
   }
   w.citation_count = 0;
 }
@@ -74,7 +76,7 @@ void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
   check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done), w.qui);
   if (done < w.term_count) {
     w.disk_full = true;
-    ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
+    disk_full_stop(rt, w.qui.name(), "BIOFLUSHQUI: Requested # of records not flushed");
   }
   w.term_count = 0;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "textbase/disk_full.h"
+
 namespace sort {
 
 using namespace textbase;
@@ -122,7 +124,7 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
     check(rt, out.write_block(rec, 1, done), out);
     if (done != 1) {
       s.disk_full = true;
-      ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
+      disk_full_stop(rt, out.name(), "WRITETAREA1: Unable to write record");
     }
     take_last(s, rec);
   }
@@ -200,7 +202,7 @@ void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
   check(rt, run_file(s).write_block(s.run_buffer.get(), count, done), run_file(s));
   if (done < count) {
     s.disk_full = true;
-    ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
+    disk_full_stop(rt, run_file(s).name(), "BIOFLUSHQUIW: Requested # of records not flushed");
   }
   count = 0;
 }

@@ -18,4 +18,18 @@ namespace textbase {
   ERRORSTOP(rt, "Disk full writing " + std::string(name));
 }
 
+// The name a user knows a file by: a temporary name (BASE.EXT.~<pid>.<x>,
+// Host::temp_name_for) without its temporary part.
+inline std::string final_name_of(std::string_view name) {
+  return std::string(name.substr(0, name.find(".~")));
+}
+
+// For a program whose short writes end with an error line of their own
+// (QUORSORT's "*ERROR* BIOFLUSHQUL: ..."): the line "Disk full writing
+// <name>" first, then that error stop unchanged.
+[[noreturn]] inline void disk_full_stop(Runtime& rt, std::string_view name, std::string_view error) {
+  writeln(rt, "Disk full writing " + final_name_of(name));
+  ERRORSTOP(rt, error);
+}
+
 }  // namespace textbase

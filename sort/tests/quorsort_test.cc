@@ -141,11 +141,11 @@ TEST_F(Quorsort, AFailedWriteLeavesThePreviousIndex) {
   } cases[] = {
       // One record in set A: its run record, <base>.QUI, <base>.QUL, then <base>.QUQ.
       // A full disk leaves no sort work file either.
-      {1, platform::WriteFault::Short, "*ERROR* WRITETAREA1: Unable to write record\n",
+      {1, platform::WriteFault::Short, "Disk full writing ISORT$.X$A\n*ERROR* WRITETAREA1: Unable to write record\n",
        {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
-      {2, platform::WriteFault::Short, "*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n",
+      {2, platform::WriteFault::Short, "Disk full writing BOOKS.QUI\n*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n",
        {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
-      {3, platform::WriteFault::Short, "*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n",
+      {3, platform::WriteFault::Short, "Disk full writing BOOKS.QUL\n*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n",
        {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
       {3, platform::WriteFault::Fail, "Runtime error 101 at ",
        {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ", "ISORT$.X$A"}},
