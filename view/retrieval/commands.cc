@@ -38,12 +38,16 @@ void VIEWUSERCITS(ViewState& st) {
   }
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
-  if (saved != platform::kOk)
-    SHOWSTATUS(st.screen, textbase::unwritable_message(quc_name_of(st.textbase.names.base), saved));
+  const std::string refused =
+      saved == platform::kOk ? std::string() : textbase::unwritable_message(quc_name_of(st.textbase.names.base), saved);
+  if (!refused.empty()) SHOWSTATUS(st.screen, refused);
   // The file just written holds the list, so it is never empty here; the
   // test keeps the viewer's "at least one citation" safe all the same.
   if (st.user_cits->count == 0) return;
   PAGEVIEW(st, *st.user_cits, st.user_cits->count, !st.follow);
+  // The last page of a text puts its end marker on row 25: the refusal is
+  // said again where the command ends.
+  if (!refused.empty()) SHOWSTATUS(st.screen, refused);
 }
 
 void LOADUSERCMD(ViewState& st) {
