@@ -19,8 +19,6 @@ using textbase::Runtime;
 
 namespace {
 
-constexpr const char* kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
-constexpr const char* kSyntax = "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
 
 const textbase::Term kThe = textbase::make_term("THE");
 const textbase::Term kAnd = textbase::make_term("AND");

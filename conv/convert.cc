@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "textbase/disk_full.h"
@@ -187,18 +188,21 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   textbase::writeln(s.rt, "Writing document index to disk.");
   check(s.rt, s.qud.create_new(name, textbase::kDocRecSize), s.qud);
-  uint8_t buf[textbase::kDocRecSize];
+  // The whole table in one block write, so that a full disk shows as the
+  // short write it is.
+  const size_t count = static_cast<size_t>(s.docs->count);
+  std::vector<uint8_t> buf(count * textbase::kDocRecSize);
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];
     textbase::DOCREC r;
     r.name = e.name;
     r.first_line = e.first_line;
     r.line_count = e.line_count;
-    textbase::encode(r, buf);
-    size_t done = 0;
-    check(s.rt, s.qud.write_block(buf, 1, done), s.qud);
-    if (done < 1) textbase::disk_full_stop(s.rt, s.names.qud);
+    textbase::encode(r, buf.data() + static_cast<size_t>(d - 1) * textbase::kDocRecSize);
   }
+  size_t done = 0;
+  check(s.rt, s.qud.write_block(buf.data(), count, done), s.qud);
+  if (done < count) textbase::disk_full_stop(s.rt, s.names.qud);
   check(s.rt, s.qud.close(), s.qud);
 }
 

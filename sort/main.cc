@@ -5,14 +5,18 @@
 #include "platform/posix_host.h"
 #include "platform/signal_cleanup.h"
 #include "sort/quorsort.h"
+#include "textbase/program_info.h"
 #include "textbase/runtime.h"
 
 int main(int argc, char** argv) {
   platform::PosixHost host;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // --help, -h and --version are answered before anything is opened.
+  if (textbase::answer_info_request(host, args, "quorsort", textbase::usage_text(sort::kBanner, sort::kSyntax)))
+    host.terminate(0);
   // A signal must not leave the temporary files of the new textbase behind.
   platform::install_signal_cleanup();
   textbase::Runtime rt(host);
-  std::vector<std::string> args(argv + 1, argv + argc);
   int code = sort::run(rt, args);
   host.terminate(code);
 }

@@ -3,6 +3,7 @@
 #include "query/textbase_check.h"
 #include "textbase/format.h"
 #include "textbase/keys.h"
+#include "textbase/program_info.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
 #include "textbase/unusable_file.h"
@@ -16,17 +17,18 @@ namespace view {
 
 bool has_option(std::string_view options, char letter) { return options.find(letter) != std::string_view::npos; }
 
-void syntax_message(ViewState& st) {
-  textbase::Runtime& rt = st.rt;
-  textbase::writeln(rt, "*** " + std::string(kProductName) + " " + std::string(kReleaseLevel) +
-                            " *** Rapid Document Lookup ***");
-  textbase::writeln(rt);
-  textbase::writeln(rt, "Syntax:  QUORVIEW <quor-fileset-name> [options]");
-  textbase::writeln(rt);
-  textbase::writeln(rt, "Options: B = do not use index Browse term list");
-  textbase::writeln(rt, "         F = disable index term auto-Follow");
-  textbase::writeln(rt, "         H = disable initial Help display");
+std::string syntax_text() {
+  return "*** " + std::string(kProductName) + " " + std::string(kReleaseLevel) +
+         " *** Rapid Document Lookup ***\n"
+         "\n"
+         "Syntax:  QUORVIEW <quor-fileset-name> [options]\n"
+         "\n"
+         "Options: B = do not use index Browse term list\n"
+         "         F = disable index term auto-Follow\n"
+         "         H = disable initial Help display\n";
 }
+
+void syntax_message(ViewState& st) { textbase::write(st.rt, syntax_text()); }
 
 void HELPSUMMARY(ViewState& st) {
   Screen& s = st.screen;
@@ -137,6 +139,7 @@ int shutdown(ViewState& st) {
 
 int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   textbase::Runtime& rt = st.rt;
+  if (textbase::answer_info_request(rt.host, args, "quorview", syntax_text())) return 0;
   // The citation save is the first stop hook, so that every stop writes
   // the file before the terminal is put back and the message shown.
   guard_user_citations(st);

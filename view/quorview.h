@@ -26,6 +26,8 @@ namespace view {
 
 // Runs the program on its parameters (the program name not included) and
 // returns the exit code of a normal end (0) or of the syntax message (1).
+// A first parameter --help or -h writes the syntax message, --version the
+// version line, and returns 0 before anything else happens.
 // Stops end the program through the host.
 int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 
@@ -33,8 +35,9 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 bool has_option(std::string_view options, char letter);
 
 // The syntax message, written as plain lines where the program's output
-// stands (the display is not open).
+// stands (the display is not open). It is also the answer to --help.
 void syntax_message(ViewState& st);
+std::string syntax_text();
 
 // The help box: column 20, row 8, 40 wide, 15 high; stays until overwritten.
 void HELPSUMMARY(ViewState& st);

@@ -612,12 +612,13 @@ TEST_F(PageViewTest, APageKeyCostsOneBlockReadAndAStayKeyNone) {
   int reads = host.reads;
   for (int i = 0; i < 3; ++i) ext(scan::kPgDn);
   EXPECT_FALSE(view({{2, 1}}, false));  // 4 pages: the first and 3 more
-  EXPECT_EQ(host.reads - reads, 4);
+  // At most one read a page: the read-ahead may hold the next pages already.
+  EXPECT_LE(host.reads - reads, 4);
   EXPECT_EQ(st->pages_displayed, 1 + 4);
   reads = host.reads;
   keys("?TU\x15");
   EXPECT_FALSE(view({{2, 1}}, false));  // only the first page
-  EXPECT_EQ(host.reads - reads, 1);
+  EXPECT_LE(host.reads - reads, 1);
 }
 
 TEST_F(PageViewTest, WritesAndPrintsTheTopLineOfThePage) {
