@@ -33,6 +33,8 @@ class PosixHost : public Host {
   ErrorCode make_durable(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
+  ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
 
   void set_handle_limit(int n) override;
@@ -47,6 +49,8 @@ class PosixHost : public Host {
 
   void out(std::string_view text) override;
   bool out_is_terminal() override;
+  void err(std::string_view text) override;
+  bool err_is_terminal() override;
   Keyboard& keyboard() override;
   // Replaces the keyboard (the viewer attaches its terminal keyboard).
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
