@@ -34,6 +34,7 @@ class BuildHost : public platform::Host {
     return inner_.open(n, m, h);
   }
   platform::ErrorCode create(std::string_view n, platform::Handle& h) override { return inner_.create(n, h); }
+  platform::ErrorCode create_new(std::string_view n, platform::Handle& h) override { return inner_.create_new(n, h); }
   platform::ErrorCode open_append(std::string_view n, platform::Handle& h) override {
     return inner_.open_append(n, h);
   }
@@ -48,6 +49,8 @@ class BuildHost : public platform::Host {
   platform::ErrorCode close(platform::Handle h) override { return inner_.close(h); }
   platform::ErrorCode remove(std::string_view n) override { return inner_.remove(n); }
   platform::ErrorCode rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }
+  platform::ErrorCode make_durable(std::string_view n) override { return inner_.make_durable(n); }
+  platform::FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   platform::ErrorCode find(std::string_view s, uint8_t m, std::vector<platform::FindEntry>& o) override {
     return inner_.find(s, m, o);
   }
@@ -64,6 +67,9 @@ class BuildHost : public platform::Host {
   void memory_figures(uint64_t& a, uint64_t& l) override { inner_.memory_figures(a, l); }
   std::string setting(std::string_view n) override { return inner_.setting(n); }
   std::string temp_name_for(std::string_view n) override { return inner_.temp_name_for(n); }
+  void remove_stale_temps(std::string_view n) override { inner_.remove_stale_temps(n); }
+  void hold_signals() override { inner_.hold_signals(); }
+  void release_signals() override { inner_.release_signals(); }
   std::string host_path_of(std::string_view n) override { return inner_.host_path_of(n); }
   void out(std::string_view text) override;
   bool out_is_terminal() override { return false; }
