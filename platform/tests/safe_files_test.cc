@@ -117,6 +117,9 @@ TEST(SafeFiles, ALaterRunRemovesOnlyTheTemporaryFilesOfRunsThatAreGone) {
     write_file(dir / name, "x");
   TestHost host;
   host.remove_stale_temps(dir / "S.QUT");
+  // The ended child's process id may have gone to a new process meanwhile
+  // (many tests start processes at once): then nothing can be told.
+  if (::kill(static_cast<pid_t>(std::stol(gone)), 0) == 0) GTEST_SKIP() << "process id " << gone << " reused";
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"S.QUD.~" + gone + ".c", "S.QUT", "S.QUT.~" + alive + ".a",
                                                            "S.QUT.~" + me + ".b", "S.QUT.~x.d"}));
 }

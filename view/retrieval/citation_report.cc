@@ -109,7 +109,7 @@ void CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSource
   const int d = view.citation.doc;
   const textbase::DocEntry no_document;
   const textbase::DocEntry& doc =
-      d >= 1 && d <= from.docs.count && d <= textbase::kMaxDocuments ? from.docs[d] : no_document;
+      d >= 1 && d <= from.docs.count ? from.docs[d] : no_document;
   facts.doc_name = doc.name_view();
   facts.doc_line_count = doc.line_count;
   facts.termrec_number = from.termrec_number;

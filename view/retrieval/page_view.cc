@@ -35,7 +35,7 @@ std::string num(int64_t v) { return std::to_string(v); }
 // The 12-character name field of document d; 12 spaces for a number that
 // names no document of the table.
 std::string_view name_field(const textbase::DOCTABLE& docs, uint16_t d) {
-  if (d < 1 || d > docs.count || d > textbase::kMaxDocuments) return "            ";
+  if (d < 1 || d > docs.count) return "            ";
   return docs[d].name_view();
 }
 
