@@ -197,13 +197,15 @@ TEST(SafeFiles, TheDefaultPrinterFileRefusesAForeignLinkAndANamedPathIsFollowed)
   const uint8_t bytes[] = {'r', 'e', 'p'};
   {
     PosixHost host;
-    EXPECT_EQ(host.printer_write(bytes), kAccessDenied);
+    PrintResult r = host.print_job(bytes);
+    EXPECT_FALSE(r.delivered);
+    EXPECT_EQ(r.reason, "a symbolic link owned by another user");
   }
   EXPECT_EQ(read_file("victim"), "precious");
   ::setenv("QUOR_LPT1", (dir / "LPT1.PRN").c_str(), 1);
   {
     PosixHost host;
-    EXPECT_EQ(host.printer_write(bytes), kOk);
+    EXPECT_TRUE(host.print_job(bytes).delivered);
   }
   if (saved) ::setenv("QUOR_LPT1", old.c_str(), 1); else ::unsetenv("QUOR_LPT1");
   EXPECT_EQ(read_file("victim"), "preciousrep");

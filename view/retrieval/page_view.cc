@@ -323,7 +323,12 @@ void do_stay_key(ViewState& st, PageViewRun& run, ViewerKey k) {
       const int32_t termrec_count = st.textbase.qui.is_open() ? query::term_count(st.rt, index) : 0;
       ReportView view{run.page, run.image, label, run.citation, run.offset, run.number};
       ReportSources from{run.count, *st.textbase.docs, termrec_number, termrec_count};
-      CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+      const platform::PrintResult printed = CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+      if (!printed.delivered) {
+        // Row 25 says what went wrong until a key, then it is cleared again.
+        SHOWERROR(st.screen, printer_failure_message(printed));
+        CLEARSTATUS(st.screen);
+      }
       break;
     }
     default:
