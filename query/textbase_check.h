@@ -43,8 +43,8 @@
 #include <string>
 #include <string_view>
 
-#include "textbase/fileset.h"
 #include "query/textbase.h"
+#include "textbase/fileset.h"
 #include "textbase/runtime.h"
 
 namespace query {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/program_run.h"
 #include "query/tests/textbase_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
