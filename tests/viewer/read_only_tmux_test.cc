@@ -69,9 +69,10 @@ TEST_F(ReadOnlyTextbase, IsViewedAndWhatCannotBeWrittenIsSaidOnRow25) {
   ASSERT_TRUE(row_is(1, kPrompt)) << screen;
   ASSERT_TRUE(row_is(25, "DEMO.QUC cannot be written: access denied")) << screen;
   s->send_keys({"q", "y"});
-  ASSERT_TRUE(s->wait_for([&](const std::string&) { return s->pane_dead() && s->pane_exit_status() >= 0; }, &screen))
-      << screen;
-  EXPECT_EQ(s->pane_exit_status(), 0) << screen;
+  // A normal end writes the FIN line (tmux does not always learn a pane's
+  // exit status).
+  ASSERT_TRUE(s->wait_for([&](const std::string&) { return s->pane_dead(); }, &screen)) << screen;
+  EXPECT_NE(screen.find("*** QUOR Desk *** FIN ***"), std::string::npos) << screen;
   for (const char* ext : {"QUN", "QUM", "QUC"}) EXPECT_FALSE(file_exists(dir / (std::string("DEMO.") + ext))) << ext;
 }
 
