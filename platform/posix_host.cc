@@ -589,8 +589,16 @@ void PosixHost::release_signals() {
 
 void PosixHost::out(std::string_view text) {
   out_buffer_.append(text);
-  if (out_buffer_.size() >= 4096 || text.find('\n') != std::string_view::npos ||
-      text.find('\r') != std::string_view::npos)
+  // A terminal sees each line (and each progress report ended by a carriage
+  // return) as it is written; a file or pipe gets the text in blocks, since
+  // a utility that reports every file or every 250 terms would otherwise
+  // spend a system call on each line.
+  if (out_buffer_.size() >= 4096) {
+    flush_out();
+    return;
+  }
+  if (out_terminal_ < 0) out_terminal_ = ::isatty(1) == 1 ? 1 : 0;
+  if (out_terminal_ == 1 && (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos))
     flush_out();
 }
 

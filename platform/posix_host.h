@@ -69,6 +69,7 @@ class PosixHost : public Host {
 
  private:
   std::string out_buffer_;
+  int out_terminal_ = -1;  // standard output is a terminal: 1 or 0; -1 not yet asked
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
   int signal_holds_ = 0;
