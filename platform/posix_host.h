@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,11 @@ class PosixHost : public Host {
   void flush_out();
 
  private:
+  // Bytes written to each low-numbered file since its write-back was last
+  // started (start_writeback).
+  static constexpr uint32_t kWritebackEvery = 4u << 20;
+  void start_writeback(Handle h, size_t bytes);
+  std::array<uint32_t, 256> unsynced_{};
   std::string out_buffer_;
   int out_terminal_ = -1;  // standard output is a terminal: 1 or 0; -1 not yet asked
   Keyboard* keyboard_;
