@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -120,8 +121,10 @@ TEST(SafeFiles, ALaterRunRemovesOnlyTheTemporaryFilesOfRunsThatAreGone) {
   // The ended child's process id may have gone to a new process meanwhile
   // (many tests start processes at once): then nothing can be told.
   if (::kill(static_cast<pid_t>(std::stol(gone)), 0) == 0) GTEST_SKIP() << "process id " << gone << " reused";
-  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"S.QUD.~" + gone + ".c", "S.QUT", "S.QUT.~" + alive + ".a",
-                                                           "S.QUT.~" + me + ".b", "S.QUT.~x.d"}));
+  std::vector<std::string> kept = {"S.QUD.~" + gone + ".c", "S.QUT", "S.QUT.~" + alive + ".a", "S.QUT.~" + me + ".b",
+                                   "S.QUT.~x.d"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(list_dir(dir.path()), kept);
 }
 
 TEST(SafeFiles, OnlyRegularFilesOpenAndAFifoNeverBlocks) {
