@@ -85,7 +85,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);
   sets->lines_total = static_cast<int32_t>(lines);
-  Indexer indexer(rt, *docs, exclusion.get(), *sets);
+  WorkFileSink sink(rt, *sets);
+  Indexer indexer(rt, *docs, exclusion.get(), sink);
   TermBuilder builder(indexer);
   textbase::OPENSETS(rt, *sets, placement.h, base);
   SCANTEXT(rt, qut, builder);

@@ -45,7 +45,8 @@ void ENDLINE(ConvState& s);
 void PUTLINE(ConvState& s, const textbase::LINEREC& record);
 // Appends n blank records.
 void PADPAGE(ConvState& s, int n);
-// Writes the buffered records with one block write; a short write is the
+// Writes the buffered records with one block write (or appends them to
+// s.sink when that is set); a short write is the
 // warning "*BIOPUT* Warning: Requested # of records not flushed".
 void BIOPUT(ConvState& s);
 // Writes the document table as DOCRECs to the file `name`.

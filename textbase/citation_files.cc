@@ -64,6 +64,16 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   s.count = 0;
 }
 
+void CITEBLOCK(Runtime& rt, CitationSets& sets, char set, const uint8_t* records, size_t count) {
+  if (count == 0) return;
+  FLUSHSET(rt, sets, set);
+  CitationSets::Set& s = sets.of(set);
+  size_t done = 0;
+  check(rt, s.file.write_block(records, count, done), s.file);
+  if (done < count) writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
+  sets.cited += static_cast<int32_t>(count);
+}
+
 void CLOSESETS(Runtime& rt, CitationSets& sets) {
   for (char c = 'A'; c <= 'Z'; ++c) FLUSHSET(rt, sets, c);
   for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close(), sets.of(c).file);
