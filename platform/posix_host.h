@@ -47,7 +47,8 @@ class PosixHost : public Host {
   // Replaces the keyboard (the viewer attaches its terminal keyboard).
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
 
-  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  // QUOR_LPT1's destination, or LPT1.PRN (platform/printer_job.h).
+  PrintResult print_job(std::span<const uint8_t> report) override;
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
@@ -60,8 +61,6 @@ class PosixHost : public Host {
   std::string out_buffer_;
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
-  int printer_fd_ = -1;
-  void* printer_pipe_ = nullptr;  // FILE* of a |command destination
   unsigned temp_counter_ = 0;
 };
 

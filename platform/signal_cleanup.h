@@ -13,7 +13,8 @@
 namespace platform {
 
 // Registers a host path to be removed if a signal ends the process. At most
-// 64 files at a time; further ones are not kept.
+// 64 files at a time (a textbase has five; a large build holds its 26 work
+// files and a few run files as well); further ones are not kept.
 void remove_on_signal(const std::string& host_path);
 // The file was put in place or removed: a signal leaves it alone.
 void keep_on_signal(const std::string& host_path);
