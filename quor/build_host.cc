@@ -27,6 +27,7 @@ void BuildHost::out(std::string_view text) {
       // A stop writes its line, then (for a run-time error) the file's name.
       if (line_.rfind("*ERROR* ", 0) == 0 || line_.rfind("Runtime error ", 0) == 0) stop_line_ = line_;
       if (line_.rfind("File: ", 0) == 0) stop_file_ = line_.substr(6);
+      if (listener_ && !line_.empty()) listener_(line_);
       line_.clear();
     } else {
       line_.push_back(c);

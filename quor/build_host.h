@@ -23,6 +23,9 @@ class BuildHost : public platform::Host {
   // The file named in a stop's message: the one being read or written.
   void set_subject(std::string subject) { subject_ = std::move(subject); }
   const std::string& subject() const { return subject_; }
+  // Called with each line the libraries write to the console (they report
+  // their progress so), until set to nothing.
+  void set_console_listener(std::function<void(const std::string&)> f) { listener_ = std::move(f); }
   // Called before a stop's message is written (the progress line is erased).
   void set_before_stop(std::function<void()> f) { before_stop_ = std::move(f); }
 
@@ -80,6 +83,7 @@ class BuildHost : public platform::Host {
   std::string stop_line_;   // the last line that began a stop's message
   std::string stop_file_;   // the file a run-time error stop named
   std::function<void()> before_stop_;
+  std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace quor

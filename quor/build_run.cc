@@ -21,9 +21,8 @@
 #include "quor/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
-#include "sort/disk_merge.h"
 #include "sort/index_writer.h"
-#include "sort/tournament_sort.h"
+#include "sort/large_sort.h"
 #include "textbase/citation_files.h"
 #include "textbase/fileset.h"
 #include "textbase/format.h"
@@ -31,6 +30,7 @@
 #include "textbase/pending_files.h"
 #include "textbase/placement.h"
 #include "textbase/timer.h"
+#include "textbase/transient_files.h"
 
 namespace quor {
 
@@ -43,53 +43,19 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
-// Files the build writes beside the textbase and removes on every way out:
-// the hash-set work files and the sort's run files.
-class WorkFiles {
- public:
-  explicit WorkFiles(textbase::Runtime& rt) : rt_(rt) {
-    rt.stop_hooks.push_back([this] { remove_all(); });
-  }
-  void add(const std::string& name) {
-    std::string host_path = rt_.host.host_path_of(name);
-    platform::remove_on_signal(host_path);
-    files_.push_back({name, host_path});
-  }
-  // The file is gone (or kept): nothing more to do for it.
-  void done(const std::string& name) {
-    for (auto it = files_.begin(); it != files_.end(); ++it)
-      if (it->name == name) {
-        platform::keep_on_signal(it->host_path);
-        files_.erase(it);
-        return;
-      }
-  }
-  void remove_all() {
-    for (const File& f : files_) {
-      rt_.host.remove(f.name);
-      platform::keep_on_signal(f.host_path);
-    }
-    files_.clear();
-  }
-
- private:
-  struct File {
-    std::string name, host_path;
-  };
-  textbase::Runtime& rt_;
-  std::vector<File> files_;
-};
-
 struct Build {
   Build(platform::Host& real, const BuildOptions& o)
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
-        progress(real, !o.quiet && real.err_is_terminal()) {}
+        progress(real, !o.quiet && real.err_is_terminal()) {
+    rt.limits = textbase::kLargeLimits;
+  }
 
   const BuildOptions& options;
   BuildHost host;
   textbase::Runtime rt;
   textbase::PendingFiles pending;
-  WorkFiles work;
+  // The hash-set work files and the sort's run files: removed by any stop.
+  textbase::TransientFiles work;
   conv::ConvState conv;
   Progress progress;
   BuildFigures figures;
@@ -97,6 +63,7 @@ struct Build {
   textbase::FileNames names;
   textbase::Placement placement;
   std::string qut_temp, qud_temp, qui_temp, qul_temp, quq_temp;
+  std::string work_base;  // the base name of the work files: a temporary name of the run
   std::unique_ptr<cite::ExclusionTable> exclusion;
   WalkResult sources;
 };
@@ -161,6 +128,7 @@ constexpr size_t kPartLines = 32768;
 // One reading thread's state: a conversion of its own, writing to memory.
 struct Reader {
   Reader(platform::Host& real, const BuildOptions& o) : host(real), rt(host), conv(rt) {
+    rt.limits = textbase::kLargeLimits;
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
@@ -275,7 +243,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
 
 // One citing thread's state.
 struct Citer {
-  explicit Citer(platform::Host& real) : host(real), rt(host) {}
+  explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = textbase::kLargeLimits; }
   BuildHost host;
   textbase::Runtime rt;
 };
@@ -388,7 +356,7 @@ class ReadAndCite {
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
     sets_ = std::make_unique<textbase::CitationSets>(b_.host);
-    for (char c = 'A'; c <= 'Z'; ++c) b_.work.add(textbase::work_file_name(b_.placement.h, work_base_, c));
+    for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
     b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
     textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
 
@@ -441,11 +409,15 @@ class ReadAndCite {
     textbase::Runtime& rt = b_.rt;
     b_.host.set_subject(f.path);
     for (textbase::DocEntry e : r.docs) {
-      if (cs.docs->count >= textbase::kMaxDocuments) textbase::ERRORSTOP(rt, "Maximum document limit exceeded.");
+      if (cs.docs->count >= cs.limits.documents)
+        textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
       e.first_line += cs.lines_total;
       (*cs.docs)[++cs.docs->count] = e;
     }
     size_t n = r.records.size() / textbase::kLineRecSize;
+    // The line address is 32 bits: the last ceiling of a textbase.
+    if (static_cast<int64_t>(cs.lines_total) + static_cast<int64_t>(n) > cs.limits.text_lines)
+      textbase::ERRORSTOP(rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
     b_.host.set_subject(b_.qut_temp);
     size_t done = 0;
     if (n > 0) check(rt, cs.qut.write_block(r.records.data(), n, done), cs.qut);
@@ -477,7 +449,7 @@ class ReadAndCite {
     if (part_start_ > part->lines_before) first = textbase::DOCNUMOF(b_.rt, *cs.docs, part->lines_before + 1);
     int last_doc = first;
     while (last_doc < cs.docs->count && (*cs.docs)[last_doc + 1].first_line <= part_start_) ++last_doc;
-    part->docs = std::make_unique<textbase::DOCTABLE>();
+    part->docs = std::make_unique<textbase::DOCTABLE>(last_doc - first + 1);
     for (int d = first; d <= last_doc; ++d) (*part->docs)[d - first + 1] = (*cs.docs)[d];
     part->docs->count = last_doc - first + 1;
     part->docs->index();
@@ -512,42 +484,39 @@ class ReadAndCite {
 
 void sort_phase(Build& b, const std::string& work_base) {
   textbase::Runtime& rt = b.rt;
+  const textbase::Limits& limits = textbase::LIMITS(rt);
   sort::IndexWriter index(b.host);
-  sort::SortState sort(b.host);
   b.host.set_subject(b.qui_temp);
-  check(rt, index.qui.create(b.qui_temp, textbase::kTermRecSize));
+  check(rt, index.qui.create(b.qui_temp, textbase::kTermRecSize), index.qui);
   b.host.set_subject(b.qul_temp);
-  check(rt, index.qul.create(b.qul_temp, textbase::kDocLineSize));
-  sort.run_names[0] = b.host.temp_name_for(b.placement.r + "ISORT$.X$A");
-  sort.run_names[1] = b.host.temp_name_for(b.placement.x + "ISORT$.X$B");
-  for (const std::string& run : sort.run_names) b.work.add(run);
+  check(rt, index.qul.create(b.qul_temp, textbase::kDocLineSize), index.qul);
   auto hashdir = textbase::new_hashdir(rt);
   sort::allocate_index_buffers(rt, index);
-  sort::allocate_run_buffer(rt, sort);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
+  index.max_citations = limits.term_citations;
 
+  // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    std::string name = textbase::work_file_name(b.placement.h, work_base, c);
-    b.host.set_subject(name);
-    platform::RecordFile file(b.host);
-    check(rt, file.open(name, textbase::kCitRecSize, platform::OpenMode::ReadOnly));
-    uint64_t records = 0;
-    check(rt, file.size(records));
-    if (records > static_cast<uint64_t>(sort::kSortCapacity))
-      textbase::ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
-    if (records > 0) sort::sort_hash_set(rt, sort, index, file, c);
-    check(rt, file.close());
-    check(rt, b.host.remove(name));
-    b.work.done(name);
-    b.progress.update(c - 'A' + 1);
-  }
-  for (const std::string& run : sort.run_names) b.work.done(run);
+  b.host.set_console_listener([&b](const std::string& line) {
+    constexpr std::string_view kIndexing = "Indexing ";
+    if (line.rfind(kIndexing, 0) == 0 && line.size() > kIndexing.size()) {
+      char c = line[kIndexing.size()];
+      b.host.set_subject(textbase::work_file_name(b.placement.h, b.work_base, c));
+      b.progress.update(c - 'A');
+    }
+  });
+  sort::LargeSortPlan plan{b.placement.h, work_base,
+                           {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
+                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
+  sort::index_sets_large(rt, limits, plan, b.work, index);
+  b.host.set_console_listener({});
+  b.progress.update(textbase::kHashSets);
+
   b.host.set_subject(b.qui_temp);
-  check(rt, index.qui.close());
+  check(rt, index.qui.close(), index.qui);
   b.host.set_subject(b.qul_temp);
-  check(rt, index.qul.close());
+  check(rt, index.qul.close(), index.qul);
   b.host.set_subject(b.quq_temp);
   textbase::WRITEHASHDIR(rt, *hashdir, b.quq_temp);
   b.figures.terms = index.terms_written;
@@ -589,7 +558,8 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->qui_temp = b->pending.add(b->placement.i + b->names.qui);
   b->qul_temp = b->pending.add(b->placement.l + b->names.qul);
   b->quq_temp = b->pending.add(b->placement.q + b->names.quq);
-  const std::string work_base = b->host.temp_name_for(b->names.base);
+  b->work_base = b->host.temp_name_for(b->names.base);
+  const std::string& work_base = b->work_base;
 
   ReadAndCite(*b, work_base).run();
   sort_phase(*b, work_base);
