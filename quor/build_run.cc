@@ -43,11 +43,25 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
+// Threads for each stage that runs side by side: reading, citing, sorting.
+int worker_threads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+}
+
+// The limits of a build: the large ones, with as many sorting threads as
+// the other stages have.
+textbase::Limits build_limits() {
+  textbase::Limits limits = textbase::kLargeLimits;
+  limits.sort_workers = worker_threads();
+  return limits;
+}
+
 struct Build {
   Build(platform::Host& real, const BuildOptions& o)
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
         progress(real, !o.quiet && real.err_is_terminal()) {
-    rt.limits = textbase::kLargeLimits;
+    rt.limits = build_limits();
   }
 
   const BuildOptions& options;
@@ -117,18 +131,13 @@ void choose_exclusion(Build& b) {
 // calling thread hands the citations to CITE in order. The files written
 // are byte for byte those of one pass of each utility.
 
-// Threads per stage, and how far ahead of the writer the readers may run.
-int worker_threads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
-}
 // A part of the text cited on its own holds about this many lines.
 constexpr size_t kPartLines = 32768;
 
 // One reading thread's state: a conversion of its own, writing to memory.
 struct Reader {
   Reader(platform::Host& real, const BuildOptions& o) : host(real), rt(host), conv(rt) {
-    rt.limits = textbase::kLargeLimits;
+    rt.limits = build_limits();
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
@@ -243,7 +252,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
 
 // One citing thread's state.
 struct Citer {
-  explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = textbase::kLargeLimits; }
+  explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = build_limits(); }
   BuildHost host;
   textbase::Runtime rt;
 };
@@ -418,9 +427,6 @@ class ReadAndCite {
     // The line address is 32 bits: the last ceiling of a textbase.
     if (static_cast<int64_t>(cs.lines_total) + static_cast<int64_t>(n) > cs.limits.text_lines)
       textbase::ERRORSTOP(rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
-    b_.host.set_subject(b_.qut_temp);
-    size_t done = 0;
-    if (n > 0) check(rt, cs.qut.write_block(r.records.data(), n, done), cs.qut);
     cs.lines_total += static_cast<int32_t>(n);
     fig.input_bytes += r.bytes;
     fig.wrapped_lines += r.wrapped;
@@ -435,9 +441,13 @@ class ReadAndCite {
       give_part(false);
   }
 
-  // Hands the lines gathered since the last part to a citing thread.
+  // Writes the lines gathered since the last part to .QUT, in one write, and
+  // hands them to a citing thread.
   void give_part(bool last) {
     conv::ConvState& cs = b_.conv;
+    b_.host.set_subject(b_.qut_temp);
+    size_t done = 0;
+    if (!part_.empty()) check(b_.rt, cs.qut.write_block(part_.data(), part_.size() / textbase::kLineRecSize, done), cs.qut);
     auto part = std::make_shared<Part>();
     part->records.swap(part_);
     part->lines_before = part_start_;

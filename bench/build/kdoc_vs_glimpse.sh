@@ -44,9 +44,15 @@ g=$(best <"$work/g.times")
 # What the textbase holds, from a last run with its summary.
 summary=$("$quor" build "$work/KDOC" "$work/KDOC.src")
 documents=$(echo "$summary" | awk '$1 == "documents" { gsub(",", "", $2); print $2 }')
+not_text=$(echo "$summary" | sed -n 's/.* \([0-9,]*\) not text.*/\1/p' | tr -d ,)
+not_text=${not_text:-0}
 echo "quor build on the kernel documentation: $files files, $bytes bytes"
 echo "$summary" | sed 's/^/  /'
 printf 'quor build %.3f s, glimpseindex %.3f s (best of %d): ratio %.2f (to hold: at most 0.25)\n' \
   "$q" "$g" "$rounds" "$(echo "$q / $g" | bc -l)"
-[ "$documents" -ge "$files" ] && echo "every file indexed ($documents documents)" ||
-  echo "NOT every file indexed: $documents documents of $files files"
+# Every file is a document, but those that are not text (the tree's images).
+if [ $((documents + not_text)) -ge "$files" ]; then
+  echo "every text file indexed: $documents documents, $not_text files not text, of $files files"
+else
+  echo "NOT every file indexed: $documents documents and $not_text not text, of $files files"
+fi
