@@ -116,10 +116,10 @@ class Host {
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
-  // Directory search of the last component of `spec` with DOS wildcards,
-  // case-insensitive, entries in host order. Nothing found is kFileNotFound
+  // Directory search of the last component of `file_pattern` with DOS
+  // wildcards, case-insensitive, entries in host order. Nothing found is kFileNotFound
   // (or kPathNotFound when the directory itself is missing).
-  virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
+  virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.

@@ -219,10 +219,10 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   return kOk;
 }
 
-ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
+ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) {
   out.clear();
   std::string translated;
-  ErrorCode e = translate_name(spec, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
+  ErrorCode e = translate_name(file_pattern, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
                                translated);
   if (e != kOk) return e;
   std::string dir, pattern;

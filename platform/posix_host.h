@@ -27,7 +27,7 @@ class PosixHost : public Host {
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
-  ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;

@@ -32,6 +32,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/posix_host.h"
+#include "query/boolean_query.h"
 #include "query/citation_list.h"
 #include "query/textbase.h"
 #include "textbase/keys.h"
@@ -62,7 +63,7 @@ inline constexpr std::string_view kProductName = "QUOR Desk";
 inline constexpr std::string_view kReleaseLevel = "2.0c";
 
 // The AND proximity when the program starts.
-inline constexpr uint16_t kStartProximity = 1;
+inline constexpr uint16_t kStartProximity = query::kStartProximity;
 
 struct ViewState {
   ViewState(platform::Host& host, platform::Console& console)
