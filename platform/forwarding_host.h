@@ -18,6 +18,7 @@ class ForwardingHost : public Host {
 
   ErrorCode open(std::string_view n, OpenMode m, Handle& h) override { return inner_.open(n, m, h); }
   ErrorCode create(std::string_view n, Handle& h) override { return inner_.create(n, h); }
+  ErrorCode create_new(std::string_view n, Handle& h) override { return inner_.create_new(n, h); }
   ErrorCode open_append(std::string_view n, Handle& h) override { return inner_.open_append(n, h); }
   ErrorCode read(Handle h, void* b, size_t n, size_t& d) override { return inner_.read(h, b, n, d); }
   ErrorCode write(Handle h, const void* b, size_t n, size_t& d) override { return inner_.write(h, b, n, d); }
@@ -28,6 +29,8 @@ class ForwardingHost : public Host {
   ErrorCode close(Handle h) override { return inner_.close(h); }
   ErrorCode remove(std::string_view n) override { return inner_.remove(n); }
   ErrorCode rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }
+  ErrorCode make_durable(std::string_view n) override { return inner_.make_durable(n); }
+  FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   ErrorCode find(std::string_view s, uint8_t m, std::vector<FindEntry>& o) override { return inner_.find(s, m, o); }
   ErrorCode list_folder(std::string_view f, std::vector<FolderEntry>& o) override { return inner_.list_folder(f, o); }
   ErrorCode path_entry(std::string_view n, FolderEntry& o) override { return inner_.path_entry(n, o); }
@@ -38,6 +41,9 @@ class ForwardingHost : public Host {
   void memory_figures(uint64_t& a, uint64_t& l) override { inner_.memory_figures(a, l); }
   std::string setting(std::string_view n) override { return inner_.setting(n); }
   std::string temp_name_for(std::string_view n) override { return inner_.temp_name_for(n); }
+  void remove_stale_temps(std::string_view n) override { inner_.remove_stale_temps(n); }
+  void hold_signals() override { inner_.hold_signals(); }
+  void release_signals() override { inner_.release_signals(); }
   std::string host_path_of(std::string_view n) override { return inner_.host_path_of(n); }
   void out(std::string_view text) override { inner_.out(text); }
   bool out_is_terminal() override { return inner_.out_is_terminal(); }

@@ -59,7 +59,7 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
     case TextbaseFault::kCitationsOfTerms:
       return "QUOR index file " + n.qul + " does not match " + n.qui;
     case TextbaseFault::kDocsOutsideText:
-      return "QUOR document file " + n.qud + " does not match " + n.qut;
+      return textbase::documents_mismatch_message(n.qud, n.qut);
     case TextbaseFault::kDocsOutOfOrder:
       return "QUOR document file " + n.qud + " is out of order";
     case TextbaseFault::kHashEntries:
@@ -103,6 +103,11 @@ std::optional<TextbaseFault> textbase_tables_fault(Runtime& rt, Textbase& tb) {
     if (d == 1 ? first != 1 : first < next) return TextbaseFault::kDocsOutOfOrder;
     next = first + count;
   }
+  // Nor a gap between documents, nor text after the last one: the pair
+  // covers the text exactly or it is not one pair.
+  const bool whole = records_of(rt, tb.qud) <= static_cast<uint64_t>(docs.count);
+  if (!textbase::documents_cover_text(docs, static_cast<uint64_t>(lines), whole))
+    fault_stop(rt, tb, TextbaseFault::kDocsOutsideText);
 
   const int64_t terms = static_cast<int64_t>(records_of(rt, tb.qui));
   for (int h = 1; h <= textbase::kHashEntries; ++h) {

@@ -19,7 +19,8 @@
 //   not empty)
 //       "QUOR index file <base>.QUL does not match <base>.QUI"
 //   a document that begins before line 1 or ends after the last line of
-//   <base>.QUT
+//   <base>.QUT, lines between documents or after the last one (the
+//   documents must cover the text exactly: textbase::documents_cover_text)
 //       "QUOR document file <base>.QUD does not match <base>.QUT"
 //   document 1 not beginning at line 1, or a document beginning before the
 //   one ahead of it ends

@@ -77,15 +77,19 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record);
 
 // Appends `count` records of set `set`, already encoded and in citing
 // order, after the ones CITE has buffered: the file holds what CITE would
-// have written for them one by one. A short write is the warning of
-// FLUSHSET; a failed write the run-time error stop.
+// have written for them one by one. A short write ends the run as in
+// FLUSHSET; a failed write is the run-time error stop.
 void CITEBLOCK(Runtime& rt, CitationSets& sets, char set, const uint8_t* records, size_t count);
 
 // Writes the buffered records of one set with one block write. A write that
 // comes back short writes "*WARNING* Requested # of recs not flushed for <c>
-// hash!" and the run goes on without those records; a failed write is the
-// run-time error stop.
+// hash!", removes every work file (discard_sets) and ends the run with
+// "*ERROR* Disk full writing <work file>" (textbase/disk_full.h); a failed
+// write is the run-time error stop.
 void FLUSHSET(Runtime& rt, CitationSets& sets, char set);
+
+// Closes and removes every work file created so far.
+void discard_sets(Runtime& rt, CitationSets& sets);
 
 // Flushes every set 'A' to 'Z', then closes the 26 files in the same order.
 void CLOSESETS(Runtime& rt, CitationSets& sets);

@@ -123,6 +123,9 @@ struct ViewState {
   // fixed when the command loop begins, so that a signal that cuts a save
   // short can remove what that save left.
   std::string quc_temp_name;
+  // The notes file <base>.QUN could not be made at start-up (a read-only
+  // folder or medium): the textbase is viewed, a note is refused on row 25.
+  bool notes_refused = false;
 
   // ---- AND proximity (status_screen.h): the largest distance in lines at
   // which the Boolean AND takes two citations of a document as near.
