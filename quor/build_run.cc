@@ -14,6 +14,7 @@
 #include "cite/term_builder.h"
 #include "conv/convert.h"
 #include "conv/state.h"
+#include "platform/cp437.h"
 #include "platform/record_file.h"
 #include "platform/signal_cleanup.h"
 #include "quor/build_host.h"
@@ -90,7 +91,8 @@ struct Build {
 void warn(Build& b, const std::string& text) {
   if (b.options.quiet) return;
   b.progress.clear();
-  b.host.err("quor build: warning: " + text + "\n");
+  // A warning names a file: its control bytes must not reach the terminal.
+  b.host.err("quor build: warning: " + platform::printable_name(text) + "\n");
 }
 
 // The identities of the files of the textbase as they stand now, so that a
