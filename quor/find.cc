@@ -84,7 +84,7 @@ std::string_view trimmed_name(const textbase::DocEntry& e) {
 void print_lines(BatchRun& run, const query::CitationList& result, const query::TermLabels& labels, bool colour) {
   query::Textbase& tb = run.tb;
   uint64_t lines = 0;
-  textbase::check(run.rt, tb.qut.size(lines));
+  textbase::check(run.rt, tb.qut.size(lines), tb.qut);
   LineReader reader(run.rt, tb.qut, lines);
   const textbase::DOCTABLE& docs = *tb.docs;
   Output out(run.real);
