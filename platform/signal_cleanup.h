@@ -2,8 +2,9 @@
 // line utilities write the files that replace a textbase under temporary
 // names; their normal stops remove them through the stop hooks, but an
 // end by a signal (Ctrl-C, a closed output pipe, kill) runs no hooks. The
-// handler installed here removes the registered files with async-signal-
-// safe calls and then lets the signal end the process as it would have.
+// handler installed here writes the console text that waits, removes the
+// registered files with async-signal-safe calls and then lets the signal
+// end the process as it would have.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_output.h"
 #include "platform/renderer.h"
 
 namespace platform {
@@ -309,6 +310,10 @@ bool Terminal::take_redraw() {
   return r;
 }
 
-void Terminal::write(std::string_view bytes) { write_raw(out_fd_, bytes.data(), bytes.size()); }
+void Terminal::write(std::string_view bytes) {
+  // Plain console lines written before go first, so the two keep their order.
+  ConsoleOutput::flush_registered();
+  write_raw(out_fd_, bytes.data(), bytes.size());
+}
 
 }  // namespace platform

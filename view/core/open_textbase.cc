@@ -20,7 +20,8 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  c.present();
+  // Names come faster than a screen shows them: one a frame.
+  c.present_frame();
 }
 
 }  // namespace
@@ -49,6 +50,7 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
     textbase::check(rt, rt.host.close(h), qun);
   }
   query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  st.screen.con.present();  // the last name, whatever the frames skipped
   return initial;
 }
 
