@@ -20,6 +20,63 @@ void new_line(ConvState& s) {
   s.column = 0;
   s.first_col = s.last_col = 0;
   s.line_truncated = false;
+  s.wrap_skip_spaces = false;
+}
+
+// The first and last columns of the line holding a character other than a
+// space, over the columns 1 to `upto`.
+void mark_columns(ConvState& s, size_t upto) {
+  s.first_col = s.last_col = 0;
+  for (size_t c = 1; c <= upto; ++c) {
+    if (s.line[c - 1] == ' ') continue;
+    if (s.first_col == 0) s.first_col = static_cast<uint8_t>(c);
+    s.last_col = static_cast<uint8_t>(c);
+  }
+}
+
+// The line is full (80 columns) and more text follows: it ends after its
+// last space, and what stood after that space begins the next line. A line
+// whose only spaces are its indentation is broken at column 80, as is a
+// word of more than 80 characters.
+void wrap_line(ConvState& s) {
+  size_t space = 0;  // 1-based column of the last space after the first character
+  for (size_t c = textbase::kLineWidth; c > s.first_col; --c)
+    if (s.line[c - 1] == ' ') {
+      space = c;
+      break;
+    }
+  std::array<char, textbase::kLineWidth> carried;
+  size_t keep = 0;
+  if (space != 0) {
+    keep = textbase::kLineWidth - space;
+    std::memcpy(carried.data(), s.line.data() + space, keep);
+    std::memset(s.line.data() + space, ' ', keep);
+    mark_columns(s, space);
+  }
+  ENDLINE(s);
+  ++s.wrapped_lines;
+  std::memcpy(s.line.data(), carried.data(), keep);
+  s.column = keep;
+  mark_columns(s, keep);
+}
+
+// With wrapping on, makes room for printable byte b before it is placed:
+// breaks a full line. False when b is a space to drop (at a break).
+bool wrap_before(ConvState& s, uint8_t b) {
+  if (s.wrap_skip_spaces) {
+    if (b == ' ') return false;
+    s.wrap_skip_spaces = false;
+  }
+  if (s.column < textbase::kLineWidth) return true;
+  if (b == ' ') {
+    // The break falls on this space: the line ends as it stands.
+    ENDLINE(s);
+    ++s.wrapped_lines;
+    s.wrap_skip_spaces = true;
+    return false;
+  }
+  wrap_line(s);
+  return true;
 }
 
 // A carriage return, and a line feed that does not directly follow one: the
@@ -38,6 +95,20 @@ void form_feed(ConvState& s) {
 }
 
 void tab(ConvState& s) {
+  if (s.wrap) {
+    // A tab past column 80 is a space at the break; tabs expand before
+    // wrapping, so a line never holds more than 80 columns.
+    if (s.wrap_skip_spaces) return;
+    uint64_t next = s.column + 8 - s.column % 8;
+    if (next <= textbase::kLineWidth) {
+      s.column = next;
+      return;
+    }
+    ENDLINE(s);
+    ++s.wrapped_lines;
+    s.wrap_skip_spaces = true;
+    return;
+  }
   if (s.column > textbase::kLineWidth) {
     textbase::BEEP(s.rt);
     return;
@@ -45,6 +116,39 @@ void tab(ConvState& s) {
   // The columns passed over are spaces already: a line starts as spaces and
   // is only ever filled forward.
   s.column += 8 - s.column % 8;
+}
+
+// The error stop of the document limit: the DOS text, or with the large
+// limits the text that says the number.
+[[noreturn]] void document_limit_stop(ConvState& s) {
+  if (!s.limits.large) textbase::ERRORSTOP(s.rt, "Maximum document limit exceeded.");
+  textbase::ERRORSTOP(s.rt, "Maximum document limit of " + std::to_string(s.limits.documents) + " exceeded.");
+}
+
+// Counts a new document and gives it its table entry, named `name`, whose
+// first line is the next line written.
+textbase::DocEntry& new_document(ConvState& s, const std::array<char, 12>& name) {
+  if (s.documents >= s.limits.documents) document_limit_stop(s);
+  ++s.documents;
+  s.docs->count = s.documents;
+  textbase::DocEntry& e = (*s.docs)[s.documents];
+  e.name = name;
+  e.first_line = s.lines_total + 1;
+  e.line_count = 0;
+  return e;
+}
+
+// The current file has filled a document's 65535 lines: the document is
+// complete and the file goes on as a further document of the same name,
+// starting on a page of its own. The form-feed flag and the line being built
+// belong to the file and carry on.
+void continue_document(ConvState& s) {
+  textbase::DocEntry& full = (*s.docs)[s.documents];
+  full.line_count = s.doc_lines;
+  new_document(s, full.name);
+  s.doc_lines = 0;
+  s.page_lines = 0;
+  ++s.continuations;
 }
 
 void truncate(ConvState& s) {
@@ -58,7 +162,10 @@ void truncate(ConvState& s) {
 }  // namespace
 
 void allocate_buffers(ConvState& s) {
-  s.docs.reset(new (std::nothrow) textbase::DOCTABLE);
+  // The run's limits size the document table (also for a caller that runs
+  // the conversion in-process and set them on the Runtime).
+  s.limits = textbase::LIMITS(s.rt);
+  s.docs.reset(new (std::nothrow) textbase::DOCTABLE(s.limits.documents));
   if (!s.docs) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
   s.read_buf.reset(new (std::nothrow) uint8_t[kReadBlockBytes]);
   if (!s.read_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
@@ -70,6 +177,7 @@ void allocate_buffers(ConvState& s) {
 
 void start_document(ConvState& s) {
   s.doc_lines = 0;
+  s.continuations = 0;
   s.page_lines = 0;
   s.form_feed = false;
   s.after_cr = false;
@@ -82,6 +190,7 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
     bool after_cr = s.after_cr;
     s.after_cr = b == 13;
     if (b >= 32) {
+      if (s.wrap && !wrap_before(s, b)) continue;
       uint64_t c = ++s.column;
       if (c <= textbase::kLineWidth) {
         s.line[c - 1] = static_cast<char>(b);
@@ -117,7 +226,13 @@ void ENDLINE(ConvState& s) {
 }
 
 void PUTLINE(ConvState& s, const textbase::LINEREC& record) {
-  if (s.doc_lines == kMaxDocLines) textbase::ERRORSTOP(s.rt, "Maximum of 65535 lines per document exceeded.");
+  if (s.doc_lines == kMaxDocLines) {
+    if (!s.limits.split_long_documents) textbase::ERRORSTOP(s.rt, "Maximum of 65535 lines per document exceeded.");
+    continue_document(s);
+  }
+  // The line address is 32 bits: the last ceiling of a textbase.
+  if (s.lines_total >= s.limits.text_lines)
+    textbase::ERRORSTOP(s.rt, "Maximum of " + std::to_string(s.limits.text_lines) + " lines of text exceeded.");
   textbase::encode(record, s.out_buf.get() + size_t{s.out_count} * textbase::kLineRecSize);
   ++s.out_count;
   ++s.doc_lines;
@@ -156,16 +271,7 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
   check(rt, s.input.open(path, 1, rt.open_mode()), s.input);
   textbase::SETREADWRITE(rt);
 
-  ++s.documents;
-  if (s.documents > textbase::kMaxDocuments) textbase::ERRORSTOP(rt, "Maximum document limit exceeded.");
-
-  start_document(s);
-  s.docs->count = s.documents;
-  textbase::DocEntry& e = (*s.docs)[s.documents];
-  e.name.fill(' ');
-  std::memcpy(e.name.data(), entry.name.data(), entry.name.size() < 12 ? entry.name.size() : 12);
-  e.first_line = s.lines_total + 1;
-
+  begin_document(s, entry.name);
   for (;;) {
     size_t got = 0;
     check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got), s.input);
@@ -176,11 +282,31 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
     if (at_end) break;
   }
   check(rt, s.input.close(), s.input);
+  end_document(s, entry.size);
+}
+
+void begin_document(ConvState& s, std::string_view file_name) {
+  std::array<char, 12> name;
+  name.fill(' ');
+  std::memcpy(name.data(), file_name.data(), file_name.size() < 12 ? file_name.size() : 12);
+  new_document(s, name);
+  start_document(s);
+  s.file_name = std::string(file_name);
+}
+
+void end_document(ConvState& s, int64_t bytes) {
   // A last line without a line end is converted like any other.
   if (s.column > 0) ENDLINE(s);
 
-  e.line_count = s.doc_lines;
-  s.input_bytes += entry.size;
+  // The last (with the DOS limits the only) document of the file.
+  (*s.docs)[s.documents].line_count = s.doc_lines;
+  s.input_bytes += bytes;
+  if (s.continuations > 0) {
+    int64_t lines = int64_t{kMaxDocLines} * s.continuations + s.doc_lines;
+    textbase::writeln(s.rt, platform::printable_name(s.file_name) + ": " + std::to_string(lines) + " lines, kept as " +
+                                std::to_string(s.continuations + 1) + " documents of at most " +
+                                std::to_string(kMaxDocLines) + " lines.");
+  }
 }
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {

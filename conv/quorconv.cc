@@ -38,6 +38,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   writeln(rt, kBanner);
   writeln(rt);
   writeln(rt);
+  s.limits = textbase::LIMITS(rt);
   if (args.size() < 2) textbase::ERRORSTOP(rt, kSyntax);
   if (args.size() > 2) writeln(rt, extra_parameters_note(args.size() - 2));
 
@@ -45,12 +46,12 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::TIMERSTART(rt.timer, rt.host);
   allocate_buffers(s);
 
-  // The path specification is used whole; only the base name is cut (to 64).
-  s.spec = args[1];
+  // The file pattern is used whole; only the base name is cut (to 64).
+  s.file_pattern = args[1];
   s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
 
   DIR(s);
-  if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.spec);
+  if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.file_pattern);
 
   // Written under a temporary name, put in place with .QUD at the end. A
   // failure to create it names the file the user asked for.

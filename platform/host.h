@@ -49,6 +49,19 @@ struct FindEntry {
   int32_t size = 0;   // size in bytes (clamped to 32-bit signed)
 };
 
+// One entry of a folder listing for a walk over a tree: the name and what
+// it leads to, symbolic links followed. `link` says the name itself is a
+// link; device and inode identify the file or folder reached, so that a walk
+// can tell a folder it is already inside.
+struct FolderEntry {
+  enum class Kind : uint8_t { File, Folder, Other, Broken };  // Broken: a link to nothing
+  std::string name;
+  Kind kind = Kind::Other;
+  bool link = false;
+  uint64_t device = 0, inode = 0;
+  uint64_t size = 0;
+};
+
 // Local date and time of day, in the parts the DOS clock services give.
 struct DateTime {
   uint16_t year = 1980, month = 1, day = 1, weekday = 2;  // weekday 0 = Sunday
@@ -60,6 +73,15 @@ struct DateTime {
 struct BiosKey {
   uint8_t ch = 0;
   uint8_t scan = 0;
+};
+
+// The outcome of one print job.
+struct PrintResult {
+  bool delivered = true;
+  std::string destination;  // the file as named, or the command's program ("lp")
+  std::string reason;       // why it was not delivered: "exit status 1", "Permission denied"
+  // "lp: exit status 1": what the user is told when it was not delivered.
+  std::string failure_text() const { return destination + ": " + reason; }
 };
 
 class Keyboard {
@@ -94,11 +116,16 @@ class Host {
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
-  // Directory search of the last component of `spec` with DOS wildcards,
-  // case-insensitive, entries in host order. Nothing found is kFileNotFound
+  // Directory search of the last component of `file_pattern` with DOS
+  // wildcards, case-insensitive, entries in host order. Nothing found is kFileNotFound
   // (or kPathNotFound when the directory itself is missing).
-  virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
+  virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
+  // Lists every entry of folder `folder` but "." and "..", in host order.
+  // A folder that is missing or unreadable gives its error.
+  virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;
+  // What `name` leads to, as one entry of its folder would show it.
+  virtual ErrorCode path_entry(std::string_view name, FolderEntry& out) = 0;
   // True when drive letter `drive` (A to Z) is mapped to a host directory.
   virtual bool drive_mapped(char drive) = 0;
 
@@ -119,10 +146,14 @@ class Host {
   // ---- Console: program text to standard output, in order.
   virtual void out(std::string_view text) = 0;
   virtual bool out_is_terminal() = 0;
+  // Diagnostics and progress to standard error, unbuffered.
+  virtual void err(std::string_view text) = 0;
+  virtual bool err_is_terminal() = 0;
   virtual Keyboard& keyboard() = 0;
 
-  // ---- Printer LPT1: opened at the first write, bytes passed unchanged.
-  virtual ErrorCode printer_write(std::span<const uint8_t> bytes) = 0;
+    // ---- Printer LPT1: each report is one job, the destination opened,
+  // written and closed (a |command waited for), bytes passed unchanged.
+  virtual PrintResult print_job(std::span<const uint8_t> report) = 0;
 
   // Ends the process with `code` after flushing output. Stop hooks are the
   // caller's business and have run already.

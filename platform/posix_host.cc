@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "platform/dos_names.h"
+#include "platform/printer_job.h"
 
 namespace platform {
 
@@ -70,8 +71,6 @@ PosixHost::PosixHost() : stdin_keyboard_(std::make_unique<StdinKeyboard>()) {
 
 PosixHost::~PosixHost() {
   flush_out();
-  if (printer_fd_ >= 0) ::close(printer_fd_);
-  if (printer_pipe_) ::pclose(static_cast<FILE*>(printer_pipe_));
 }
 
 ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string& path) {
@@ -220,10 +219,10 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   return kOk;
 }
 
-ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
+ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) {
   out.clear();
   std::string translated;
-  ErrorCode e = translate_name(spec, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
+  ErrorCode e = translate_name(file_pattern, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
                                translated);
   if (e != kOk) return e;
   std::string dir, pattern;
@@ -255,6 +254,59 @@ ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<
   }
   ::closedir(d);
   return out.empty() ? kFileNotFound : kOk;
+}
+
+namespace {
+
+// The entry `name` of a folder as `path` shows it: lstat says whether it is a
+// link, stat what it leads to.
+FolderEntry entry_at(const std::string& path, std::string name) {
+  FolderEntry e;
+  e.name = std::move(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return e;
+  e.link = S_ISLNK(st.st_mode);
+  if (e.link && ::stat(path.c_str(), &st) != 0) {
+    e.kind = FolderEntry::Kind::Broken;
+    return e;
+  }
+  e.kind = S_ISREG(st.st_mode)   ? FolderEntry::Kind::File
+           : S_ISDIR(st.st_mode) ? FolderEntry::Kind::Folder
+                                 : FolderEntry::Kind::Other;
+  e.device = static_cast<uint64_t>(st.st_dev);
+  e.inode = static_cast<uint64_t>(st.st_ino);
+  e.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  return e;
+}
+
+}  // namespace
+
+ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntry>& out) {
+  out.clear();
+  std::string path;
+  ErrorCode e = to_host(folder, false, path);
+  if (e != kOk) return e == kFileNotFound ? kPathNotFound : e;
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  if (path.back() != '/') path.push_back('/');
+  while (dirent* ent = ::readdir(d)) {
+    std::string name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    out.push_back(entry_at(path + name, name));
+  }
+  ::closedir(d);
+  return kOk;
+}
+
+ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e != kOk) return e;
+  std::string dir, last;
+  split_path(path, dir, last);
+  out = entry_at(path, last);
+  if (out.kind == FolderEntry::Kind::Other && out.device == 0 && out.inode == 0) return kFileNotFound;
+  return kOk;
 }
 
 bool PosixHost::drive_mapped(char drive) {
@@ -341,49 +393,36 @@ bool PosixHost::out_is_terminal() {
   return out_tty_ == 1;
 }
 
+void PosixHost::err(std::string_view text) {
+  // Standard output first, so that the two streams keep their order on a
+  // terminal they share.
+  flush_out();
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(2, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+bool PosixHost::err_is_terminal() { return ::isatty(2) == 1; }
+
 Keyboard& PosixHost::keyboard() {
   flush_out();
   return *keyboard_;
 }
 
-ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
-  if (printer_fd_ < 0 && !printer_pipe_) {
-    std::string dest = setting("QUOR_LPT1");
-    if (dest.empty()) dest = "LPT1.PRN";
-    if (dest[0] == '|') {
-      flush_out();
-      // A printer has no output of its own: the command's output would land on
-      // the viewer's screen. A command that exits early must make the next
-      // write fail (EPIPE, the run-time error stop) rather than end the program
-      // through SIGPIPE without restoring the terminal.
-      ::signal(SIGPIPE, SIG_IGN);
-      std::string command = "{ " + dest.substr(1) + "\n} >/dev/null 2>&1";
-      FILE* p = ::popen(command.c_str(), "w");
-      if (!p) return kAccessDenied;
-      printer_pipe_ = p;
-    } else {
-      int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (fd < 0) return dos_error_from_errno(errno);
-      printer_fd_ = fd;
-    }
-  }
-  if (printer_pipe_) {
-    FILE* p = static_cast<FILE*>(printer_pipe_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), p) != bytes.size() || std::fflush(p) != 0) return kDiskWrite;
-    return kOk;
-  }
-  size_t done = 0;
-  ErrorCode e = write(printer_fd_, bytes.data(), bytes.size(), done);
-  if (e != kOk) return e;
-  return done == bytes.size() ? kOk : kDiskWrite;
+PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
+  std::string dest = setting("QUOR_LPT1");
+  if (dest.empty()) dest = kDefaultPrinter;
+  // What the program wrote so far must come before anything of a command's.
+  flush_out();
+  return platform::print_job(dest, report);
 }
 
 void PosixHost::terminate(int code) {
   flush_out();
-  if (printer_pipe_) {
-    ::pclose(static_cast<FILE*>(printer_pipe_));
-    printer_pipe_ = nullptr;
-  }
   std::_Exit(code);
 }
 

@@ -28,7 +28,9 @@ class PosixHost : public Host {
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
-  ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
+  ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
 
   void set_handle_limit(int n) override;
@@ -45,11 +47,14 @@ class PosixHost : public Host {
   // 50 ms, a wait for a key, a screen write or the end (the viewer's case).
   void set_console_timer(bool on) { out_.set_timer(on); }
   bool out_is_terminal() override;
+  void err(std::string_view text) override;
+  bool err_is_terminal() override;
   Keyboard& keyboard() override;
   // Replaces the keyboard (the viewer attaches its terminal keyboard).
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
 
-  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  // QUOR_LPT1's destination, or LPT1.PRN (platform/printer_job.h).
+  PrintResult print_job(std::span<const uint8_t> report) override;
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
@@ -63,8 +68,6 @@ class PosixHost : public Host {
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
-  int printer_fd_ = -1;
-  void* printer_pipe_ = nullptr;  // FILE* of a |command destination
   unsigned temp_counter_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kSlots = 16;
+constexpr int kSlots = 64;
 constexpr size_t kPathMax = 4096;
 
 // A slot's path is complete before `used` is set, so the handler never

@@ -61,10 +61,11 @@ std::string TestHost::setting(std::string_view name) {
   return it == settings.end() ? std::string() : it->second;
 }
 
-ErrorCode TestHost::printer_write(std::span<const uint8_t> bytes) {
-  if (printer_fails) return kDiskWrite;
-  printed.insert(printed.end(), bytes.begin(), bytes.end());
-  return kOk;
+PrintResult TestHost::print_job(std::span<const uint8_t> report) {
+  ++print_jobs;
+  if (printer_fails) return PrintResult{false, "lp", printer_failure};
+  printed.insert(printed.end(), report.begin(), report.end());
+  return PrintResult{true, "lp", {}};
 }
 
 void TestHost::terminate(int code) { throw TestExit{code}; }

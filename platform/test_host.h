@@ -47,8 +47,11 @@ class TestHost : public PosixHost {
   std::string setting(std::string_view name) override;
   void out(std::string_view text) override { output.append(text); }
   bool out_is_terminal() override { return false; }
+  void err(std::string_view text) override { errors.append(text); }
+  bool err_is_terminal() override { return err_terminal; }
   Keyboard& keyboard() override { return keys; }
-  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  // Appends the report to `printed`, or fails as printer_fails says.
+  PrintResult print_job(std::span<const uint8_t> report) override;
   [[noreturn]] void terminate(int code) override;
 
   // The nth file write from now (1 = the next one) comes back as `fault`.
@@ -58,7 +61,10 @@ class TestHost : public PosixHost {
   }
 
   std::string output;                 // everything the program wrote to the console
-  std::vector<uint8_t> printed;       // everything sent to LPT1
+  std::string errors;                 // everything written to standard error
+  bool err_terminal = false;          // what err_is_terminal() reports
+  std::vector<uint8_t> printed;       // every report delivered to LPT1
+  int print_jobs = 0;                 // jobs asked for, delivered or not
   ScriptedKeyboard keys;
   std::map<std::string, std::string> settings;  // environment as the program sees it
   DateTime clock;                     // what now() reports
@@ -66,7 +72,8 @@ class TestHost : public PosixHost {
   int handle_limit = -1;              // last value asked of set_handle_limit
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
-  bool printer_fails = false;
+  bool printer_fails = false;         // then a job fails with this reason:
+  std::string printer_failure = "exit status 1";
 
  private:
   int fault_countdown_ = 0;

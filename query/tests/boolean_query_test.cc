@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/test_host.h"
-#include "tests/support/program_run.h"
 #include "query/tests/index_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace query {
 namespace {
@@ -245,7 +245,7 @@ TEST_F(BooleanQuery, QueriesThatMatchNothing) {
   EXPECT_EQ(run("OWL"), Cites{});
 }
 
-TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheStopHooks) {
+TEST_F(BooleanQuery, AResultPastTheListsCapacityIsReportedNotStopped) {
   // MANY alone fills the list with its first 4096 and reports the cut.
   EXPECT_EQ(run("MANY").size(), 4096u);
   EXPECT_TRUE(outcome.cut);
@@ -254,26 +254,27 @@ TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheStopHooks) {
   run("CAT");
   EXPECT_FALSE(outcome.cut);
 
-  rt.stop_hooks.push_back([this] { host.output += "[terminal restored, citations saved]"; });
-  int code = -2;
-  try {
-    run("BIRD,MANY");
-  } catch (const TestExit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(host.output, "[terminal restored, citations saved]*ERROR* Max citations exceeded during OR operation\n");
-  EXPECT_EQ(result.count, 4096);
+  EXPECT_FALSE(outcome.over_limit);
+
+  // BIRD's two and MANY's 4096 pass the capacity: no stop, no message.
+  EXPECT_EQ(run("BIRD,MANY").size(), 4096u);
+  EXPECT_TRUE(outcome.over_limit);
+  EXPECT_EQ(host.output, "");
+  // Exactly the capacity is a result like any other.
+  EXPECT_EQ(run("MANY").size(), 4096u);
+  EXPECT_FALSE(outcome.over_limit);
 }
 
 TEST_F(BooleanQuery, OrappendAddsToWhatIsThere) {
   CitationList r = list_of({{9, 9}});
-  ORAPPEND(rt, r, list_of({{1, 1}, {1, 2}}));
+  EXPECT_TRUE(ORAPPEND(r, list_of({{1, 1}, {1, 2}})));
   EXPECT_EQ(entries(r), (Cites{{9, 9}, {1, 1}, {1, 2}}));
   CitationList full;
-  full.count = kMaxCitations;
-  ORAPPEND(rt, full, CitationList{});  // nothing to add: no stop
+  full.count = kMaxCitations - 1;
+  EXPECT_TRUE(ORAPPEND(full, CitationList{}));  // nothing to add
+  EXPECT_FALSE(ORAPPEND(full, list_of({{1, 1}, {1, 2}})));  // one fits, the other does not
   EXPECT_EQ(full.count, kMaxCitations);
+  EXPECT_EQ(full.at[kMaxCitations], (textbase::DOCLINE{1, 1}));
 }
 
 }  // namespace

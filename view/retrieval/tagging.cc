@@ -1,6 +1,7 @@
 #include "view/retrieval/tagging.h"
 
 #include "platform/host.h"
+#include "platform/scan_codes.h"
 #include "textbase/format.h"
 #include "textbase/keys.h"
 #include "textbase/runtime.h"
@@ -16,9 +17,9 @@ namespace kc = textbase::keycode;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kNoteRow = 24;
-constexpr char kEsc = 27;
-constexpr char kCtrlT = 20;
-constexpr char kCtrlU = 21;
+using platform::keychar::kCtrlT;
+using platform::keychar::kCtrlU;
+using platform::keychar::kEsc;
 
 // Screen row of text row r.
 int screen_row(int r) { return kMarkModeRow + r; }
@@ -95,7 +96,7 @@ class AppendFile {
   std::string name_;  // as the program formed it, for the stop's File: line
 };
 
-bool is_char(const textbase::Key& k, char c) { return k.code == kc::kChar && k.ch == static_cast<uint8_t>(c); }
+bool is_char(const textbase::Key& k, uint8_t c) { return k.code == kc::kChar && k.ch == c; }
 
 bool is_char_of(const textbase::Key& k, std::string_view chars) {
   return k.code == kc::kChar && k.ch != 0 && chars.find(static_cast<char>(k.ch)) != std::string_view::npos;
@@ -114,7 +115,7 @@ bool moves_up(const textbase::Key& k) {
 
 std::string_view doc_name_field(const textbase::DOCTABLE* docs, uint16_t d) {
   static const textbase::DocEntry kNoDocument;
-  if (docs == nullptr || d < 1 || d > docs->count || d > textbase::kMaxDocuments) return kNoDocument.name_view();
+  if (docs == nullptr || d < 1 || d > docs->count) return kNoDocument.name_view();
   return (*docs)[d].name_view();
 }
 

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/view_state.h"
 #include "view/retrieval/citation_report.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/tagging.h"
 
 namespace view {
@@ -25,12 +26,12 @@ namespace {
 // written to.
 class WatchingHost : public platform::TestHost {
  public:
-  platform::ErrorCode printer_write(std::span<const uint8_t> bytes) override {
+  platform::PrintResult print_job(std::span<const uint8_t> report) override {
     if (con != nullptr) {
       row1_while_printing = con->text_at(1, 1, 22);
       attr_while_printing = con->cell(1, 1).attr;
     }
-    return TestHost::printer_write(bytes);
+    return TestHost::print_job(report);
   }
   platform::Console* con = nullptr;
   std::string row1_while_printing;
@@ -52,13 +53,13 @@ struct ReportPathTest : ::testing::Test {
     con.write("Term: HARBOUR");
     con.textcolor(colour(PLAINCOLOR));
   }
-  void print() {
+  platform::PrintResult print() {
     PageBuffer page;
     page.set_row(1, textbase::make_linerec("Harbour lights"), 1);
     SearchImage search;
     ReportView view{page, search, textbase::make_term("HARBOUR"), {1, 1}, 0, 1};
     ReportSources from{1, *st.textbase.docs, 4, 9};
-    CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+    return CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
   }
 
   WatchingHost host;
@@ -80,19 +81,19 @@ TEST_F(ReportPathTest, PrntStandsOverTermWhileThePrinterTakesTheReport) {
   EXPECT_EQ(st.pages_printed, 2);
 }
 
-TEST_F(ReportPathTest, APrinterFailureStopsWithPrntStillOnTheScreenAfterTheRestore) {
+TEST_F(ReportPathTest, AFailedJobIsNotCountedAndPutsTermBack) {
   host.printer_fails = true;
-  bool restored_before_message = false;
-  st.rt.stop_hooks.push_back([&] { restored_before_message = host.output.empty(); });
-  try {
-    print();
-    ADD_FAILURE() << "the program did not stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 101);
-  }
-  EXPECT_TRUE(restored_before_message);
-  EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
-  EXPECT_EQ(con.text_at(1, 1, 4), "PRNT");
+  platform::PrintResult r = print();
+  EXPECT_FALSE(r.delivered);
+  EXPECT_EQ(printer_failure_message(r), "Report not printed: lp: exit status 1");
+  EXPECT_EQ(host.row1_while_printing.substr(0, 4), "PRNT");
+  EXPECT_EQ(con.text_at(1, 1, 13), "Term: HARBOUR");
+  EXPECT_EQ(st.pages_printed, 0);
+  EXPECT_EQ(host.output, "");  // no stop
+  host.printer_fails = false;
+  EXPECT_TRUE(print().delivered);
+  EXPECT_EQ(st.pages_printed, 1);
+  EXPECT_EQ(host.print_jobs, 2);
 }
 
 // ---- Through the index term query and the page viewer.
@@ -148,13 +149,12 @@ struct ViewerWritePath : fixture::ViewerTest {
 
 TEST_F(ViewerWritePath, MarkWriteNotesAndReportOfTheFirstCitation) {
   ASSERT_EQ(testsupport::read_file(path("DEMO.QUN")), "");  // made by the start-up
-  const uint8_t kPgDn = 81;
   host.keys.type("HARBOUR\r");
   host.keys.type("MTTW");                   // rows 1 and 2 of the first page
   host.keys.type("\x17");                  // Ctrl-W: the whole page
   host.keys.type("Ntide tables follow\r\r");  // one note
   host.keys.type("%");
-  host.keys.press_extended(kPgDn);         // the last page: lines 11 to 30
+  host.keys.press_extended(platform::scan::kPgDn);         // the last page: lines 11 to 30
   host.keys.type("N\x82 at the end\r\r");
   host.keys.type("\x17\x1b\r");              // Ctrl-W, leave the viewer, empty term
   TERMCOMMAND(*st);
