@@ -55,7 +55,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
 
   // Written under a temporary name, put in place with .QUD at the end. A
   // failure to create it names the file the user asked for.
-  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize), s.names.qut);
+  check(rt, s.qut.create_new(s.pending.add(s.names.qut), textbase::kLineRecSize), s.names.qut);
   s.documents = 0;
   s.lines_total = 0;
   s.input_bytes = 0;

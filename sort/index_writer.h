@@ -54,6 +54,7 @@ struct IndexWriter {
   textbase::Term previous = textbase::make_term("");
   int32_t terms_written = 0;     // TERMRECs appended, program-wide
   int32_t doclines_written = 0;  // DOCLINEs appended, program-wide
+  bool disk_full = false;  // a short write is stopping the run: no sort work file is to stay
 };
 
 // Allocates the term buffer, then the citation buffer; a heap that cannot

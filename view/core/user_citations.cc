@@ -42,7 +42,7 @@ platform::ErrorCode write_list(ViewState& st, const std::string& temp) {
   for (int i = 1; i <= list.count; ++i)
     textbase::encode(list.at[static_cast<size_t>(i)], bytes.data() + static_cast<size_t>(i - 1) * textbase::kDocLineSize);
   platform::RecordFile f(st.rt.host);
-  platform::ErrorCode e = f.create(temp, textbase::kDocLineSize);
+  platform::ErrorCode e = f.create_new(temp, textbase::kDocLineSize);
   if (e != platform::kOk) return e;
   size_t done = 0;
   e = f.write_block(bytes.data(), list.count, done);
@@ -111,11 +111,13 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
          std::to_string(kMaxCitations) + " are loaded";
 }
 
-void SAVEUSERCITS(ViewState& st, std::string_view name) {
-  if (st.user_cits->count == 0) return;
+platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
+  if (st.user_cits->count == 0) return platform::kOk;
   BusyList busy(st, set_signal_save_saving);
   const std::string quc = quc_name_of(name);
-  textbase::check(st.rt, save_list(st, quc), quc);
+  platform::ErrorCode e = save_list(st, quc);
+  if (e != platform::kOk && e != platform::kAccessDenied) textbase::check(st.rt, e, quc);
+  return e;
 }
 
 void ADDUSERCIT(ViewState& st, textbase::DOCLINE d) {
@@ -152,6 +154,8 @@ void guard_user_citations(ViewState& st) {
 
 void arm_stop_save(ViewState& st) {
   std::string quc = quc_name_of(st.textbase.names.base);
+  // What a viewer killed outright left beside the file goes first.
+  st.rt.host.remove_stale_temps(quc);
   if (st.quc_temp_name.empty()) st.quc_temp_name = st.rt.host.temp_name_for(quc);
   st.save_cits_on_stop = true;
   if (!st.posix_host || !st.user_cits) return;
