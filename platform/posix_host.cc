@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -589,6 +590,19 @@ void PosixHost::release_signals() {
 void PosixHost::out(std::string_view text) { out_.append(text); }
 
 void PosixHost::flush_out() { out_.flush(); }
+
+ErrorCode PosixHost::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
+  view = nullptr;
+  if (bytes == 0) return kAccessDenied;
+  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, h, 0);
+  if (p == MAP_FAILED) return dos_error_from_errno(errno);
+  view = static_cast<const uint8_t*>(p);
+  return kOk;
+}
+
+void PosixHost::unmap_view(const uint8_t* view, uint64_t bytes) {
+  if (view) ::munmap(const_cast<uint8_t*>(view), static_cast<size_t>(bytes));
+}
 
 bool PosixHost::out_is_terminal() {
   // Asked once: a program asks before every tone (one per tab past the end

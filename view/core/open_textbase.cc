@@ -21,11 +21,20 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  // Names come faster than a screen shows them: one a frame.
+  // Names come faster than a screen shows them (thousands of documents in a
+  // large textbase): one a frame.
   c.present_frame();
 }
 
 }  // namespace
+
+bool beyond_dos_limits(textbase::Runtime& rt, query::Textbase& tb) {
+  // The DOS sort takes at most 8192 citations a hash set.
+  constexpr uint64_t kDosCitations = 26 * 8192;
+  uint64_t citations = 0;
+  textbase::check(rt, tb.qul.size(citations), tb.qul);
+  return tb.docs->count > textbase::kMaxDocuments || citations > kDosCitations;
+}
 
 void refuse_unusable_files(ViewState& st) {
   const textbase::FileNames& n = st.textbase.names;
@@ -41,9 +50,11 @@ std::string not_in_index_marker() {
 
 UserCitsLoad OPENTEXTBASE(ViewState& st) {
   textbase::Runtime& rt = st.rt;
+  const bool large = textbase::LIMITS(rt).large;
   query::allocate_tables(rt, st.textbase);
   st.term_cits = query::new_citation_list(rt);
-  st.user_cits = query::new_citation_list(rt);
+  // The user citation list is lifted by the setting only.
+  st.user_cits = query::new_citation_list(rt, large ? query::kFormatMaxCitations : query::kMaxCitations);
 
   CLEARUSERCITS(st);
   UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
@@ -64,6 +75,11 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   }
   query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
   st.screen.con.present();  // the last name, whatever the frames skipped
+  // The term and Boolean list is sized to the textbase: a textbase larger
+  // than the DOS edition could build, or any with the large limits, lists a
+  // term's citations up to the 65535 its count can hold.
+  if (large || beyond_dos_limits(rt, st.textbase))
+    st.term_cits->at.resize(static_cast<size_t>(query::kFormatMaxCitations) + 1);
   return initial;
 }
 
