@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <new>
 
 #include "textbase/records.h"
 
@@ -23,7 +24,10 @@ struct SignalSave {
   char quc_path[kPathMax] = {};
   char temp_path[kPathMax] = {};
   char program_temp_path[kPathMax] = {};
-  uint8_t bytes[query::kMaxCitations * textbase::kDocLineSize] = {};
+  // Room for the whole list, allocated when the save is armed, so that
+  // the handler itself allocates nothing.
+  uint8_t* bytes = nullptr;
+  size_t bytes_capacity = 0;  // in citations
 };
 SignalSave g_save;
 
@@ -64,6 +68,14 @@ bool arm_signal_save(const query::CitationList* list, const std::string& quc_pat
   if (!list || !copy_path(g_save.quc_path, quc_path) || !copy_path(g_save.temp_path, temp_path) ||
       !copy_path(g_save.program_temp_path, program_temp_path))
     return false;
+  const size_t need = static_cast<size_t>(list->capacity());
+  if (g_save.bytes_capacity < need) {
+    uint8_t* bytes = new (std::nothrow) uint8_t[need * textbase::kDocLineSize];
+    if (!bytes) return false;
+    delete[] g_save.bytes;
+    g_save.bytes = bytes;
+    g_save.bytes_capacity = need;
+  }
   g_save.list = list;
   g_save.armed = 1;
   return true;
@@ -78,7 +90,7 @@ void save_user_citations_on_signal(int sig) {
   g.armed = 0;  // once
   int saved_errno = errno;
   int n = g.list->count;
-  if (n > query::kMaxCitations) n = query::kMaxCitations;
+  if (n > static_cast<int>(g.bytes_capacity)) n = static_cast<int>(g.bytes_capacity);
   if (n > 0) {
     for (int i = 1; i <= n; ++i) {
       const textbase::DOCLINE& d = g.list->at[static_cast<size_t>(i)];

@@ -76,6 +76,7 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
   CitationList& list = *st.user_cits;
   BusyList busy(st, set_signal_save_loading);
   UserCitsLoad load;
+  load.listed = list.capacity();
   list.count = 0;
   std::string quc = quc_name_of(name);
   if (!textbase::EXISTS(rt, quc)) return load;
@@ -108,7 +109,7 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
 
 std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
   return quc_name_of(name) + " holds " + std::to_string(load.records) + " citations: only the first " +
-         std::to_string(kMaxCitations) + " are loaded";
+         std::to_string(load.listed) + " are loaded";
 }
 
 platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
