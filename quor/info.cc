@@ -1,17 +1,17 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "query/citation_list.h"
 #include "query/textbase_check.h"
 #include "quor/batch.h"
 #include "quor/commands.h"
 #include "quor/index_terms.h"
 #include "quor/options.h"
-#include "sort/tournament_sort.h"
 #include "textbase/doctable.h"
 #include "textbase/hashdir.h"
+#include "textbase/limits.h"
 
 namespace quor {
 
@@ -40,26 +40,11 @@ void field(std::string& out, std::string_view name, std::string_view value) {
   out.push_back('\n');
 }
 
-uint64_t size_of(BatchRun& run, const std::string& name) {
-  platform::RecordFile f(run.host);
-  uint64_t bytes = 0;
-  if (f.open(name, 1, platform::OpenMode::ReadOnly) != platform::kOk) return 0;
-  textbase::check(run.rt, f.size(bytes));
-  textbase::check(run.rt, f.close());
-  return bytes;
-}
-
 // The DOS limits a textbase goes past: documents, the citations of one hash
 // set (the first letter; QUORSORT's sort capacity), the citations of one
 // term (the viewer's citation list).
-struct DosLimits {
-  int32_t documents = textbase::kMaxDocuments;
-  int32_t sort_capacity = sort::kSortCapacity;
-  int32_t citation_list = query::kMaxCitations;
-};
-
 LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
-  const DosLimits dos;
+  const textbase::Limits& dos = textbase::kDosLimits;
   LimitsNeeded need;
   if (documents > static_cast<uint64_t>(dos.documents))
     need.reasons.push_back(std::to_string(documents) + " documents, more than " + std::to_string(dos.documents));
@@ -75,10 +60,23 @@ LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
       busiest = std::string(t.substr(0, t.find(' ')));
     }
   });
+  // The sets past the sort capacity, named when few, counted when many.
+  std::vector<size_t> over;
   for (size_t s = 0; s < per_set.size(); ++s)
-    if (per_set[s] > static_cast<uint64_t>(dos.sort_capacity))
-      need.reasons.push_back("hash set " + std::string(1, static_cast<char>('A' + s)) + " holds " +
-                             std::to_string(per_set[s]) + " citations, more than " + std::to_string(dos.sort_capacity));
+    if (per_set[s] > static_cast<uint64_t>(dos.sort_capacity)) over.push_back(s);
+  if (!over.empty()) {
+    const size_t fullest = *std::max_element(over.begin(), over.end(),
+                                             [&](size_t a, size_t b) { return per_set[a] < per_set[b]; });
+    const std::string capacity = " citations, more than " + std::to_string(dos.sort_capacity);
+    if (over.size() == 1)
+      need.reasons.push_back("hash set " + std::string(1, static_cast<char>('A' + fullest)) + " holds " +
+                             std::to_string(per_set[fullest]) + capacity);
+    else
+      need.reasons.push_back(std::to_string(over.size()) + " hash sets hold more than " +
+                             std::to_string(dos.sort_capacity) + " citations (set " +
+                             std::string(1, static_cast<char>('A' + fullest)) + " " + std::to_string(per_set[fullest]) +
+                             ")");
+  }
   if (most > dos.citation_list)
     need.reasons.push_back("the term " + busiest + " has " + std::to_string(most) + " citations, more than " +
                            std::to_string(dos.citation_list));
@@ -100,8 +98,8 @@ int info_main(platform::Host& host, Args args) {
   open_batch_textbase(run, cl.operands[0], OpenDepth::kUnchecked);
   const textbase::FileNames& n = tb.names;
 
-  const uint64_t qut = size_of(run, n.qut), qud = size_of(run, n.qud), qui = size_of(run, n.qui),
-                 qul = size_of(run, n.qul), quq = size_of(run, n.quq);
+  const uint64_t qut = query::bytes_of(rt, n.qut), qud = query::bytes_of(rt, n.qud), qui = query::bytes_of(rt, n.qui),
+                 qul = query::bytes_of(rt, n.qul), quq = query::bytes_of(rt, n.quq);
   const uint64_t documents = qud / textbase::kDocRecSize, lines = qut / textbase::kLineRecSize,
                  terms = qui / textbase::kTermRecSize, citations = qul / textbase::kDocLineSize;
 
