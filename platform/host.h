@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exit_plan.h"
+
 namespace platform {
 
 // DOS and run-time error numbers as the programs report them.
@@ -87,7 +89,6 @@ class Host {
   // Writes; a full disk shows as `done` < `bytes` with kOk.
   virtual ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) = 0;
   virtual ErrorCode seek(Handle h, uint64_t offset) = 0;
-  virtual ErrorCode tell(Handle h, uint64_t& offset) = 0;
   virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
   virtual ErrorCode file_stamp(Handle h, uint32_t& packed) = 0;
   virtual ErrorCode close(Handle h) = 0;
@@ -108,6 +109,13 @@ class Host {
   virtual DateTime now() = 0;
   virtual ErrorCode disk_figures(uint64_t& total, uint64_t& free) = 0;
   virtual void memory_figures(uint64_t& available, uint64_t& largest) = 0;
+  // Asked before a program allocates one of its tables (allocate.h): false
+  // refuses it, as a full heap would. The real heap is asked by the
+  // allocation itself.
+  virtual bool heap_grants(size_t bytes) {
+    (void)bytes;
+    return true;
+  }
   // An environment setting; empty when unset.
   virtual std::string setting(std::string_view name) = 0;
   // A name for a temporary file beside `final_name`, unique to this run.
@@ -124,9 +132,41 @@ class Host {
   // ---- Printer LPT1: opened at the first write, bytes passed unchanged.
   virtual ErrorCode printer_write(std::span<const uint8_t> bytes) = 0;
 
-  // Ends the process with `code` after flushing output. Stop hooks are the
-  // caller's business and have run already.
+  // ---- The way out (exit_plan.h). Every end runs the same plan once: a
+  // stop of the program's own calls run_exit_plan() before its message,
+  // terminate() calls it for a normal end, and a signal runs it from its
+  // handler. The actions work on host paths (host_path_of).
+  virtual ExitPlan& exit_plan() = 0;
+  // Runs what the plan holds; what ran is spent, so a second call runs
+  // only what was registered since.
+  virtual void run_exit_plan() = 0;
+
+  // Defers the signals that would end the process while the returned
+  // guard lives: a sequence (a set of renames) that a signal must not cut
+  // in the middle. A signal that arrives meanwhile takes effect when the
+  // last guard goes. Guards nest.
+  class [[nodiscard]] SignalHold {
+   public:
+    explicit SignalHold(Host& host) : host_(&host) { host_->defer_signals(true); }
+    SignalHold(SignalHold&& other) noexcept : host_(other.host_) { other.host_ = nullptr; }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+    SignalHold& operator=(SignalHold&&) = delete;
+    ~SignalHold() {
+      if (host_) host_->defer_signals(false);
+    }
+
+   private:
+    Host* host_;
+  };
+  SignalHold hold_signals() { return SignalHold(*this); }
+
+  // Ends the process with `code`: runs the exit plan, flushes the output.
   [[noreturn]] virtual void terminate(int code) = 0;
+
+ protected:
+  // Holds (true) or releases (false) the ending signals; calls nest.
+  virtual void defer_signals(bool hold) = 0;
 };
 
 // The machine's own CONFIG.SYS, used when drive C: is not mapped.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,6 +17,8 @@
 #include <fstream>
 
 #include "platform/dos_names.h"
+#include "platform/exit_signals.h"
+#include "platform/system_host.h"
 
 namespace platform {
 
@@ -164,15 +165,6 @@ ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
   if (h < 0) return kFileNotOpen;
   if (offset > static_cast<uint64_t>(LLONG_MAX)) return kDiskRead;
   if (::lseek(h, static_cast<off_t>(offset), SEEK_SET) < 0) return dos_error_from_errno(errno);
-  return kOk;
-}
-
-ErrorCode PosixHost::tell(Handle h, uint64_t& offset) {
-  offset = 0;
-  if (h < 0) return kFileNotOpen;
-  off_t o = ::lseek(h, 0, SEEK_CUR);
-  if (o < 0) return dos_error_from_errno(errno);
-  offset = static_cast<uint64_t>(o);
   return kOk;
 }
 
@@ -365,7 +357,7 @@ ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
       // the viewer's screen. A command that exits early must make the next
       // write fail (EPIPE, the run-time error stop) rather than end the program
       // through SIGPIPE without restoring the terminal.
-      ::signal(SIGPIPE, SIG_IGN);
+      ignore_broken_pipe();
       std::string command = "{ " + dest.substr(1) + "\n} >/dev/null 2>&1";
       FILE* p = ::popen(command.c_str(), "w");
       if (!p) return kAccessDenied;
@@ -387,13 +379,31 @@ ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
   return done == bytes.size() ? kOk : kDiskWrite;
 }
 
+ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }
+
+void PosixHost::run_exit_plan() { run_process_exit_plan(); }
+
+void PosixHost::defer_signals(bool hold) {
+  if (hold)
+    hold_end_signals();
+  else
+    release_end_signals();
+}
+
 void PosixHost::terminate(int code) {
+  run_exit_plan();
   flush_out();
   if (printer_pipe_) {
     ::pclose(static_cast<FILE*>(printer_pipe_));
     printer_pipe_ = nullptr;
   }
   std::_Exit(code);
+}
+
+std::unique_ptr<Host> make_system_host(Keyboard* keyboard) {
+  auto host = std::make_unique<PosixHost>();
+  if (keyboard) host->set_keyboard(keyboard);
+  return host;
 }
 
 }  // namespace platform

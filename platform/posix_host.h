@@ -21,7 +21,6 @@ class PosixHost : public Host {
   ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
   ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
   ErrorCode seek(Handle h, uint64_t offset) override;
-  ErrorCode tell(Handle h, uint64_t& offset) override;
   ErrorCode file_size(Handle h, uint64_t& bytes) override;
   ErrorCode file_stamp(Handle h, uint32_t& packed) override;
   ErrorCode close(Handle h) override;
@@ -44,11 +43,16 @@ class PosixHost : public Host {
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
 
   ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  // The process's plan (exit_signals.h): the first use installs the
+  // handlers of the signals that end the process.
+  ExitPlan& exit_plan() override;
+  void run_exit_plan() override;
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
 
  protected:
+  void defer_signals(bool hold) override;
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
   void flush_out();
 

@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "platform/posix_host.h"
-#include "platform/signal_cleanup.h"
 #include "sort/quorsort.h"
 #include "textbase/runtime.h"
 
 int main(int argc, char** argv) {
   platform::PosixHost host;
-  // A signal must not leave the temporary files of the new textbase behind.
-  platform::install_signal_cleanup();
   textbase::Runtime rt(host);
   std::vector<std::string> args(argv + 1, argv + argc);
   int code = sort::run(rt, args);

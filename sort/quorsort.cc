@@ -108,9 +108,6 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   writeln(rt, "Sort T/R = " + real_field(doclines > 0 ? seconds / doclines : 0.0, 7, 5));
   writeln(rt);
   writeln(rt, "*** QUORSORT *** FIN ***");
-  // Nothing is pending any more; this also lets go of the hook that refers
-  // to the run state, which ends with this function.
-  run_stop_hooks(rt);
   return 0;
 }
 

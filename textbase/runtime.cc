@@ -20,15 +20,8 @@ void BEEP(Runtime& rt) {
   if (rt.host.out_is_terminal()) rt.host.out("\a");
 }
 
-void run_stop_hooks(Runtime& rt) {
-  // Taken out first, so that a hook that itself stops does not run twice.
-  std::vector<std::function<void()>> hooks;
-  hooks.swap(rt.stop_hooks);
-  for (auto& hook : hooks) hook();
-}
-
 void ERRORSTOP(Runtime& rt, std::string_view message) {
-  run_stop_hooks(rt);
+  rt.host.run_exit_plan();
   rt.host.out("*ERROR* ");
   rt.host.out(message);
   rt.host.out("\n");
@@ -54,7 +47,7 @@ std::string location_text(const CallSite& where) {
 }
 
 void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
-  run_stop_hooks(rt);
+  rt.host.run_exit_plan();
   rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
   rt.host.terminate(code);
   std::abort();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/posix_host.h"
+#include "platform/system_host.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
 #include "textbase/runtime.h"
@@ -13,15 +13,13 @@
 #include "view/core/view_state.h"
 
 int main(int argc, char** argv) {
-  platform::PosixHost host;
   platform::Terminal terminal;
   platform::Console console;
   console.attach(&terminal);
   platform::TerminalKeyboard keyboard(0, &console);
-  host.set_keyboard(&keyboard);
+  std::unique_ptr<platform::Host> host = platform::make_system_host(&keyboard);
 
-  auto state = std::make_unique<view::ViewState>(host, console);
-  state->posix_host = &host;
+  auto state = std::make_unique<view::ViewState>(*host, console);
   textbase::Runtime& rt = state->rt;
   // A scripted run whose keys run out stops as any other stop does: the
   // user citations saved, the terminal put back, then the message.
@@ -29,5 +27,5 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> args(argv + 1, argv + argc);
   int code = view::QUORVIEW(*state, args);
-  host.terminate(code);
+  host->terminate(code);
 }

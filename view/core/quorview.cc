@@ -206,6 +206,7 @@ int shutdown(ViewState& st) {
     textbase::writeln(rt, line);
   textbase::writeln(rt);
   SAVEUSERCITS(st, st.names.base);
+  disarm_stop_save(st);
   restore_break_state(st.screen);
   textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
   return 0;
@@ -213,8 +214,9 @@ int shutdown(ViewState& st) {
 
 int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   textbase::Runtime& rt = st.rt;
-  // The citation save is the first stop hook, so that every stop writes
-  // the file before the terminal is put back and the message shown.
+  // The citation save is the first action of the exit plan, so that every
+  // way out writes the file before the terminal is put back and the
+  // message shown.
   guard_user_citations(st);
   save_break_state(st.screen);
   st.options = args.size() >= 2 ? textbase::UPPERCASE(args[1]) : std::string();

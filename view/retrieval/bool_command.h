@@ -30,7 +30,7 @@
 // draws the screen again.
 //
 // A result of more than 4096 citations is the error stop "Max citations
-// exceeded during OR operation" (exit 1), through the stop hooks of the run
+// exceeded during OR operation" (exit 1), through the exit plan of the run
 // (terminal put back, user citations saved). Failures reading the index are
 // the run-time error stop.
 #pragma once

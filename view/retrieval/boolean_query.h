@@ -120,7 +120,7 @@ bool ISNEAR(const textbase::DOCLINE& x, const textbase::DOCLINE& y, uint16_t pro
 void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity);
 
 // Appends a's entries to the result. More than 4096 in all is
-// ERRORSTOP(rt, kOrOverflowMessage) (exit 1, through the stop hooks) before
+// ERRORSTOP(rt, kOrOverflowMessage) (exit 1, through the exit plan) before
 // anything past entry 4096 is written.
 void ORAPPEND(textbase::Runtime& rt, CitationList& result, const CitationList& a);
 

@@ -277,11 +277,6 @@ TEST_F(BoolQueryTest, MoreThan4096CitationsStopThroughTheStopPath) {
   guard_terminal(st->screen);
   arm_stop_save(*st);
   ADDUSERCIT(*st, DOCLINE{1, 7});
-  std::vector<std::string> seen_by_hooks;
-  st->rt.stop_hooks.push_back([&] {
-    seen_by_hooks.push_back(testsupport::file_exists(path("PETS.QUC")) ? "saved" : "not saved");
-    seen_by_hooks.push_back(host.output);
-  });
 
   int code = -2;
   try {
@@ -290,7 +285,9 @@ TEST_F(BoolQueryTest, MoreThan4096CitationsStopThroughTheStopPath) {
     code = e.code;
   }
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(seen_by_hooks, (std::vector<std::string>{"saved", ""}));
+  EXPECT_EQ(host.exit_steps,
+            (std::vector<std::string>{"write " + host.host_path_of(quc_name_of(st->names.base)), "restore terminal"}));
+  EXPECT_EQ(host.output_at_exit, "");
   EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
   EXPECT_EQ(testsupport::read_file(path("PETS.QUC")), fixture::quc_bytes({{1, 7}}));
   EXPECT_TRUE(viewed.empty());

@@ -245,7 +245,7 @@ TEST_F(BooleanQuery, QueriesThatMatchNothing) {
   EXPECT_EQ(run("OWL"), Cites{});
 }
 
-TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheStopHooks) {
+TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheExitPlan) {
   // MANY alone fills the list with its first 4096 and reports the cut.
   EXPECT_EQ(run("MANY").size(), 4096u);
   EXPECT_TRUE(outcome.cut);
@@ -254,7 +254,7 @@ TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheStopHooks) {
   run("CAT");
   EXPECT_FALSE(outcome.cut);
 
-  rt.stop_hooks.push_back([this] { host.output += "[terminal restored, citations saved]"; });
+  platform::ExitToken restore = host.exit_plan().restore_terminal();
   int code = -2;
   try {
     run("BIRD,MANY");
@@ -262,7 +262,9 @@ TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheStopHooks) {
     code = e.code;
   }
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(host.output, "[terminal restored, citations saved]*ERROR* Max citations exceeded during OR operation\n");
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
+  EXPECT_EQ(host.output_at_exit, "");
+  EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
   EXPECT_EQ(result.count, 4096);
 }
 

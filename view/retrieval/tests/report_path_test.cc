@@ -82,15 +82,15 @@ TEST_F(ReportPathTest, PrntStandsOverTermWhileThePrinterTakesTheReport) {
 
 TEST_F(ReportPathTest, APrinterFailureStopsWithPrntStillOnTheScreenAfterTheRestore) {
   host.printer_fails = true;
-  bool restored_before_message = false;
-  st.rt.stop_hooks.push_back([&] { restored_before_message = host.output.empty(); });
+  platform::ExitToken restore = host.exit_plan().restore_terminal();
   try {
     print();
     ADD_FAILURE() << "the program did not stop";
   } catch (const platform::TestExit& e) {
     EXPECT_EQ(e.code, 101);
   }
-  EXPECT_TRUE(restored_before_message);
+  EXPECT_EQ(host.exit_runs, 1);
+  EXPECT_EQ(host.output_at_exit, "");  // restored before the message
   EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
   EXPECT_EQ(con.text_at(1, 1, 4), "PRNT");
 }
