@@ -35,14 +35,14 @@ Term exclusion_entry(std::string_view line) {
 void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable& table) {
   textbase::SETREADONLY(rt);
   platform::TextReader file(rt.host);
-  textbase::check(rt, file.open(name));
+  textbase::check(rt, file.open(name), file);
   table.count = 0;
   table.lines_dropped = 0;
   // The first line is read before the end is tested: an empty file gives
   // one entry of spaces.
   std::string line;
   for (;;) {
-    textbase::check(rt, file.read_line(line));
+    textbase::check(rt, file.read_line(line), file);
     if (table.count < kMaxExclusions) {
       ++table.count;
       table.entries[table.count] = exclusion_entry(line);
@@ -50,10 +50,10 @@ void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable&
       ++table.lines_dropped;
     }
     bool at_end = false;
-    textbase::check(rt, file.eof(at_end));
+    textbase::check(rt, file.eof(at_end), file);
     if (at_end) break;
   }
-  textbase::check(rt, file.close());
+  textbase::check(rt, file.close(), file);
   textbase::SETREADWRITE(rt);
   if (table.lines_dropped > 0)
     textbase::writeln(rt, "*LOADEXCLUSION* Warning: table full at " + std::to_string(kMaxExclusions) +

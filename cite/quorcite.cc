@@ -117,15 +117,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   {
     platform::RecordFile qud(rt.host);
     textbase::LOADDOCS(rt, qud, names.qud, *docs);
-    textbase::check(rt, qud.close());
+    textbase::check(rt, qud.close(), qud);
   }
 
   platform::RecordFile qut(rt.host);
   textbase::SETREADONLY(rt);
-  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()));
+  textbase::check(rt, qut.open(names.qut, textbase::kLineRecSize, rt.open_mode()), qut);
   textbase::SETREADWRITE(rt);
   uint64_t lines = 0;
-  textbase::check(rt, qut.size(lines));
+  textbase::check(rt, qut.size(lines), qut);
   textbase::writeln(rt);
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);
@@ -135,7 +135,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   textbase::OPENSETS(rt, *sets, placement.h, base);
   SCANTEXT(rt, qut, builder);
   textbase::CLOSESETS(rt, *sets);
-  textbase::check(rt, qut.close());
+  textbase::check(rt, qut.close(), qut);
 
   textbase::TIMERSTOP(rt.timer, rt.host);
   const double seconds = rt.timer.interval;

@@ -86,11 +86,11 @@ void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& bui
   if (!buffer) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   for (;;) {
     size_t done = 0;
-    textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done));
+    textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done), qut);
     for (size_t i = 0; i < done; ++i)
       builder.scan_line(textbase::decode_linerec(buffer.get() + i * textbase::kLineRecSize));
     bool at_end = false;
-    textbase::check(rt, qut.eof(at_end));
+    textbase::check(rt, qut.eof(at_end), qut);
     if (at_end) break;
     // A short block that is not at the end cannot happen with whole records;
     // stop rather than loop if the host ever reports none.

@@ -16,4 +16,9 @@ namespace conv {
 // earlier textbase of that name is left as it was.
 int run(ConvState& s, const std::vector<std::string>& args);
 
+// The line written after the banner when more than two parameters are
+// given (`extra` of them past the second): they are ignored, and a file
+// pattern wants quoting so that the shell does not expand it.
+std::string extra_parameters_note(size_t extra);
+
 }  // namespace conv

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/cp437.h"
 #include "textbase/format.h"
 
 namespace conv {
@@ -132,12 +133,12 @@ void PADPAGE(ConvState& s, int n) {
 void BIOPUT(ConvState& s) {
   if (s.out_count == 0) return;
   size_t done = 0;
-  check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done));
+  check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done), s.qut);
   if (done < s.out_count) {
     textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
     // Back to the end of the last whole record, so that what follows stays
     // on record boundaries instead of after a torn record.
-    check(s.rt, s.qut.seek(s.qut.position()));
+    check(s.rt, s.qut.seek(s.qut.position()), s.qut);
   }
   s.out_count = 0;
 }
@@ -145,14 +146,15 @@ void BIOPUT(ConvState& s) {
 void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
   textbase::Runtime& rt = s.rt;
   // The full host name is shown and opened; a name longer than 12
-  // characters just takes more room.
+  // characters just takes more room. Its control bytes are shown as '?', so
+  // that a name cannot send commands to the terminal.
   std::string shown(entry.name.size() < 12 ? 12 - entry.name.size() : 0, ' ');
-  shown += entry.name;
+  shown += platform::printable_name(entry.name);
   textbase::writeln(rt, "Converting " + shown + ":" + textbase::int_field(entry.size, 8) + " bytes.");
 
   std::string path = s.dir + s.separator + entry.name;
   textbase::SETREADONLY(rt);
-  check(rt, s.input.open(path, 1, rt.open_mode()));
+  check(rt, s.input.open(path, 1, rt.open_mode()), s.input);
   textbase::SETREADWRITE(rt);
 
   ++s.documents;
@@ -167,14 +169,14 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
 
   for (;;) {
     size_t got = 0;
-    check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got));
+    check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got), s.input);
     convert_bytes(s, s.read_buf.get(), got);
     if (got < kReadBlockBytes) break;
     bool at_end = false;
-    check(rt, s.input.eof(at_end));
+    check(rt, s.input.eof(at_end), s.input);
     if (at_end) break;
   }
-  check(rt, s.input.close());
+  check(rt, s.input.close(), s.input);
   // A last line without a line end is converted like any other.
   if (s.column > 0) ENDLINE(s);
 
@@ -184,7 +186,7 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   textbase::writeln(s.rt, "Writing document index to disk.");
-  check(s.rt, s.qud.create(name, textbase::kDocRecSize));
+  check(s.rt, s.qud.create(name, textbase::kDocRecSize), s.qud);
   uint8_t buf[textbase::kDocRecSize];
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];
@@ -193,9 +195,9 @@ void WRITEDOCINDEX(ConvState& s, const std::string& name) {
     r.first_line = e.first_line;
     r.line_count = e.line_count;
     textbase::encode(r, buf);
-    check(s.rt, s.qud.write_record(buf));
+    check(s.rt, s.qud.write_record(buf), s.qud);
   }
-  check(s.rt, s.qud.close());
+  check(s.rt, s.qud.close(), s.qud);
 }
 
 }  // namespace conv

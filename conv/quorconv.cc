@@ -25,6 +25,13 @@ void write_summary(ConvState& s) {
 
 }  // namespace
 
+std::string extra_parameters_note(size_t extra) {
+  // Most often an unquoted pattern that the shell expanded: only its first
+  // file would be converted, so say so before the run.
+  const std::string count = std::to_string(extra) + (extra == 1 ? " extra parameter was" : " extra parameters were");
+  return "Note: " + count + " ignored; quote a file pattern, as in \"docs/*.txt\".";
+}
+
 int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::Runtime& rt = s.rt;
   textbase::clear_screen(rt);
@@ -32,6 +39,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   writeln(rt);
   writeln(rt);
   if (args.size() < 2) textbase::ERRORSTOP(rt, "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>");
+  if (args.size() > 2) writeln(rt, extra_parameters_note(args.size() - 2));
 
   textbase::TIMERRESET(rt.timer);
   textbase::TIMERSTART(rt.timer, rt.host);
@@ -44,8 +52,9 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   DIR(s);
   if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.spec);
 
-  // Written under a temporary name, put in place with .QUD at the end.
-  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize));
+  // Written under a temporary name, put in place with .QUD at the end. A
+  // failure to create it names the file the user asked for.
+  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize), s.names.qut);
   s.documents = 0;
   s.lines_total = 0;
   s.input_bytes = 0;
@@ -55,7 +64,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   for (const platform::FindEntry& entry : s.dir_list) CONVERTDOC(s, entry);
 
   BIOPUT(s);
-  check(rt, s.qut.close());
+  check(rt, s.qut.close(), s.qut);
   WRITEDOCINDEX(s, s.pending.add(s.names.qud));
   check(rt, s.pending.commit());
 

@@ -81,4 +81,17 @@ int unicode_to_cp437(char32_t u) {
   return -1;
 }
 
+std::string printable_name(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<uint8_t>(name[i]);
+    const bool c1 = b == 0xC2 && i + 1 < name.size() && static_cast<uint8_t>(name[i + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(name[i + 1]) <= 0x9F;
+    if (c1) ++i;  // both bytes of the sequence become one '?'
+    shown.push_back(is_control_byte(b) || c1 ? '?' : name[i]);
+  }
+  return shown;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,5 +20,15 @@ std::string_view cp437_utf8(uint8_t b);
 // as itself, and the letters, symbols and line-drawing glyphs of 128 to 255.
 // Returns -1 when code page 437 has no such character.
 int unicode_to_cp437(char32_t u);
+
+// True for the bytes a terminal takes as commands: 0 to 31 and 127.
+inline bool is_control_byte(uint8_t b) { return b < 32 || b == 127; }
+
+// A file or document name made safe for a line of plain console output:
+// every control byte becomes '?', and so does a UTF-8 encoded C1 control
+// (U+0080 to U+009F, which some terminals obey as well). Everything else,
+// UTF-8 names included, is kept. The viewer's screen needs no such care:
+// it shows every byte as its glyph (ScreenGrid::write_glyphs).
+std::string printable_name(std::string_view name);
 
 }  // namespace platform

@@ -15,6 +15,7 @@ ErrorCode TextReader::open(std::string_view name) {
   from_memory_ = false;
   pos_ = len_ = 0;
   ended_ = false;
+  name_ = std::string(name);
   ErrorCode e = host_->open(name, OpenMode::ReadOnly, handle_);
   open_ = e == kOk;
   return e;
@@ -24,6 +25,7 @@ void TextReader::open_text(std::string_view text) {
   if (open_) close();
   memory_ = std::string(text);
   from_memory_ = true;
+  name_.clear();
   pos_ = 0;
   len_ = memory_.size();
   ended_ = false;
@@ -106,12 +108,14 @@ TextWriter::~TextWriter() {
 ErrorCode TextWriter::create(std::string_view name) {
   if (handle_ != kNoHandle) close();
   pending_.clear();
+  name_ = std::string(name);
   return host_->create(name, handle_);
 }
 
 ErrorCode TextWriter::append(std::string_view name) {
   if (handle_ != kNoHandle) close();
   pending_.clear();
+  name_ = std::string(name);
   return host_->open_append(name, handle_);
 }
 

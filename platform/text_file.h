@@ -30,6 +30,8 @@ class TextReader {
   ErrorCode eof(bool& at_end);
   ErrorCode close();
   bool is_open() const { return open_; }
+  // The name last opened, as the program formed it ("" for an in-memory text).
+  const std::string& name() const { return name_; }
 
  private:
   ErrorCode fill();
@@ -42,6 +44,7 @@ class TextReader {
   bool ended_ = false;  // met the physical end or a Ctrl-Z
   std::string memory_;
   bool from_memory_ = false;
+  std::string name_;
   std::array<char, 4096> buf_{};
   size_t pos_ = 0, len_ = 0;
 };
@@ -60,11 +63,14 @@ class TextWriter {
   ErrorCode flush();
   ErrorCode close();
   bool is_open() const { return handle_ != kNoHandle; }
+  // The name last created or appended to, as the program formed it.
+  const std::string& name() const { return name_; }
 
  private:
   Host* host_;
   Handle handle_ = kNoHandle;
   std::string pending_;
+  std::string name_;
 };
 
 }  // namespace platform

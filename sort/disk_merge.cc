@@ -13,16 +13,16 @@ CitBytes& head(SortState& s, int k) { return s.heads[static_cast<size_t>(k - 1)]
 
 bool at_end(Runtime& rt, platform::RecordFile& f) {
   bool end = false;
-  check(rt, f.eof(end));
+  check(rt, f.eof(end), f);
   return end;
 }
 
-void read_head(Runtime& rt, SortState& s, int k) { check(rt, merge_file(s, k).read_record(head(s, k).data())); }
+void read_head(Runtime& rt, SortState& s, int k) { check(rt, merge_file(s, k).read_record(head(s, k).data()), merge_file(s, k)); }
 
 void finish_run(Runtime& rt, SortState& s, int k) {
   s.finished[static_cast<size_t>(k - 1)] = true;
   head(s, k) = kHighValue;
-  check(rt, merge_file(s, k).close());
+  check(rt, merge_file(s, k).close(), merge_file(s, k));
   ++s.finished_count;
 }
 
@@ -66,7 +66,7 @@ void MERGERUNS(Runtime& rt, SortState& s, IndexWriter& w) {
   s.finished_count = 0;
   if (s.run_count == 1) {
     // One run is already sorted and free of duplicates: every record goes on.
-    check(rt, merge_file(s, 1).open(s.run_names[0], kCitRecSize, rt.open_mode()));
+    check(rt, merge_file(s, 1).open(s.run_names[0], kCitRecSize, rt.open_mode()), merge_file(s, 1));
     s.last = kHighValue;
     do {
       read_head(rt, s, 1);
@@ -80,7 +80,7 @@ void MERGERUNS(Runtime& rt, SortState& s, IndexWriter& w) {
   s.last = kHighValue;
   for (int k = 1; k <= runs; ++k) {
     s.finished[static_cast<size_t>(k - 1)] = false;
-    check(rt, merge_file(s, k).open(s.run_names[static_cast<size_t>(k - 1)], kCitRecSize, rt.open_mode()));
+    check(rt, merge_file(s, k).open(s.run_names[static_cast<size_t>(k - 1)], kCitRecSize, rt.open_mode()), merge_file(s, k));
     read_head(rt, s, k);
   }
   // A finished run's head is the high value, which loses every comparison.
@@ -110,7 +110,7 @@ void DRAINRUN(Runtime& rt, SortState& s, IndexWriter& w) {
   // The run's final record: already passed on when the loop began at the
   // end of the file, in which case it equals the last record and is skipped.
   pass_on(rt, s, w, head(s, winner));
-  check(rt, f.close());
+  check(rt, f.close(), f);
   FLUSHTERM(w);
   BIOFLUSHQUI(rt, w);
   BIOFLUSHQUL(rt, w);
@@ -119,7 +119,7 @@ void DRAINRUN(Runtime& rt, SortState& s, IndexWriter& w) {
 
 void ERASERUNS(Runtime& rt, SortState& s) {
   for (const std::string& name : s.run_names)
-    if (EXISTS(rt, name)) check(rt, rt.host.remove(name));
+    if (EXISTS(rt, name)) check(rt, rt.host.remove(name), name);
 }
 
 }  // namespace sort

@@ -56,7 +56,7 @@ void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {
 void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
   if (w.citation_count == 0) return;
   size_t done = 0;
-  check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done));
+  check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done), w.qul);
   if (done < w.citation_count) ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
   w.citation_count = 0;
 }
@@ -68,7 +68,7 @@ void FLUSHTERM(IndexWriter& w) {
 void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
   if (w.term_count == 0) return;
   size_t done = 0;
-  check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done));
+  check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done), w.qui);
   if (done < w.term_count) ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
   w.term_count = 0;
 }

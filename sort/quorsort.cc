@@ -41,15 +41,15 @@ void index_hash_set(Runtime& rt, QuorSort& q, char c) {
   std::string name = work_file_name(q.placement.h, q.names.base, c);
   if (!EXISTS(rt, name)) return;
   platform::RecordFile work(rt.host);
-  check(rt, work.open(name, kCitRecSize, rt.open_mode()));
+  check(rt, work.open(name, kCitRecSize, rt.open_mode()), work);
   writeln(rt, std::string("Indexing ") + c + " terms...");
   uint64_t records = 0;
-  check(rt, work.size(records));
+  check(rt, work.size(records), work);
   if (records > static_cast<uint64_t>(kSortCapacity))
     ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
   if (records > 0) sort_hash_set(rt, q.sort, q.index, work, c);
-  check(rt, work.close());
-  check(rt, rt.host.remove(name));
+  check(rt, work.close(), work);
+  check(rt, rt.host.remove(name), name);
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   // The index files replace the old ones only at the end of a complete run.
   SETREADWRITE(rt);
-  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize));
-  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize));
+  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize), q->qui_name);
+  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize), q->qul_name);
   q->quq_temp = q->pending.add(q->quq_name);
 
   q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";
@@ -94,8 +94,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, c);
 
   writeln(rt, "Read " + std::to_string(q->sort.citations_read) + " citations");
-  check(rt, q->index.qui.close());
-  check(rt, q->index.qul.close());
+  check(rt, q->index.qui.close(), q->index.qui);
+  check(rt, q->index.qul.close(), q->index.qul);
   WRITEHASHDIR(rt, *q->hashdir, q->quq_temp);
   check(rt, q->pending.commit());
   TIMERSTOP(rt.timer, rt.host);

@@ -70,7 +70,7 @@ void allocate_run_buffer(Runtime& rt, SortState& s) {
 
 void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
   ++s.run_count;
-  check(rt, run_file(s).create(s.run_names[static_cast<size_t>(s.run_count - 1)], kRec));
+  check(rt, run_file(s).create(s.run_names[static_cast<size_t>(s.run_count - 1)], kRec), run_file(s));
   s.areas_loaded = 0;
   s.area_count = {0, 0};
   for (;;) {
@@ -83,7 +83,7 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
     }
     uint8_t* area = s.areas[static_cast<size_t>(a - 1)].get();
     size_t done = 0;
-    check(rt, work.read_block(area, kAreaRecords, done));
+    check(rt, work.read_block(area, kAreaRecords, done), work);
     s.citations_read += static_cast<int32_t>(done);
     s.area_count[static_cast<size_t>(a - 1)] = static_cast<uint16_t>(done);
     for (size_t i = 0; i < done; ++i)
@@ -95,7 +95,7 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
       break;
     }
     bool at_end = false;
-    check(rt, work.eof(at_end));
+    check(rt, work.eof(at_end), work);
     if (at_end || a == kMaxAreas || done < kAreaRecords) break;
   }
   for (int a = 1; a <= s.areas_loaded; ++a)
@@ -119,11 +119,11 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
     const uint8_t* rec = record_at(area, pos);
     if (same(rec, s.last)) continue;
     size_t done = 0;
-    check(rt, out.write_block(rec, 1, done));
+    check(rt, out.write_block(rec, 1, done), out);
     if (done != 1) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
     take_last(s, rec);
   }
-  check(rt, out.close());
+  check(rt, out.close(), out);
 }
 
 void MERGETAREAS(Runtime& rt, SortState& s) {
@@ -180,7 +180,7 @@ void DRAINTAREA(Runtime& rt, SortState& s) {
     ++pos;
   } while (pos <= s.area_count[static_cast<size_t>(w - 1)]);
   BIOFLUSHQUIW(rt, s);
-  check(rt, run_file(s).close());
+  check(rt, run_file(s).close(), run_file(s));
 }
 
 void PUTRUNREC(Runtime& rt, SortState& s, const uint8_t* rec) {
@@ -194,7 +194,7 @@ void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
   uint16_t& count = s.run_buffer_count[static_cast<size_t>(s.run_count - 1)];
   if (count == 0) return;
   size_t done = 0;
-  check(rt, run_file(s).write_block(s.run_buffer.get(), count, done));
+  check(rt, run_file(s).write_block(s.run_buffer.get(), count, done), run_file(s));
   if (done < count) ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
   count = 0;
 }

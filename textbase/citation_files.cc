@@ -33,7 +33,7 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
   }
   SETREADWRITE(rt);
   for (char c = 'A'; c <= 'Z'; ++c)
-    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize));
+    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize), sets.of(c).file);
 }
 
 void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
@@ -54,20 +54,20 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   CitationSets::Set& s = sets.of(set);
   if (s.count == 0) return;
   size_t done = 0;
-  check(rt, s.file.write_block(s.buffer.get(), s.count, done));
+  check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
   if (done < s.count) {
     writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
     // A disk that filled up may have taken part of a record; the next write
     // starts on the record boundary again, so no partial record ever stands
     // between whole ones.
-    check(rt, s.file.seek(s.file.position()));
+    check(rt, s.file.seek(s.file.position()), s.file);
   }
   s.count = 0;
 }
 
 void CLOSESETS(Runtime& rt, CitationSets& sets) {
   for (char c = 'A'; c <= 'Z'; ++c) FLUSHSET(rt, sets, c);
-  for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close());
+  for (char c = 'A'; c <= 'Z'; ++c) check(rt, sets.of(c).file.close(), sets.of(c).file);
 }
 
 }  // namespace textbase

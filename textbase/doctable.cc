@@ -16,13 +16,13 @@ void DOCTABLE::index() {
 void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
               const std::function<void(std::string_view)>& show) {
   SETREADONLY(rt);
-  check(rt, qud.open(name, kDocRecSize, rt.open_mode()));
+  check(rt, qud.open(name, kDocRecSize, rt.open_mode()), qud);
   SETREADWRITE(rt);
   int n = 0;
   std::vector<uint8_t> buf(kDocRecSize);
   for (;;) {
-    check(rt, qud.seek(static_cast<uint64_t>(n)));
-    check(rt, qud.read_record(buf.data()));
+    check(rt, qud.seek(static_cast<uint64_t>(n)), qud);
+    check(rt, qud.read_record(buf.data()), qud);
     ++n;
     DOCREC r = decode_docrec(buf.data());
     if (show) show(std::string_view(r.name.data(), r.name.size()));
@@ -31,7 +31,7 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
     e.first_line = r.first_line;
     e.line_count = r.line_count;
     bool at_end = false;
-    check(rt, qud.eof(at_end));
+    check(rt, qud.eof(at_end), qud);
     if (at_end || n >= kMaxDocuments) break;
   }
   table.count = n;

@@ -24,19 +24,19 @@ void SETHANDLES(Runtime& rt) {
   SETREADONLY(rt);
   platform::TextReader config(rt.host);
   if (rt.host.drive_mapped('C'))
-    check(rt, config.open("C:\\CONFIG.SYS"));
+    check(rt, config.open("C:\\CONFIG.SYS"), config);
   else
     config.open_text(platform::kBuiltinConfigSys);
   int n = 0;
   for (;;) {
     std::string line;
-    check(rt, config.read_line(line));
+    check(rt, config.read_line(line), config);
     n = files_value(line);
     bool at_end = false;
-    check(rt, config.eof(at_end));
+    check(rt, config.eof(at_end), config);
     if (n != 0 || at_end) break;
   }
-  check(rt, config.close());
+  check(rt, config.close(), config);
   rt.file_mode = saved;
   rt.host.set_handle_limit(n);
 }

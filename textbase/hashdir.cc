@@ -43,17 +43,17 @@ void SETHASHDIR(HashDir& dir, const Term& term, int32_t n) {
 void WRITEHASHDIR(Runtime& rt, const HashDir& dir, std::string_view quq_name) {
   SETREADWRITE(rt);
   platform::RecordFile quq(rt.host);
-  check(rt, quq.create(quq_name, kHashDirSize));
-  check(rt, quq.write_record(dir.bytes.data()));
-  check(rt, quq.close());
+  check(rt, quq.create(quq_name, kHashDirSize), quq);
+  check(rt, quq.write_record(dir.bytes.data()), quq);
+  check(rt, quq.close(), quq);
 }
 
 void LOADHASHDIR(Runtime& rt, HashDir& dir, std::string_view quq_name) {
   platform::RecordFile quq(rt.host);
   SETREADONLY(rt);
-  check(rt, quq.open(quq_name, kHashDirSize, rt.open_mode()));
-  check(rt, quq.read_record(dir.bytes.data()));
-  check(rt, quq.close());
+  check(rt, quq.open(quq_name, kHashDirSize, rt.open_mode()), quq);
+  check(rt, quq.read_record(dir.bytes.data()), quq);
+  check(rt, quq.close(), quq);
   SETREADWRITE(rt);
 }
 

@@ -1,5 +1,6 @@
 #include "textbase/placement.h"
 
+#include "platform/cp437.h"
 #include "platform/text_file.h"
 #include "textbase/strings.h"
 
@@ -23,7 +24,7 @@ std::string* directory_of_letter(Placement& p, char letter) {
 }
 
 void apply_directive(Runtime& rt, const std::string& line, Placement& out) {
-  writeln(rt, line);
+  writeln(rt, platform::printable_name(line));
   if (line.find('=') != 3) ERRORSTOP(rt, "QUP file missing = in Column #4: " + line);
   std::string* target = directory_of_letter(out, line[2]);
   std::string dir = placement_directory(line);
@@ -47,20 +48,20 @@ void READPLACEMENT(Runtime& rt, std::string_view qup_name, const PlacementStyle&
   out = Placement{};
   platform::TextReader qup(rt.host);
   if (style.read_only_mode) SETREADONLY(rt);
-  check(rt, qup.open(qup_name));
+  check(rt, qup.open(qup_name), qup);
   if (style.read_only_mode) SETREADWRITE(rt);
   std::string line;
-  check(rt, qup.read_line(line));
+  check(rt, qup.read_line(line), qup);
   // The line just read is applied only when more follows it (the first line
   // always): the last line of a file of two or more lines is read but unused.
   for (;;) {
     apply_directive(rt, line, out);
-    check(rt, qup.read_line(line));
+    check(rt, qup.read_line(line), qup);
     bool at_end = false;
-    check(rt, qup.eof(at_end));
+    check(rt, qup.eof(at_end), qup);
     if (at_end) break;
   }
-  check(rt, qup.close());
+  check(rt, qup.close(), qup);
   if (style.empty_line_after) writeln(rt);
 }
 

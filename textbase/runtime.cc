@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace textbase {
 
 void write(Runtime& rt, std::string_view text) { rt.host.out(text); }
@@ -23,7 +25,9 @@ void BEEP(Runtime& rt) {
 void ERRORSTOP(Runtime& rt, std::string_view message) {
   rt.host.run_exit_plan();
   rt.host.out("*ERROR* ");
-  rt.host.out(message);
+  // A message may carry a name or a line from a file: its control bytes
+  // are shown as '?', never sent to the terminal as commands.
+  rt.host.out(platform::printable_name(message));
   rt.host.out("\n");
   rt.host.terminate(1);
   std::abort();  // terminate never returns
@@ -47,8 +51,16 @@ std::string location_text(const CallSite& where) {
 }
 
 void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
+  runtime_error_stop(rt, code, std::string_view(), where);
+}
+
+void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file, CallSite where) {
+  // Copied first: the name may belong to something the stop lets go.
+  const std::string shown = platform::printable_name(file);
   rt.host.run_exit_plan();
   rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
+  // The number alone leaves the user guessing which file of a set failed.
+  if (!shown.empty()) rt.host.out("File: " + shown + "\n");
   rt.host.terminate(code);
   std::abort();
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/record_file.h"
+#include "platform/text_file.h"
 #include "textbase/timer.h"
 
 namespace textbase {
@@ -48,7 +50,8 @@ void clear_screen(Runtime& rt);
 void BEEP(Runtime& rt);
 
 // The error stop: the exit plan, then "*ERROR* " and the message, exit
-// code 1.
+// code 1. Control bytes of the message (from a name or a file line) show
+// as '?'.
 [[noreturn]] void ERRORSTOP(Runtime& rt, std::string_view message);
 
 // The run-time error stop: the exit plan, then "Runtime error N at
@@ -56,6 +59,11 @@ void BEEP(Runtime& rt);
 // The location is derived from the call site, so it is the same for one
 // place in the program on every run.
 [[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code,
+                                     CallSite where = CallSite::here());
+// The same stop for an operation on a file: the line is followed by one
+// more, "File: " and the file's name as the program formed it (control
+// bytes shown as '?'). An empty name gives the plain stop.
+[[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file,
                                      CallSite where = CallSite::here());
 
 // The location text SSSS:OOOO of a call site.
@@ -66,6 +74,24 @@ std::string location_text(const CallSite& where);
 inline void check(Runtime& rt, platform::ErrorCode code,
                   CallSite where = CallSite::here()) {
   if (code != platform::kOk) runtime_error_stop(rt, code, where);
+}
+// The checks of an operation on a file: a failure's stop names the file.
+// Pass the file whose operation gave `code`: check(rt, f.open(...), f).
+inline void check(Runtime& rt, platform::ErrorCode code, std::string_view file,
+                  CallSite where = CallSite::here()) {
+  if (code != platform::kOk) runtime_error_stop(rt, code, file, where);
+}
+inline void check(Runtime& rt, platform::ErrorCode code, const platform::RecordFile& file,
+                  CallSite where = CallSite::here()) {
+  if (code != platform::kOk) runtime_error_stop(rt, code, file.name(), where);
+}
+inline void check(Runtime& rt, platform::ErrorCode code, const platform::TextReader& file,
+                  CallSite where = CallSite::here()) {
+  if (code != platform::kOk) runtime_error_stop(rt, code, file.name(), where);
+}
+inline void check(Runtime& rt, platform::ErrorCode code, const platform::TextWriter& file,
+                  CallSite where = CallSite::here()) {
+  if (code != platform::kOk) runtime_error_stop(rt, code, file.name(), where);
 }
 
 // SETREADONLY / SETREADWRITE: the file mode of the next opens.

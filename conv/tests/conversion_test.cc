@@ -189,6 +189,22 @@ TEST(Screen, ShowsEveryFileAndTheSummary) {
   EXPECT_EQ(out.qud, qud_of({{"A.TXT", 1, 2}, {"a_very_long_", 3, 1}}));
 }
 
+// A file name with control bytes (a window-title sequence, a tone, a
+// backspace, a line feed) is shown with '?' for each; nothing of it reaches
+// the terminal as a command, and the document keeps its name as it is.
+TEST(Screen, ControlBytesOfAFileNameAreShownAsQuestionMarks) {
+  TempDir dir;
+  const std::string name = "T\x1b]0;pwn\a\b\nX.TXT";
+  Converted out = convert_files(dir, {{name, "one\r\n"}}, {"BOOK", "docs/*.txt"});
+  ASSERT_EQ(out.run.exit_code, 0) << out.run.output;
+  EXPECT_EQ(after_banner(out.run.output).rfind("Converting T?]0;pwn???X.TXT:       5 bytes.\n", 0), 0u)
+      << out.run.output;
+  EXPECT_TRUE(std::none_of(out.run.output.begin(), out.run.output.end(), [](char c) {
+    return c != '\n' && (static_cast<unsigned char>(c) < 32 || c == 127);
+  })) << out.run.output;
+  EXPECT_EQ(out.qud, qud_of({{name.substr(0, 12), 1, 1}}));
+}
+
 TEST(Screen, NoTruncationLineWhenNothingWasCut) {
   TempDir dir;
   Converted out = convert_files(dir, {{"ONE.TXT", "one\r\n"}}, {"BOOK", "docs/*.txt"});

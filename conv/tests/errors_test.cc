@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conv/conv.h"
 #include "conv/tests/expected.h"
 
 namespace conv::testing {
@@ -37,6 +38,7 @@ struct StopCase {
   std::vector<std::string> args;
   std::string message;  // the line after the banner
   int exit_code;
+  std::string file_line = {};  // after a run-time error line: the file it names
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.rule; }
@@ -54,10 +56,10 @@ TEST_P(Stops, WriteNothing) {
   std::string shown = after_banner(r.output);
   if (c.message.rfind("Runtime error ", 0) == 0) {
     // The location is the program's own; only its form is fixed.
-    ASSERT_EQ(shown.size(), c.message.size() + 11) << shown;
+    ASSERT_EQ(shown.size(), c.message.size() + 11 + c.file_line.size()) << shown;
     EXPECT_EQ(shown.substr(0, c.message.size()), c.message);
     EXPECT_EQ(shown[c.message.size() + 4], ':');
-    EXPECT_EQ(shown.substr(c.message.size() + 9), ".\n");
+    EXPECT_EQ(shown.substr(c.message.size() + 9), ".\n" + c.file_line);
   } else {
     EXPECT_EQ(shown, c.message + "\n");
   }
@@ -77,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "*ERROR* Pathspec must contain at least 1 backslash", 1},
         StopCase{"DriveWithoutSeparator", {"BOOK", "C:*.txt"}, "*ERROR* Pathspec must contain at least 1 backslash",
                  1},
-        StopCase{"TextbaseDirectoryMissing", {"nodir/BOOK", "docs/*.txt"}, "Runtime error 3 at ",
-                 3}),
+        StopCase{"TextbaseDirectoryMissing", {"nodir/BOOK", "docs/*.txt"}, "Runtime error 3 at ", 3,
+                 "File: nodir/BOOK.QUT\n"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.rule); });
 
-TEST(Stops, ParametersAfterTheSecondAreIgnored) {
+TEST(Stops, ParametersAfterTheSecondAreIgnoredWithOneLineThatSaysSo) {
   TempDir dir;
   make_fixture(dir);
   testsupport::RunOptions opt;
@@ -89,6 +91,9 @@ TEST(Stops, ParametersAfterTheSecondAreIgnored) {
   testsupport::RunResult r =
       testsupport::run_program(testsupport::bin("quorconv"), {"BOOK", "docs/*.txt", "extra", "more"}, opt);
   ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string note = "Note: 2 extra parameters were ignored; quote a file pattern, as in \"docs/*.txt\".\n";
+  EXPECT_EQ(after_banner(r.output).rfind(note + "Converting ", 0), 0u) << r.output;
+  EXPECT_EQ(conv::extra_parameters_note(1), "Note: 1 extra parameter was ignored; quote a file pattern, as in \"docs/*.txt\".");
   EXPECT_EQ(testsupport::read_file(dir / "BOOK.QUT"), qut_of({"one"}));
   // The earlier textbase is replaced, and no temporary file is left.
   EXPECT_EQ(testsupport::list_dir(dir.path()), (std::vector<std::string>{"BOOK.QUD", "BOOK.QUT", "docs", "x.txt"}));

@@ -83,7 +83,9 @@ TEST_F(QuorviewTerminal, AMissingIndexFileStopsBeforeTheHelpBoxWithTheMessageOnT
   start("DEMO");
   ASSERT_TRUE(on_main_screen_with("EXIT-2")) << screen;
   EXPECT_NE(screen.find("MAIN-42"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Runtime error 2 at "), std::string::npos) << screen;
+  const size_t stop = screen.find("Runtime error 2 at ");
+  ASSERT_NE(stop, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(screen.find('\n', stop) + 1, 14), "File: DEMO.QUL") << screen;
   EXPECT_EQ(screen.find("Summary"), std::string::npos) << screen;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/format.h"
@@ -102,6 +104,44 @@ TEST(Stops, ErrorStopAndRuntimeErrorStop) {
     EXPECT_TRUE(isdigit(first[i]) || (first[i] >= 'A' && first[i] <= 'F')) << first;
   EXPECT_EQ(first, second);
   EXPECT_EQ(host.exit_runs, 1);  // each action runs once over the run
+}
+
+// A failed operation on a file names the file on the line after the stop's,
+// with control bytes of the name shown as '?'; the stop is otherwise the same.
+TEST(Stops, AFileStopNamesTheFileOnTheNextLine) {
+  TestHost host;
+  Runtime rt(host);
+  const testsupport::TempDir dir;
+  const std::string missing = dir / "BIG\x1b]0;x\a.QUI";
+  struct Case {
+    const char* rule;
+    std::function<void()> stop;
+    std::string file_line;
+  } cases[] = {
+      {"RecordFile", [&] {
+         platform::RecordFile f(host);
+         check(rt, f.open(missing, 22, platform::OpenMode::ReadOnly), f);
+       }, "File: " + (dir / "BIG?]0;x?.QUI") + "\n"},
+      {"TextReader", [&] {
+         platform::TextReader f(host);
+         check(rt, f.open("NOPE.QUP"), f);
+       }, "File: NOPE.QUP\n"},
+      {"NameOnly", [&] { check(rt, platform::kDiskWrite, std::string("B.QUN")); }, "File: B.QUN\n"},
+      {"NoName", [&] { check(rt, platform::kDiskWrite, std::string()); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    host.output.clear();
+    try {
+      c.stop();
+      FAIL() << "the failure must stop the program";
+    } catch (const TestExit&) {
+    }
+    const size_t end = host.output.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(host.output.rfind("Runtime error ", 0), 0u) << host.output;
+    EXPECT_EQ(host.output.substr(end + 1), c.file_line);
+  }
 }
 
 TEST(Keys, ExtkeyCodes) {

@@ -31,16 +31,17 @@ std::unique_ptr<T> allocate(textbase::Runtime& rt) {
 
 void open_read_only(ViewState& st, platform::RecordFile& f, const std::string& name, size_t record_size,
                     textbase::CallSite where = textbase::CallSite::here()) {
-  textbase::check(st.rt, f.open(name, record_size, st.rt.open_mode()), where);
+  textbase::check(st.rt, f.open(name, record_size, st.rt.open_mode()), f, where);
 }
 
 void show_loading(ViewState& st, std::string_view name) {
   platform::Console& c = st.screen.con;
   c.gotoxy(30, 12);
   c.textcolor(colour(FRAMECOLOR));
-  std::string line = "Loading ";
-  line.append(name);
-  c.write(line);
+  // The name as glyphs: a control byte in it is a symbol on the screen, not
+  // a tone, a backspace or a line end.
+  c.write("Loading ");
+  c.write_glyphs(name);
   c.present();
 }
 
@@ -85,7 +86,7 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
     // LOADHASHDIR reads it below.
     platform::RecordFile quq(rt.host);
     open_read_only(st, quq, n.quq, textbase::kHashDirSize);
-    textbase::check(rt, quq.close());
+    textbase::check(rt, quq.close(), quq);
   }
   open_read_only(st, st.qut, n.qut, textbase::kLineRecSize);
   textbase::SETREADWRITE(rt);
@@ -95,8 +96,8 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
 
   if (!textbase::EXISTS(rt, n.qun)) {
     platform::Handle h = platform::kNoHandle;
-    textbase::check(rt, rt.host.create(n.qun, h));
-    textbase::check(rt, rt.host.close(h));
+    textbase::check(rt, rt.host.create(n.qun, h), n.qun);
+    textbase::check(rt, rt.host.close(h), n.qun);
   }
 
   textbase::LOADDOCS(rt, st.qud, n.qud, *st.docs, [&st](std::string_view name) { show_loading(st, name); });

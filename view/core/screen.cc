@@ -42,7 +42,9 @@ void row25_message(Screen& s, std::string_view prefix, std::string_view message)
   std::string text(prefix);
   text.append(message);
   if (text.size() > static_cast<size_t>(kStatusWidth)) text.resize(kStatusWidth);
-  c.write(text);
+  // As glyphs: a message may carry a file name, whose control bytes must
+  // neither sound nor move the cursor.
+  c.write_glyphs(text);
   saved.restore();
 }
 

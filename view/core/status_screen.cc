@@ -25,14 +25,14 @@ std::string right_aligned(std::string value) {
 
 void status_line(Screen& s, int row, std::string_view label, const std::string& value) {
   s.con.gotoxy(kLineX, row);
-  std::string line(label);
-  line += right_aligned(value);
-  s.con.write(line);
+  s.con.write(label);
+  // The value may be the textbase's name: its bytes are shown as glyphs.
+  s.con.write_glyphs(right_aligned(value));
 }
 
 int64_t records_of(textbase::Runtime& rt, platform::RecordFile& f) {
   uint64_t n = 0;
-  textbase::check(rt, f.size(n));
+  textbase::check(rt, f.size(n), f);
   return static_cast<int64_t>(n);
 }
 
@@ -56,7 +56,7 @@ void STATUSSCREEN(ViewState& st) {
   c.textcolor(colour(STATUSTEXT));
 
   uint32_t stamp = 0;
-  textbase::check(rt, st.qut.stamp(stamp));
+  textbase::check(rt, st.qut.stamp(stamp), st.qut);
   uint64_t disk_total = 0, disk_free = 0;
   int64_t total = -1, free = -1;
   if (rt.host.disk_figures(disk_total, disk_free) == platform::kOk) {

@@ -20,23 +20,23 @@ namespace {
 uint64_t bytes_of(ViewState& st, const std::string& name, textbase::CallSite where = textbase::CallSite::here()) {
   textbase::Runtime& rt = st.rt;
   platform::RecordFile f(rt.host);
-  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), where);
+  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), f, where);
   uint64_t bytes = 0;
-  textbase::check(rt, f.size(bytes), where);
-  textbase::check(rt, f.close(), where);
+  textbase::check(rt, f.size(bytes), f, where);
+  textbase::check(rt, f.close(), f, where);
   return bytes;
 }
 
 uint64_t records_of(ViewState& st, platform::RecordFile& f) {
   uint64_t records = 0;
-  textbase::check(st.rt, f.size(records));
+  textbase::check(st.rt, f.size(records), f);
   return records;
 }
 
 textbase::TERMREC termrec_at(ViewState& st, uint64_t n) {
   std::array<uint8_t, textbase::kTermRecSize> buf;
-  textbase::check(st.rt, st.qui.seek(n - 1));
-  textbase::check(st.rt, st.qui.read_record(buf.data()));
+  textbase::check(st.rt, st.qui.seek(n - 1), st.qui);
+  textbase::check(st.rt, st.qui.read_record(buf.data()), st.qui);
   return textbase::decode_termrec(buf.data());
 }
 

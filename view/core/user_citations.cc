@@ -93,27 +93,27 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
   load.found = true;
   platform::RecordFile f(rt.host);
   textbase::SETREADONLY(rt);
-  textbase::check(rt, f.open(quc, textbase::kDocLineSize, rt.open_mode()));
+  textbase::check(rt, f.open(quc, textbase::kDocLineSize, rt.open_mode()), f);
   textbase::SETREADWRITE(rt);
   uint64_t records = 0;
-  textbase::check(rt, f.size(records));
+  textbase::check(rt, f.size(records), f);
   load.records = records > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(records);
   // The first record is read before the end is tested: a file without a
   // record is a read past its end.
   uint8_t buf[textbase::kDocLineSize];
   for (;;) {
-    textbase::check(rt, f.read_record(buf));
+    textbase::check(rt, f.read_record(buf), f);
     list.at[static_cast<size_t>(list.count) + 1] = textbase::decode_docline(buf);
     ++list.count;
     bool at_end = false;
-    textbase::check(rt, f.eof(at_end));
+    textbase::check(rt, f.eof(at_end), f);
     if (at_end) break;
     if (list.full()) {
       load.cut = true;
       break;
     }
   }
-  textbase::check(rt, f.close());
+  textbase::check(rt, f.close(), f);
   copy_list_for_exit(st);
   if (st.quc_on_exit) st.quc_on_exit->hold(!st.save_cits_on_stop);
   return load;
@@ -127,14 +127,14 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
 void SAVEUSERCITS(ViewState& st, std::string_view name) {
   if (st.user_cits->count == 0) return;
   BusyList busy(st);
-  std::string quc = quc_name_of(name);
+  const std::string quc = quc_name_of(name);
   // A stop or signal that cuts this save short removes what it wrote.
   platform::ExitToken removal = st.rt.host.exit_plan().remove_file(st.rt.host.host_path_of(temp_name_for_save(st, quc)));
   platform::ErrorCode e = save_list(st, quc);
   if (e != platform::kOk) {
     // The stop's own save is not tried after this one failed.
     if (st.quc_on_exit) st.quc_on_exit->hold(true);
-    textbase::runtime_error_stop(st.rt, e);
+    textbase::runtime_error_stop(st.rt, e, quc);
   }
 }
 

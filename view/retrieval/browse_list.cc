@@ -66,12 +66,12 @@ std::string shown(const Term& t) {
 void read_terms(textbase::Runtime& rt, const IndexFiles& index, int32_t start, int count,
                 std::array<textbase::TERMREC, kListRows>& out) {
   std::array<uint8_t, kListRows * textbase::kTermRecSize> buf;
-  textbase::check(rt, index.qui->seek(static_cast<uint64_t>(start)));
+  textbase::check(rt, index.qui->seek(static_cast<uint64_t>(start)), *index.qui);
   size_t done = 0;
-  textbase::check(rt, index.qui->read_block(buf.data(), static_cast<size_t>(count), done));
+  textbase::check(rt, index.qui->read_block(buf.data(), static_cast<size_t>(count), done), *index.qui);
   // The count was taken from the file size; fewer records now means the
   // file changed under the program, a read error like any other.
-  if (done != static_cast<size_t>(count)) textbase::runtime_error_stop(rt, platform::kDiskRead);
+  if (done != static_cast<size_t>(count)) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qui->name());
   for (int i = 0; i < count; ++i) out[i] = textbase::decode_termrec(buf.data() + i * textbase::kTermRecSize);
 }
 

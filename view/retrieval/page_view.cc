@@ -164,7 +164,7 @@ void refresh_user_count(ViewState& st) {
 
 int32_t text_records(ViewState& st) {
   uint64_t n = 0;
-  textbase::check(st.rt, st.qut.size(n));
+  textbase::check(st.rt, st.qut.size(n), st.qut);
   return static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX));
 }
 
@@ -190,9 +190,9 @@ void read_page(ViewState& st, PageViewRun& run) {
   const size_t want = static_cast<size_t>(std::clamp<int32_t>(run.records - run.top, 0, kPageRows));
   std::array<uint8_t, kPageRows * textbase::kLineRecSize> bytes;
   size_t done = 0;
-  textbase::check(st.rt, st.qut.seek(static_cast<uint64_t>(run.top)));
-  textbase::check(st.rt, st.qut.read_block(bytes.data(), want, done));
-  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead);
+  textbase::check(st.rt, st.qut.seek(static_cast<uint64_t>(run.top)), st.qut);
+  textbase::check(st.rt, st.qut.read_block(bytes.data(), want, done), st.qut);
+  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead, st.qut.name());
   run.page.cited_row = 0;
   for (int r = 1; r <= kPageRows; ++r) {
     if (static_cast<size_t>(r) > done) {

@@ -61,35 +61,38 @@ class AppendFile {
   // Opens the file, creating it when it is missing. An existing file is
   // never truncated: the bytes go after what it holds.
   void open_or_create(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
-    textbase::check(rt_, rt_.host.open_append(name, handle_), where);
+    name_ = std::string(name);
+    textbase::check(rt_, rt_.host.open_append(name, handle_), name_, where);
   }
 
   // Opens a file that must exist (a missing one is the run-time error stop
   // with 2) and places the writes after its end.
   void open_existing(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
-    textbase::check(rt_, rt_.host.open(name, platform::OpenMode::ReadWrite, handle_), where);
+    name_ = std::string(name);
+    textbase::check(rt_, rt_.host.open(name, platform::OpenMode::ReadWrite, handle_), name_, where);
     uint64_t size = 0;
-    textbase::check(rt_, rt_.host.file_size(handle_, size), where);
-    textbase::check(rt_, rt_.host.seek(handle_, size), where);
+    textbase::check(rt_, rt_.host.file_size(handle_, size), name_, where);
+    textbase::check(rt_, rt_.host.seek(handle_, size), name_, where);
   }
 
   // Sends the bytes in one write; a write the host completes only in part
   // (a full disk) is a write failure.
   void write(std::string_view bytes, textbase::CallSite where = textbase::CallSite::here()) {
     size_t done = 0;
-    textbase::check(rt_, rt_.host.write(handle_, bytes.data(), bytes.size(), done), where);
-    if (done != bytes.size()) textbase::runtime_error_stop(rt_, platform::kDiskWrite, where);
+    textbase::check(rt_, rt_.host.write(handle_, bytes.data(), bytes.size(), done), name_, where);
+    if (done != bytes.size()) textbase::runtime_error_stop(rt_, platform::kDiskWrite, name_, where);
   }
 
   void close(textbase::CallSite where = textbase::CallSite::here()) {
     platform::Handle h = handle_;
     handle_ = platform::kNoHandle;
-    textbase::check(rt_, rt_.host.close(h), where);
+    textbase::check(rt_, rt_.host.close(h), name_, where);
   }
 
  private:
   textbase::Runtime& rt_;
   platform::Handle handle_ = platform::kNoHandle;
+  std::string name_;  // as the program formed it, for the stop's File: line
 };
 
 bool is_char(const textbase::Key& k, char c) { return k.code == kc::kChar && k.ch == static_cast<uint8_t>(c); }

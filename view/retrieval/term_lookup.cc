@@ -29,12 +29,12 @@ struct ScanEnd {
 // or is the last one. The file is positioned once; the records that follow
 // are read in order.
 ScanEnd scan_from(Runtime& rt, const IndexFiles& index, int32_t j, const Term& sought, int32_t terms) {
-  if (j < 1 || j > terms) textbase::runtime_error_stop(rt, platform::kDiskRead);
-  textbase::check(rt, index.qui->seek(static_cast<uint64_t>(j - 1)));
+  if (j < 1 || j > terms) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qui->name());
+  textbase::check(rt, index.qui->seek(static_cast<uint64_t>(j - 1)), *index.qui);
   std::array<uint8_t, textbase::kTermRecSize> buf;
   ScanEnd end;
   for (;;) {
-    textbase::check(rt, index.qui->read_record(buf.data()));
+    textbase::check(rt, index.qui->read_record(buf.data()), *index.qui);
     end.rec = textbase::decode_termrec(buf.data());
     end.number = j;
     if (compare_terms(end.rec.term, sought) >= 0 || j == terms) break;

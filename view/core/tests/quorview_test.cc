@@ -187,6 +187,9 @@ TEST_F(QuorviewTest, AnotherMissingFileIsTheRunTimeErrorStopBeforeTheHelpBox) {
     st = std::make_unique<ViewState>(host, con);
     EXPECT_EQ(run({"DEMO"}), 2);
     EXPECT_EQ(host.output.rfind("Runtime error 2 at ", 0), 0u) << host.output;
+    // The line after it names the file, as the program formed the name.
+    const std::string file_line = std::string("File: DEMO.") + ext + "\n";
+    EXPECT_EQ(host.output.substr(host.output.find('\n') + 1), file_line) << host.output;
     EXPECT_FALSE(help_box_shown());
     std::rename(kept.c_str(), name.c_str());
   }
@@ -241,6 +244,20 @@ TEST_F(QuorviewTest, OpeningShowsEachDocumentNameInPlaceOnRow12) {
   EXPECT_EQ(attr(30, 12) & 0x0F, colour(FRAMECOLOR));
   EXPECT_EQ(attr(38, 12) & 0x0F, colour(FRAMECOLOR));
   EXPECT_EQ(con.cell(38, 12).ch, 'G');
+}
+
+TEST_F(QuorviewTest, ControlBytesOfADocumentNameShowAsGlyphsOnTheLoadingLine) {
+  // The third document's name gets a tone, a backspace, a line feed, a
+  // carriage return, an escape and a delete.
+  const std::string name("G\a\b\n\r\x1b\x7fTXT   ", 12);
+  std::string qud = read_file(path("DEMO.QUD"));
+  qud.replace(2 * textbase::kDocRecSize, name.size(), name);
+  write_file(path("DEMO.QUD"), qud);
+  st->names = textbase::SETNAMES("DEMO");
+  OPENTEXTBASE(*st);
+  EXPECT_EQ(text(30, 12, 20), "Loading " + name);
+  EXPECT_EQ(text(30, 13, 20), std::string(20, ' '));
+  EXPECT_EQ(con.take_bells(), 0);
 }
 
 TEST_F(QuorviewTest, AMissingNotesFileIsCreatedEmptyAndAnExistingOneKept) {
