@@ -118,19 +118,21 @@ ExitPlan& process_exit_plan() {
 }
 
 void run_process_exit_plan() {
-  hold_end_signals();
+  hold_signals();
   process_exit_plan().run(ExitCause::Stop);
-  release_end_signals();
+  release_signals();
 }
 
-void hold_end_signals() {
+void hold_signals() {
   if (g_hold_depth++ > 0) return;
   sigset_t set;
-  end_signal_set(set);
+  sigfillset(&set);
+  for (int sig : kCrashSignals) sigdelset(&set, sig);
+  sigdelset(&set, SIGTRAP);
   sigprocmask(SIG_BLOCK, &set, &g_mask_before_hold);
 }
 
-void release_end_signals() {
+void release_signals() {
   if (g_hold_depth == 0 || --g_hold_depth > 0) return;
   sigprocmask(SIG_SETMASK, &g_mask_before_hold, nullptr);
 }

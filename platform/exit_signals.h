@@ -18,15 +18,16 @@ namespace platform {
 // the end and crash signals.
 ExitPlan& process_exit_plan();
 
-// Runs the process plan for a stop of the program's own, with the end
-// signals held, so that a signal meanwhile neither cuts an action short
+// Runs the process plan for a stop of the program's own, with the signals
+// held, so that a signal meanwhile neither cuts an action short
 // nor runs one twice (it takes effect afterwards).
 void run_process_exit_plan();
 
-// Defers the end signals until the matching release: a signal that arrives
-// in between takes effect at the last release. Nests.
-void hold_end_signals();
-void release_end_signals();
+// Holds every catchable signal but the crash signals until the matching
+// release: a signal that arrives in between takes effect at the last
+// release. Nests.
+void hold_signals();
+void release_signals();
 
 // SIGTSTP gives the terminal back before the process stops and takes it
 // again when continued; SIGCONT and (with `watch_resize`) SIGWINCH request

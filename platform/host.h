@@ -141,32 +141,27 @@ class Host {
   // only what was registered since.
   virtual void run_exit_plan() = 0;
 
-  // Defers the signals that would end the process while the returned
-  // guard lives: a sequence (a set of renames) that a signal must not cut
-  // in the middle. A signal that arrives meanwhile takes effect when the
-  // last guard goes. Guards nest.
-  class [[nodiscard]] SignalHold {
-   public:
-    explicit SignalHold(Host& host) : host_(&host) { host_->defer_signals(true); }
-    SignalHold(SignalHold&& other) noexcept : host_(other.host_) { other.host_ = nullptr; }
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-    SignalHold& operator=(SignalHold&&) = delete;
-    ~SignalHold() {
-      if (host_) host_->defer_signals(false);
-    }
-
-   private:
-    Host* host_;
-  };
-  SignalHold hold_signals() { return SignalHold(*this); }
+  // Holds every catchable signal from hold_signals to the matching
+  // release_signals (holds nest), for a sequence that must not be cut (a
+  // set of renames). A signal that arrives meanwhile takes effect at the
+  // last release. The crash signals are never held.
+  virtual void hold_signals() = 0;
+  virtual void release_signals() = 0;
 
   // Ends the process with `code`: runs the exit plan, flushes the output.
   [[noreturn]] virtual void terminate(int code) = 0;
+};
 
- protected:
-  // Holds (true) or releases (false) the ending signals; calls nest.
-  virtual void defer_signals(bool hold) = 0;
+// Holds the signals for the life of the object.
+class SignalHold {
+ public:
+  explicit SignalHold(Host& host) : host_(host) { host_.hold_signals(); }
+  ~SignalHold() { host_.release_signals(); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  Host& host_;
 };
 
 // The machine's own CONFIG.SYS, used when drive C: is not mapped.

@@ -383,12 +383,9 @@ ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }
 
 void PosixHost::run_exit_plan() { run_process_exit_plan(); }
 
-void PosixHost::defer_signals(bool hold) {
-  if (hold)
-    hold_end_signals();
-  else
-    release_end_signals();
-}
+void PosixHost::hold_signals() { platform::hold_signals(); }
+
+void PosixHost::release_signals() { platform::release_signals(); }
 
 void PosixHost::terminate(int code) {
   run_exit_plan();

@@ -47,12 +47,13 @@ class PosixHost : public Host {
   // handlers of the signals that end the process.
   ExitPlan& exit_plan() override;
   void run_exit_plan() override;
+  void hold_signals() override;
+  void release_signals() override;
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
 
  protected:
-  void defer_signals(bool hold) override;
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
   void flush_out();
 

@@ -70,6 +70,8 @@ class TestHost : public PosixHost {
   ErrorCode printer_write(std::span<const uint8_t> bytes) override;
   ExitPlan& exit_plan() override { return plan_; }
   void run_exit_plan() override;
+  void hold_signals() override { ++hold_depth_; }
+  void release_signals() override { --hold_depth_; }
   [[noreturn]] void terminate(int code) override;
 
   // ---- Faults. `nth` counts calls of that kind from now (1 = the next).
@@ -91,7 +93,7 @@ class TestHost : public PosixHost {
   std::vector<std::string> exit_steps;
   std::string output_at_exit;
   int exit_runs = 0;
-  // True while the program holds the ending signals (Host::hold_signals).
+  // True while the program holds the signals (Host::hold_signals).
   bool signals_held() const { return hold_depth_ > 0; }
 
   std::string output;                 // everything the program wrote to the console
@@ -104,9 +106,6 @@ class TestHost : public PosixHost {
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
   bool printer_fails = false;
-
- protected:
-  void defer_signals(bool hold) override { hold_depth_ += hold ? 1 : -1; }
 
  private:
   struct Fault {

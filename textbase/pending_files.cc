@@ -10,7 +10,7 @@ std::string PendingFiles::add(const std::string& final_name) {
 }
 
 platform::ErrorCode PendingFiles::commit() {
-  auto hold = rt_.host.hold_signals();
+  platform::SignalHold hold(rt_.host);
   for (size_t i = 0; i < entries_.size(); ++i) {
     platform::ErrorCode e = rt_.host.rename(entries_[i].temp_name, entries_[i].final_name);
     if (e != platform::kOk) {

@@ -186,8 +186,8 @@ TEST(ExitSignals, AnIgnoredSignalStaysIgnoredAndAHeldOneWaitsForTheRelease) {
     ExitToken save, removal;
     prepare(d, quc, save, removal);
     {
-      auto hold = host->hold_signals();
-      auto inner = host->hold_signals();
+      SignalHold hold(*host);
+      SignalHold inner(*host);
       ::raise(SIGTERM);
       // Still running: the rename sequence finishes first.
       write_file(d / "DONE", "");
