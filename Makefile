@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test demo bench fuzz sanitize clean
+.PHONY: all deps configure test demo bench fuzz sanitize clean install install-files uninstall
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,6 +55,29 @@ fuzz: deps
 	    $$scratch >build-fuzz/$$name.log 2>&1 || { tail -30 build-fuzz/$$name.log; exit 1; }; \
 	  grep -E "^(#[0-9]+.*DONE|Done)" build-fuzz/$$name.log | tail -1; \
 	done
+
+# Installation: the six programs and their man pages, under PREFIX (staged
+# under DESTDIR when set). `make uninstall` removes exactly these files.
+PREFIX  ?= /usr/local
+BINDIR  ?= $(PREFIX)/bin
+MANDIR  ?= $(PREFIX)/share/man
+PROGRAMS = quor quorconv quorcite quorsort quorview rtemsg
+MAN1     = quor.1 quorconv.1 quorcite.1 quorsort.1 quorview.1 rtemsg.1
+MAN5     = quor-textbase.5
+
+install: all install-files
+
+# Copies what `make` built; builds nothing itself.
+install-files:
+	@for p in $(PROGRAMS); do [ -x $(BUILD)/bin/$$p ] || { echo "$(BUILD)/bin/$$p is missing; run make first" >&2; exit 1; }; done
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)/man1 $(DESTDIR)$(MANDIR)/man5
+	install -m 755 $(addprefix $(BUILD)/bin/,$(PROGRAMS)) $(DESTDIR)$(BINDIR)
+	install -m 644 $(addprefix docs/man/,$(MAN1)) $(DESTDIR)$(MANDIR)/man1
+	install -m 644 $(addprefix docs/man/,$(MAN5)) $(DESTDIR)$(MANDIR)/man5
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR)$(BINDIR)/,$(PROGRAMS))
+	rm -f $(addprefix $(DESTDIR)$(MANDIR)/man1/,$(MAN1)) $(addprefix $(DESTDIR)$(MANDIR)/man5/,$(MAN5))
 
 sanitize:
 	$(MAKE) test BUILD=build-san CMAKE_FLAGS="-DQUOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"

@@ -1,6 +1,7 @@
 #include "cite/exclusion.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/text_file.h"
@@ -95,6 +96,15 @@ uint16_t ISEXCLUDED(const ExclusionTable& table, const Term& term) {
   for (uint16_t i = first; i < end; ++i)
     if (table.entries[i] == term) found = i;
   return found;
+}
+
+std::unique_ptr<ExclusionTable> load_exclusion(textbase::Runtime& rt, std::string_view name) {
+  std::unique_ptr<ExclusionTable> table(new (std::nothrow) ExclusionTable());
+  if (!table) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  LOADEXCLUSION(rt, name, *table);
+  SORTEXCLUSION(*table);
+  INDEXEXCLUSION(*table);
+  return table;
 }
 
 }  // namespace cite

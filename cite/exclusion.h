@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "textbase/records.h"
@@ -44,6 +45,10 @@ struct ExclusionTable {
 // Reads the file (opened read-only, file mode read/write again afterwards)
 // into the table. Failure to open or read it is the run-time error stop.
 void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable& table);
+
+// A table loaded from the file, sorted and indexed, ready for ISEXCLUDED.
+// A heap that cannot hold it is the run-time error stop.
+std::unique_ptr<ExclusionTable> load_exclusion(textbase::Runtime& rt, std::string_view name);
 
 // The entry a line of the exclusion file gives.
 textbase::Term exclusion_entry(std::string_view line);

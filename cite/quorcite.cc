@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cite/exclusion.h"
+#include "cite/indexer.h"
 #include "cite/term_builder.h"
 #include "platform/record_file.h"
 #include "textbase/citation_files.h"
@@ -19,49 +20,6 @@ using textbase::Runtime;
 
 namespace {
 
-constexpr const char* kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
-constexpr const char* kSyntax = "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
-
-const textbase::Term kThe = textbase::make_term("THE");
-const textbase::Term kAnd = textbase::make_term("AND");
-
-// Decides on each finished term: counts it, and cites it when it qualifies.
-class Indexer : public TermSink {
- public:
-  Indexer(Runtime& rt, const textbase::DOCTABLE& docs, const ExclusionTable* exclusion,
-          textbase::CitationSets& sets)
-      : rt_(rt), docs_(docs), exclusion_(exclusion), sets_(sets) {}
-
-  void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
-                  textbase::QUORADDR current_line) override {
-    ++examined;
-    if (!qualifies(term, length)) {
-      ++excluded;
-      return;
-    }
-    textbase::CITREC rec;
-    rec.term = term;
-    rec.where.doc = textbase::DOCNUMOF(rt_, docs_, start_line);
-    rec.where.line = textbase::DOCLINEOF(rt_, docs_, start_line);
-    sets_.lines_read = current_line;
-    textbase::CITE(rt_, sets_, rec);
-  }
-
-  int32_t examined = 0;
-  int32_t excluded = 0;
-
- private:
-  bool qualifies(const textbase::Term& term, int length) const {
-    if (length < 3) return false;
-    if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
-    return term != kThe && term != kAnd;
-  }
-
-  Runtime& rt_;
-  const textbase::DOCTABLE& docs_;
-  const ExclusionTable* exclusion_;
-  textbase::CitationSets& sets_;
-};
 
 // The exclusion file the parameters choose, or empty for none.
 std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,
@@ -71,7 +29,7 @@ std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& a
   if (second && !all && args[1] != "NOPLACE")
     return args[1].find('.') != std::string::npos ? args[1] : args[1] + ".QUX";
   if (all) return {};
-  return textbase::EXISTS(rt, names.qux) ? names.qux : std::string("QUOR.QUX");
+  return default_exclusion_file(rt, names);
 }
 
 template <typename T>
@@ -106,10 +64,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   std::unique_ptr<ExclusionTable> exclusion;
   std::string exclusion_name = choose_exclusion_file(rt, args, names);
   if (!exclusion_name.empty() && textbase::EXISTS(rt, exclusion_name)) {
-    exclusion = allocate<ExclusionTable>(rt);
-    LOADEXCLUSION(rt, exclusion_name, *exclusion);
-    SORTEXCLUSION(*exclusion);
-    INDEXEXCLUSION(*exclusion);
+    exclusion = load_exclusion(rt, exclusion_name);
     textbase::writeln(rt, "Loaded " + std::to_string(exclusion->count) + " items in term exclusion table.");
   }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textbase/runtime.h"
@@ -17,5 +18,11 @@ namespace cite {
 // Returns 0 after a complete run; an error stop or a run-time error stop ends
 // the program through the host with its own exit code.
 int run(textbase::Runtime& rt, const std::vector<std::string>& args);
+
+// The banner line and the syntax message (written after "*ERROR* " when
+// the parameters are missing, and alone for --help).
+inline constexpr std::string_view kBanner = "*** QUORCITE *** QUOR Text Citation Indexing Utility ***";
+inline constexpr std::string_view kSyntax =
+    "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]";
 
 }  // namespace cite

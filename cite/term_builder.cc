@@ -80,7 +80,8 @@ void TermBuilder::finish() {
   NEWTERM();
 }
 
-void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder) {
+void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
+              const std::function<void(textbase::QUORADDR lines)>& progress) {
   constexpr size_t bytes = kReadBufferRecords * textbase::kLineRecSize;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
   if (!buffer) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
@@ -89,6 +90,7 @@ void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& bui
     textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done), qut);
     for (size_t i = 0; i < done; ++i)
       builder.scan_line(textbase::decode_linerec(buffer.get() + i * textbase::kLineRecSize));
+    if (progress) progress(builder.current_line());
     bool at_end = false;
     textbase::check(rt, qut.eof(at_end), qut);
     if (at_end) break;

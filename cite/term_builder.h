@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -74,7 +75,9 @@ inline constexpr size_t kReadBufferRecords = 749;
 
 // Reads the open text file `qut` from its current position to its end in
 // blocks of 749 records and scans every line, then ends an open term. A read
-// failure is the run-time error stop.
-void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder);
+// failure is the run-time error stop. `progress`, when given, is called
+// after each block with the number of lines scanned so far.
+void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
+              const std::function<void(textbase::QUORADDR lines)>& progress = {});
 
 }  // namespace cite

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conv/state.h"
@@ -15,6 +16,11 @@ namespace conv {
 // (terminate), after the exit plan has removed the temporary files, so an
 // earlier textbase of that name is left as it was.
 int run(ConvState& s, const std::vector<std::string>& args);
+
+// The banner line and the syntax message (written after "*ERROR* " when
+// the parameters are missing, and alone for --help).
+inline constexpr std::string_view kBanner = "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***";
+inline constexpr std::string_view kSyntax = "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>";
 
 // The line written after the banner when more than two parameters are
 // given (`extra` of them past the second): they are ignored, and a file

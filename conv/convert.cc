@@ -20,6 +20,63 @@ void new_line(ConvState& s) {
   s.column = 0;
   s.first_col = s.last_col = 0;
   s.line_truncated = false;
+  s.wrap_skip_spaces = false;
+}
+
+// The first and last columns of the line holding a character other than a
+// space, over the columns 1 to `upto`.
+void mark_columns(ConvState& s, size_t upto) {
+  s.first_col = s.last_col = 0;
+  for (size_t c = 1; c <= upto; ++c) {
+    if (s.line[c - 1] == ' ') continue;
+    if (s.first_col == 0) s.first_col = static_cast<uint8_t>(c);
+    s.last_col = static_cast<uint8_t>(c);
+  }
+}
+
+// The line is full (80 columns) and more text follows: it ends after its
+// last space, and what stood after that space begins the next line. A line
+// whose only spaces are its indentation is broken at column 80, as is a
+// word of more than 80 characters.
+void wrap_line(ConvState& s) {
+  size_t space = 0;  // 1-based column of the last space after the first character
+  for (size_t c = textbase::kLineWidth; c > s.first_col; --c)
+    if (s.line[c - 1] == ' ') {
+      space = c;
+      break;
+    }
+  std::array<char, textbase::kLineWidth> carried;
+  size_t keep = 0;
+  if (space != 0) {
+    keep = textbase::kLineWidth - space;
+    std::memcpy(carried.data(), s.line.data() + space, keep);
+    std::memset(s.line.data() + space, ' ', keep);
+    mark_columns(s, space);
+  }
+  ENDLINE(s);
+  ++s.wrapped_lines;
+  std::memcpy(s.line.data(), carried.data(), keep);
+  s.column = keep;
+  mark_columns(s, keep);
+}
+
+// With wrapping on, makes room for printable byte b before it is placed:
+// breaks a full line. False when b is a space to drop (at a break).
+bool wrap_before(ConvState& s, uint8_t b) {
+  if (s.wrap_skip_spaces) {
+    if (b == ' ') return false;
+    s.wrap_skip_spaces = false;
+  }
+  if (s.column < textbase::kLineWidth) return true;
+  if (b == ' ') {
+    // The break falls on this space: the line ends as it stands.
+    ENDLINE(s);
+    ++s.wrapped_lines;
+    s.wrap_skip_spaces = true;
+    return false;
+  }
+  wrap_line(s);
+  return true;
 }
 
 // A carriage return, and a line feed that does not directly follow one: the
@@ -38,6 +95,20 @@ void form_feed(ConvState& s) {
 }
 
 void tab(ConvState& s) {
+  if (s.wrap) {
+    // A tab past column 80 is a space at the break; tabs expand before
+    // wrapping, so a line never holds more than 80 columns.
+    if (s.wrap_skip_spaces) return;
+    uint64_t next = s.column + 8 - s.column % 8;
+    if (next <= textbase::kLineWidth) {
+      s.column = next;
+      return;
+    }
+    ENDLINE(s);
+    ++s.wrapped_lines;
+    s.wrap_skip_spaces = true;
+    return;
+  }
   if (s.column > textbase::kLineWidth) {
     textbase::BEEP(s.rt);
     return;
@@ -82,6 +153,7 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
     bool after_cr = s.after_cr;
     s.after_cr = b == 13;
     if (b >= 32) {
+      if (s.wrap && !wrap_before(s, b)) continue;
       uint64_t c = ++s.column;
       if (c <= textbase::kLineWidth) {
         s.line[c - 1] = static_cast<char>(b);
@@ -135,10 +207,9 @@ void BIOPUT(ConvState& s) {
   size_t done = 0;
   check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done), s.qut);
   if (done < s.out_count) {
+    // The record file goes on after the last whole record written, so what
+    // follows stays on record boundaries instead of after a torn record.
     textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
-    // Back to the end of the last whole record, so that what follows stays
-    // on record boundaries instead of after a torn record.
-    check(s.rt, s.qut.seek(s.qut.position()), s.qut);
   }
   s.out_count = 0;
 }
@@ -157,16 +228,7 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
   check(rt, s.input.open(path, 1, rt.open_mode()), s.input);
   textbase::SETREADWRITE(rt);
 
-  ++s.documents;
-  if (s.documents > textbase::kMaxDocuments) textbase::ERRORSTOP(rt, "Maximum document limit exceeded.");
-
-  start_document(s);
-  s.docs->count = s.documents;
-  textbase::DocEntry& e = (*s.docs)[s.documents];
-  e.name.fill(' ');
-  std::memcpy(e.name.data(), entry.name.data(), entry.name.size() < 12 ? entry.name.size() : 12);
-  e.first_line = s.lines_total + 1;
-
+  begin_document(s, entry.name);
   for (;;) {
     size_t got = 0;
     check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got), s.input);
@@ -177,11 +239,26 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
     if (at_end) break;
   }
   check(rt, s.input.close(), s.input);
+  end_document(s, entry.size);
+}
+
+void begin_document(ConvState& s, std::string_view file_name) {
+  ++s.documents;
+  if (s.documents > textbase::kMaxDocuments) textbase::ERRORSTOP(s.rt, "Maximum document limit exceeded.");
+
+  start_document(s);
+  s.docs->count = s.documents;
+  textbase::DocEntry& e = (*s.docs)[s.documents];
+  e.name.fill(' ');
+  std::memcpy(e.name.data(), file_name.data(), file_name.size() < 12 ? file_name.size() : 12);
+  e.first_line = s.lines_total + 1;
+}
+
+void end_document(ConvState& s, int64_t bytes) {
   // A last line without a line end is converted like any other.
   if (s.column > 0) ENDLINE(s);
-
-  e.line_count = s.doc_lines;
-  s.input_bytes += entry.size;
+  (*s.docs)[s.documents].line_count = s.doc_lines;
+  s.input_bytes += bytes;
 }
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {

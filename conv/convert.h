@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "conv/state.h"
 #include "textbase/records.h"
@@ -23,6 +24,15 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry);
 
 // Starts a document: no lines, no form feed, a fresh line.
 void start_document(ConvState& s);
+
+// A document whose bytes the caller supplies (the quor front door reads and
+// transcodes its files itself): begin_document counts it and gives it its
+// table entry, named by the first 12 characters of `file_name`;
+// convert_bytes takes its bytes in order; end_document converts a last line
+// without a line end and completes the entry, adding `bytes` to the input
+// total. CONVERTDOC is the same three steps over a file it reads.
+void begin_document(ConvState& s, std::string_view file_name);
+void end_document(ConvState& s, int64_t bytes);
 // The character handler over a block of input bytes, in order.
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count);
 

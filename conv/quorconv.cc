@@ -35,10 +35,10 @@ std::string extra_parameters_note(size_t extra) {
 int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::Runtime& rt = s.rt;
   textbase::clear_screen(rt);
-  writeln(rt, "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***");
+  writeln(rt, kBanner);
   writeln(rt);
   writeln(rt);
-  if (args.size() < 2) textbase::ERRORSTOP(rt, "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>");
+  if (args.size() < 2) textbase::ERRORSTOP(rt, kSyntax);
   if (args.size() > 2) writeln(rt, extra_parameters_note(args.size() - 2));
 
   textbase::TIMERRESET(rt.timer);

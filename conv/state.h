@@ -72,6 +72,14 @@ struct ConvState {
   uint8_t first_col = 0, last_col = 0;
   bool line_truncated = false;
 
+  // ---- Wrapping, an option of the quor front door (QUORCONV leaves it off):
+  // a line longer than 80 columns goes on as the next line instead of being
+  // cut, broken after its last space at or before column 80 (a longer word
+  // at column 80). The spaces at a break are dropped.
+  bool wrap = false;
+  bool wrap_skip_spaces = false;  // after a break at a space: drop the spaces that follow
+  int64_t wrapped_lines = 0;      // lines that went on as a further line
+
   // On from a form feed to the next line end of the document.
   bool form_feed = false;
   // The previous byte of this document was a carriage return, so a line

@@ -16,18 +16,28 @@ void write_line(std::string_view text) {
   write_text("\n");
 }
 
+constexpr std::string_view kSyntax = "Syntax: RTEMSG <runtime-error#>";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The package version comes from the build as a definition, so that this
+  // program needs nothing of the others' libraries to answer --version.
+  const std::string_view first = argc >= 2 ? argv[1] : "";
+  if (first == "--version") {
+    write_line("rtemsg (QUOR Desk) " QUOR_VERSION);
+    return 0;
+  }
+
   write_text("*** RTEMSG *** Turbo Pascal Version ");
   write_text("6.0");
   write_text(" Runtime Error Analyzer ***");
   write_line("");
   write_line("");
 
-  if (argc < 2) {
-    write_line("Syntax: RTEMSG <runtime-error#>");
-    return 1;
+  if (argc < 2 || first == "--help" || first == "-h") {
+    write_line(kSyntax);
+    return argc < 2 ? 1 : 0;
   }
 
   // Only the first parameter counts; any further ones are ignored.

@@ -109,7 +109,7 @@ struct ExitStep {
 
 class ExitPlan {
  public:
-  static constexpr int kSlots = 24;
+  static constexpr int kSlots = 64;
 
   ExitPlan() = default;
   ExitPlan(const ExitPlan&) = delete;

@@ -51,6 +51,19 @@ struct FindEntry {
   int32_t size = 0;   // size in bytes (clamped to 32-bit signed)
 };
 
+// One entry of a folder listing for a walk over a tree: the name and what
+// it leads to, symbolic links followed. `link` says the name itself is a
+// link; device and inode identify the file or folder reached, so that a walk
+// can tell a folder it is already inside.
+struct FolderEntry {
+  enum class Kind : uint8_t { File, Folder, Other, Broken };  // Broken: a link to nothing
+  std::string name;
+  Kind kind = Kind::Other;
+  bool link = false;
+  uint64_t device = 0, inode = 0;
+  uint64_t size = 0;
+};
+
 // Local date and time of day, in the parts the DOS clock services give.
 struct DateTime {
   uint16_t year = 1980, month = 1, day = 1, weekday = 2;  // weekday 0 = Sunday
@@ -100,6 +113,11 @@ class Host {
   // (or kPathNotFound when the directory itself is missing).
   virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
+  // Lists every entry of folder `folder` but "." and "..", in host order.
+  // A folder that is missing or unreadable gives its error.
+  virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;
+  // What `name` leads to, as one entry of its folder would show it.
+  virtual ErrorCode path_entry(std::string_view name, FolderEntry& out) = 0;
   // True when drive letter `drive` (A to Z) is mapped to a host directory.
   virtual bool drive_mapped(char drive) = 0;
 
@@ -127,6 +145,9 @@ class Host {
   // ---- Console: program text to standard output, in order.
   virtual void out(std::string_view text) = 0;
   virtual bool out_is_terminal() = 0;
+  // Diagnostics and progress to standard error, unbuffered.
+  virtual void err(std::string_view text) = 0;
+  virtual bool err_is_terminal() = 0;
   virtual Keyboard& keyboard() = 0;
 
   // ---- Printer LPT1: opened at the first write, bytes passed unchanged.

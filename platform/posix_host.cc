@@ -249,6 +249,59 @@ ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<
   return out.empty() ? kFileNotFound : kOk;
 }
 
+namespace {
+
+// The entry `name` of a folder as `path` shows it: lstat says whether it is a
+// link, stat what it leads to.
+FolderEntry entry_at(const std::string& path, std::string name) {
+  FolderEntry e;
+  e.name = std::move(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return e;
+  e.link = S_ISLNK(st.st_mode);
+  if (e.link && ::stat(path.c_str(), &st) != 0) {
+    e.kind = FolderEntry::Kind::Broken;
+    return e;
+  }
+  e.kind = S_ISREG(st.st_mode)   ? FolderEntry::Kind::File
+           : S_ISDIR(st.st_mode) ? FolderEntry::Kind::Folder
+                                 : FolderEntry::Kind::Other;
+  e.device = static_cast<uint64_t>(st.st_dev);
+  e.inode = static_cast<uint64_t>(st.st_ino);
+  e.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  return e;
+}
+
+}  // namespace
+
+ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntry>& out) {
+  out.clear();
+  std::string path;
+  ErrorCode e = to_host(folder, false, path);
+  if (e != kOk) return e == kFileNotFound ? kPathNotFound : e;
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  if (path.back() != '/') path.push_back('/');
+  while (dirent* ent = ::readdir(d)) {
+    std::string name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    out.push_back(entry_at(path + name, name));
+  }
+  ::closedir(d);
+  return kOk;
+}
+
+ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e != kOk) return e;
+  std::string dir, last;
+  split_path(path, dir, last);
+  out = entry_at(path, last);
+  if (out.kind == FolderEntry::Kind::Other && out.device == 0 && out.inode == 0) return kFileNotFound;
+  return kOk;
+}
+
 bool PosixHost::drive_mapped(char drive) {
   return !setting(std::string("QUOR_DRIVE_") + static_cast<char>(std::toupper(drive))).empty();
 }
@@ -341,6 +394,21 @@ void PosixHost::flush_out() {
 }
 
 bool PosixHost::out_is_terminal() { return ::isatty(1) == 1; }
+
+void PosixHost::err(std::string_view text) {
+  // Standard output first, so that the two streams keep their order on a
+  // terminal they share.
+  flush_out();
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(2, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+bool PosixHost::err_is_terminal() { return ::isatty(2) == 1; }
 
 Keyboard& PosixHost::keyboard() {
   flush_out();

@@ -27,6 +27,8 @@ class PosixHost : public Host {
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
+  ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
 
   void set_handle_limit(int n) override;
@@ -38,6 +40,8 @@ class PosixHost : public Host {
 
   void out(std::string_view text) override;
   bool out_is_terminal() override;
+  void err(std::string_view text) override;
+  bool err_is_terminal() override;
   Keyboard& keyboard() override;
   // Replaces the keyboard (the viewer attaches its terminal keyboard).
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }

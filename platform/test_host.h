@@ -66,6 +66,8 @@ class TestHost : public PosixHost {
   std::string setting(std::string_view name) override;
   void out(std::string_view text) override { output.append(text); }
   bool out_is_terminal() override { return false; }
+  void err(std::string_view text) override { errors.append(text); }
+  bool err_is_terminal() override { return err_terminal; }
   Keyboard& keyboard() override { return keys; }
   ErrorCode printer_write(std::span<const uint8_t> bytes) override;
   ExitPlan& exit_plan() override { return plan_; }
@@ -97,6 +99,8 @@ class TestHost : public PosixHost {
   bool signals_held() const { return hold_depth_ > 0; }
 
   std::string output;                 // everything the program wrote to the console
+  std::string errors;                 // everything written to standard error
+  bool err_terminal = false;          // what err_is_terminal() reports
   std::vector<uint8_t> printed;       // everything sent to LPT1
   ScriptedKeyboard keys;
   std::map<std::string, std::string> settings;  // environment as the program sees it

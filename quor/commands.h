@@ -12,7 +12,7 @@
 
 namespace quor {
 
-inline constexpr std::string_view kVersion = "2.0c";
+inline constexpr std::string_view kVersion = QUOR_VERSION;  // from the build
 
 using Args = std::span<const std::string>;
 

@@ -20,7 +20,6 @@ using namespace textbase;
 
 namespace {
 
-constexpr const char* kSyntax = "Syntax: QUORSORT <quor-fileset-name> [NOPLACE]";
 
 // The run state of one QUORSORT run.
 struct QuorSort {
@@ -56,7 +55,7 @@ void index_hash_set(Runtime& rt, QuorSort& q, char c) {
 
 int run(Runtime& rt, const std::vector<std::string>& args) {
   clear_screen(rt);
-  writeln(rt, "*** QUORSORT *** QUOR Index Sort/Build Utility ***");
+  writeln(rt, kBanner);
   writeln(rt);
   SETHANDLES(rt);
   const int32_t capacity = kSortCapacity;

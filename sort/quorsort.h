@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textbase/runtime.h"
@@ -19,5 +20,10 @@ namespace sort {
 // Returns 0 after a complete run; an error stop or a run-time error stop ends
 // the program through the host with its own exit code.
 int run(textbase::Runtime& rt, const std::vector<std::string>& args);
+
+// The banner line and the syntax message (written after "*ERROR* " when
+// the base name is missing, and alone for --help).
+inline constexpr std::string_view kBanner = "*** QUORSORT *** QUOR Index Sort/Build Utility ***";
+inline constexpr std::string_view kSyntax = "Syntax: QUORSORT <quor-fileset-name> [NOPLACE]";
 
 }  // namespace sort

@@ -115,13 +115,20 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
   s.last = kHighValue;
   uint8_t* area = s.areas[0].get();
   platform::RecordFile& out = run_file(s);
+  // The records that are kept close up at the front of the area, which then
+  // goes to the run file in one write.
+  size_t kept = 0;
   for (int pos = 1; pos <= s.area_count[0]; ++pos) {
     const uint8_t* rec = record_at(area, pos);
     if (same(rec, s.last)) continue;
-    size_t done = 0;
-    check(rt, out.write_block(rec, 1, done), out);
-    if (done != 1) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
     take_last(s, rec);
+    std::memmove(area + kept * kRec, rec, kRec);
+    ++kept;
+  }
+  if (kept > 0) {
+    size_t done = 0;
+    check(rt, out.write_block(area, kept, done), out);
+    if (done != kept) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
   }
   check(rt, out.close(), out);
 }

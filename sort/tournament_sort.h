@@ -95,9 +95,10 @@ void XSplit(textbase::Runtime& rt, SortState& s, platform::RecordFile& work);
 // stable, which is harmless: equal records are identical).
 void SORTTAREA(uint8_t* area, uint16_t n);
 
-// Writes the single loaded area to the run file record by record, dropping
-// duplicates, and closes the file. A write of other than one record stops
-// with "WRITETAREA1: Unable to write record".
+// Writes the single loaded area to the run file, dropping duplicates, and
+// closes the file. The records kept are written in one block (the area is
+// reordered for it); fewer records written than kept stops with
+// "WRITETAREA1: Unable to write record".
 void WRITETAREA1(textbase::Runtime& rt, SortState& s);
 
 // The tournament over the loaded areas into the run file, dropping

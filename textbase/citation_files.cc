@@ -56,11 +56,10 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   size_t done = 0;
   check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
   if (done < s.count) {
+    // A disk that filled up may have taken part of a record; the record
+    // file's next write starts on the record boundary again, so no partial
+    // record ever stands between whole ones.
     writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
-    // A disk that filled up may have taken part of a record; the next write
-    // starts on the record boundary again, so no partial record ever stands
-    // between whole ones.
-    check(rt, s.file.seek(s.file.position()), s.file);
   }
   s.count = 0;
 }

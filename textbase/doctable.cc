@@ -1,8 +1,14 @@
 #include "textbase/doctable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textbase {
+
+namespace {
+// DOCRECs read in one call while loading the table (about 106 KB).
+constexpr size_t kLoadBlockRecords = 64;
+}  // namespace
 
 void DOCTABLE::index() {
   ascending = true;
@@ -18,21 +24,26 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   SETREADONLY(rt);
   check(rt, qud.open(name, kDocRecSize, rt.open_mode()), qud);
   SETREADWRITE(rt);
+  // Every record up to the end of the file or the table's limit, read in
+  // blocks; at least one, so an empty file is the read past the end (100).
+  uint64_t records = 0;
+  check(rt, qud.size(records), qud);
+  const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kMaxDocuments));
+  std::vector<uint8_t> block(kLoadBlockRecords * kDocRecSize);
   int n = 0;
-  std::vector<uint8_t> buf(kDocRecSize);
-  for (;;) {
-    check(rt, qud.seek(static_cast<uint64_t>(n)), qud);
-    check(rt, qud.read_record(buf.data()), qud);
-    ++n;
-    DOCREC r = decode_docrec(buf.data());
-    if (show) show(std::string_view(r.name.data(), r.name.size()));
-    DocEntry& e = table[n];
-    e.name = r.name;
-    e.first_line = r.first_line;
-    e.line_count = r.line_count;
-    bool at_end = false;
-    check(rt, qud.eof(at_end), qud);
-    if (at_end || n >= kMaxDocuments) break;
+  while (n < total) {
+    size_t want = std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)), done = 0;
+    check(rt, qud.read_block(block.data(), want, done), qud);
+    if (done < want) runtime_error_stop(rt, platform::kDiskRead, qud.name());
+    for (size_t i = 0; i < done; ++i) {
+      ++n;
+      DOCREC r = decode_docrec(block.data() + i * kDocRecSize);
+      if (show) show(std::string_view(r.name.data(), r.name.size()));
+      DocEntry& e = table[n];
+      e.name = r.name;
+      e.first_line = r.first_line;
+      e.line_count = r.line_count;
+    }
   }
   table.count = n;
   table.index();

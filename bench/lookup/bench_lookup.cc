@@ -18,9 +18,9 @@
 #include "platform/posix_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/runtime.h"
-#include "view/retrieval/boolean_query.h"
-#include "view/retrieval/term_lookup.h"
-#include "view/retrieval/tests/index_fixture.h"
+#include "query/boolean_query.h"
+#include "query/term_lookup.h"
+#include "query/tests/index_fixture.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ std::string term_of(char c, int n) {
 
 struct Index {
   Index() : rt(host) {
-    std::vector<view::fixture::IndexTerm> terms;
+    std::vector<query::fixture::IndexTerm> terms;
     for (char c = 'A'; c <= 'Z'; ++c) {
       if (c == 'Q') {
-        terms.push_back({"QUANTUM", view::fixture::lines_of(1, kSetCitations)});
+        terms.push_back({"QUANTUM", query::fixture::lines_of(1, kSetCitations)});
         continue;
       }
       if (c == 'Z') {
@@ -58,8 +58,8 @@ struct Index {
         names.push_back(term_of(c, n));
       }
     }
-    view::fixture::write_index(dir / "CAP", view::fixture::build_index(std::move(terms)));
-    open = std::make_unique<view::fixture::OpenIndex>(rt, dir / "CAP");
+    query::fixture::write_index(dir / "CAP", query::fixture::build_index(std::move(terms)));
+    open = std::make_unique<query::fixture::OpenIndex>(rt, dir / "CAP");
     // Typed prefixes of 1 to 6 letters of index terms, and some that fit none.
     for (size_t i = 0; i < names.size(); i += 97) {
       prefixes.push_back(names[i].substr(0, 1 + i % 6));
@@ -70,7 +70,7 @@ struct Index {
   testsupport::TempDir dir;
   CountingHost host;
   textbase::Runtime rt;
-  std::unique_ptr<view::fixture::OpenIndex> open;
+  std::unique_ptr<query::fixture::OpenIndex> open;
   std::vector<std::string> names, prefixes;      // sets A to Y
   std::vector<std::string> z_names, z_prefixes;  // set Z
 };
@@ -94,7 +94,7 @@ void near_lookups(benchmark::State& state, const std::vector<std::string>& texts
   for (const std::string& p : texts) typed.push_back(textbase::make_term(p));
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(view::NEARTERMOF(idx.rt, idx.open->files, typed[i]));
+    benchmark::DoNotOptimize(query::NEARTERMOF(idx.rt, idx.open->files, typed[i]));
     i = (i + 1) % typed.size();
   }
   report(state, idx, reads);
@@ -108,7 +108,7 @@ void term_lookups(benchmark::State& state, const std::vector<std::string>& names
   auto list = std::make_unique<view::CitationList>();
   size_t i = 0;
   for (auto _ : state) {
-    view::QUORTERM(idx.rt, idx.open->files, terms[i], *list);
+    query::QUORTERM(idx.rt, idx.open->files, terms[i], *list);
     benchmark::DoNotOptimize(list->count);
     i = (i + 1) % terms.size();
   }
@@ -133,7 +133,7 @@ void BM_QUORTERM_LargestTerm(benchmark::State& state) {
   textbase::Term t = textbase::make_term("QUANTUM");
   auto list = std::make_unique<view::CitationList>();
   for (auto _ : state) {
-    view::QUORTERM(idx.rt, idx.open->files, t, *list);
+    query::QUORTERM(idx.rt, idx.open->files, t, *list);
     benchmark::DoNotOptimize(list->count);
   }
   report(state, idx, reads);
@@ -144,12 +144,12 @@ void BM_EVALQUERY(benchmark::State& state) {
   Index& idx = index();
   const int64_t reads = idx.host.reads;
   std::string text = idx.names[5] + " " + idx.names[5 + 1024] + "," + idx.names[40000] + "&" + idx.names[300];
-  view::QueryTable table;
+  query::QueryTable table;
   view::TermLabels labels;
-  view::PARSEQUERY(text, table, labels);
+  query::PARSEQUERY(text, table, labels);
   auto result = std::make_unique<view::CitationList>();
   for (auto _ : state) {
-    view::EVALQUERY(idx.rt, idx.open->files, table, 1, *result);
+    query::EVALQUERY(idx.rt, idx.open->files, table, 1, *result);
     benchmark::DoNotOptimize(result->count);
   }
   report(state, idx, reads);

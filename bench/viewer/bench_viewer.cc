@@ -21,8 +21,8 @@
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
-#include "view/core/commands.h"
-#include "view/core/quorview.h"
+#include "view/retrieval/commands.h"
+#include "view/quorview.h"
 #include "view/core/view_state.h"
 
 namespace {
@@ -113,7 +113,7 @@ int main() {
   ScriptKeyboard keyboard(con);
   host.set_keyboard(&keyboard);
   view::ViewState st(host, con);
-  st.names = textbase::SETNAMES("BENCH");
+  st.textbase.names = textbase::SETNAMES("BENCH");
   view::OPENTEXTBASE(st);
   con.open_display();
   st.user_cits->count = 0;

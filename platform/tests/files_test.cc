@@ -115,6 +115,179 @@ TEST(RecordFiles, InjectedShortWriteReportsFewerRecords) {
   EXPECT_EQ(f.write_block("aabbccdd", 4, done), kDiskWrite);
 }
 
+// A test host that counts the file calls a record file makes.
+class CallCountingHost : public TestHost {
+ public:
+  ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override {
+    ++reads;
+    return TestHost::read(h, buf, bytes, done);
+  }
+  ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override {
+    ++writes;
+    return TestHost::write(h, buf, bytes, done);
+  }
+  ErrorCode seek(Handle h, uint64_t offset) override {
+    ++seeks;
+    return TestHost::seek(h, offset);
+  }
+  ErrorCode file_size(Handle h, uint64_t& bytes) override {
+    ++sizes;
+    return TestHost::file_size(h, bytes);
+  }
+  int calls() const { return reads + writes + seeks + sizes; }
+  int reads = 0, writes = 0, seeks = 0, sizes = 0;
+};
+
+// Record n of a test file: four bytes that name it.
+std::string record_of(int n) {
+  return std::to_string(10000 + n % 10000).substr(1);
+}
+
+std::string records_from(int first, int last) {
+  std::string s;
+  for (int n = first; n <= last; ++n) s += record_of(n);
+  return s;
+}
+
+// Records of 4 bytes: the buffer holds 8192 of them.
+constexpr int kPerBuffer = static_cast<int>(RecordFile::kBufferBytes / 4);
+
+TEST(BufferedRecordFiles, AReaderCostsOneReadPerBufferAndTheEndTestNoCallPerRecord) {
+  TempDir dir;
+  const int n = 2 * kPerBuffer + 10;
+  write_file(dir / "R.DAT", records_from(1, n) + "xy");  // a torn record at the end
+  CallCountingHost host;
+  RecordFile f(host);
+  ASSERT_EQ(f.open(dir / "R.DAT", 4, OpenMode::ReadOnly), kOk);
+  std::string got;
+  char buf[4];
+  for (bool at_end = false; !at_end;) {
+    ASSERT_EQ(f.read_record(buf), kOk);
+    got.append(buf, 4);
+    ASSERT_EQ(f.eof(at_end), kOk);
+  }
+  EXPECT_EQ(got, records_from(1, n));
+  EXPECT_EQ(f.read_record(buf), kDiskRead);  // the torn record is not one
+  EXPECT_EQ(f.position(), static_cast<uint64_t>(n));
+  EXPECT_EQ(host.reads, 3);
+  EXPECT_EQ(host.sizes, 1);
+  EXPECT_EQ(host.seeks, 0);
+
+  // Seeks that land inside the buffer cost nothing; one outside it reads once.
+  int before = host.calls();
+  ASSERT_EQ(f.seek(n - 1), kOk);
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), record_of(n));
+  ASSERT_EQ(f.seek(n - 5), kOk);
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), record_of(n - 4));
+  EXPECT_EQ(host.calls(), before);
+  ASSERT_EQ(f.seek(0), kOk);
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), record_of(1));
+  EXPECT_EQ(host.calls(), before + 2);  // one seek, one read
+
+  // A block read as large as the buffer goes straight to the caller.
+  std::string big(RecordFile::kBufferBytes + 8, '\0');
+  size_t done = 0;
+  ASSERT_EQ(f.seek(kPerBuffer + 1), kOk);
+  before = host.reads;
+  ASSERT_EQ(f.read_block(big.data(), kPerBuffer + 2, done), kOk);
+  EXPECT_EQ(done, static_cast<size_t>(kPerBuffer + 2));
+  EXPECT_EQ(big, records_from(kPerBuffer + 2, 2 * kPerBuffer + 3));
+  EXPECT_EQ(host.reads, before + 1);
+}
+
+TEST(BufferedRecordFiles, RecordWritesGoOutOneBufferAtATimeAndAtClose) {
+  TempDir dir;
+  CallCountingHost host;
+  RecordFile f(host);
+  ASSERT_EQ(f.create(dir / "W.DAT", 4), kOk);
+  const int n = 2 * kPerBuffer + 3;
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(f.write_record(record_of(i).data()), kOk);
+  EXPECT_EQ(host.writes, 2);
+  uint64_t records = 0;
+  bool at_end = false;
+  ASSERT_EQ(f.eof(at_end), kOk);  // the size counts the waiting records
+  EXPECT_TRUE(at_end);
+  EXPECT_EQ(host.sizes, 0);
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(host.writes, 3);
+  EXPECT_EQ(testsupport::read_file(dir / "W.DAT"), records_from(1, n));
+
+  // Overwriting in place, reading back through the same file, then appending.
+  ASSERT_EQ(f.open(dir / "W.DAT", 4, OpenMode::ReadWrite), kOk);
+  char buf[4];
+  ASSERT_EQ(f.read_record(buf), kOk);  // fills the read-ahead
+  ASSERT_EQ(f.seek(1), kOk);
+  ASSERT_EQ(f.write_record("AAAA"), kOk);
+  ASSERT_EQ(f.write_record("BBBB"), kOk);
+  ASSERT_EQ(f.seek(1), kOk);  // a read sees what waits to be written
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), "AAAA");
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), "BBBB");
+  ASSERT_EQ(f.read_record(buf), kOk);
+  EXPECT_EQ(std::string(buf, 4), record_of(4));
+  ASSERT_EQ(f.seek(static_cast<uint64_t>(n)), kOk);
+  ASSERT_EQ(f.write_record("ZZZZ"), kOk);
+  ASSERT_EQ(f.size(records), kOk);
+  EXPECT_EQ(records, static_cast<uint64_t>(n + 1));
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(testsupport::read_file(dir / "W.DAT"), record_of(1) + "AAAABBBB" + records_from(4, n) + "ZZZZ");
+}
+
+TEST(BufferedRecordFiles, AFlushThatComesBackShortIsError101AndKeepsRecordsWhole) {
+  TempDir dir;
+  TestHost host;
+  RecordFile f(host);
+  ASSERT_EQ(f.create(dir / "S.DAT", 4), kOk);
+  for (int i = 1; i <= 5; ++i) ASSERT_EQ(f.write_record(record_of(i).data()), kOk);
+  // Half of 20 bytes reach the disk: two whole records and half of one.
+  host.fault_write(1, WriteFault::Short);
+  EXPECT_EQ(f.seek(9), kDiskWrite);
+  EXPECT_EQ(f.position(), 2u);  // after the last whole record written
+  // What follows starts on the record boundary, over the torn half.
+  ASSERT_EQ(f.write_record("CCCC"), kOk);
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(testsupport::read_file(dir / "S.DAT"), records_from(1, 2) + "CCCC");
+
+  // A flush at close that comes back short is reported by close.
+  ASSERT_EQ(f.create(dir / "S.DAT", 4), kOk);
+  ASSERT_EQ(f.write_record("AAAA"), kOk);
+  host.fault_write(1, WriteFault::Short);
+  EXPECT_EQ(f.close(), kDiskWrite);
+  EXPECT_EQ(testsupport::read_file(dir / "S.DAT"), "AA");  // the torn half, as the disk took it
+}
+
+TEST(BufferedRecordFiles, AFailedFlushInsideAWriteIsReportedByThatWrite) {
+  TempDir dir;
+  TestHost host;
+  RecordFile f(host);
+  ASSERT_EQ(f.create(dir / "F.DAT", 4), kOk);
+  host.fault_write(1, WriteFault::Fail);
+  ErrorCode e = kOk;
+  int written = 0;
+  while (e == kOk && written < kPerBuffer + 1) e = f.write_record(record_of(++written).data());
+  // The record that filled the buffer got the host's failure.
+  EXPECT_EQ(e, kDiskWrite);
+  EXPECT_EQ(written, kPerBuffer);
+  EXPECT_EQ(f.position(), 0u);
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(testsupport::read_file(dir / "F.DAT"), "");
+
+  // A block write first sends what waits, and reports that failure.
+  ASSERT_EQ(f.create(dir / "F.DAT", 4), kOk);
+  ASSERT_EQ(f.write_record("AAAA"), kOk);
+  host.fault_write(1, WriteFault::Fail);
+  size_t done = 9;
+  EXPECT_EQ(f.write_block("BBBBCCCC", 2, done), kDiskWrite);
+  EXPECT_EQ(done, 0u);
+  ASSERT_EQ(f.write_block("BBBBCCCC", 2, done), kOk);
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(testsupport::read_file(dir / "F.DAT"), "BBBBCCCC");
+}
+
 struct TextCase {
   const char* name;
   std::string bytes;

@@ -16,9 +16,9 @@
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
 #include "textbase/hashdir.h"
-#include "view/core/textbase_check.h"
-#include "view/retrieval/index_reader.h"
-#include "view/retrieval/term_lookup.h"
+#include "query/textbase_check.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ using fuzzviewer::write_textbase;
 bool expected_open_stop(const fuzzviewer::Viewer& v, int code) {
   if (fuzzviewer::runtime_stop(v.host, code, 100)) return true;  // .QUD without a record
   if (code != 1) return false;
-  for (int f = 0; f <= static_cast<int>(view::TextbaseFault::kHashEntries); ++f)
-    if (fuzzviewer::stopped_with(v.host, view::textbase_fault_message(static_cast<view::TextbaseFault>(f),
-                                                                     v.st->names)))
+  for (int f = 0; f <= static_cast<int>(query::TextbaseFault::kHashEntries); ++f)
+    if (fuzzviewer::stopped_with(v.host, query::textbase_fault_message(static_cast<query::TextbaseFault>(f),
+                                                                     v.st->textbase.names)))
       return true;
   return false;
 }
@@ -41,7 +41,7 @@ bool expected_open_stop(const fuzzviewer::Viewer& v, int code) {
 // the text, one document after another, and every hash entry names a term.
 void check_open_textbase(fuzzviewer::Viewer& v) {
   view::ViewState& st = *v.st;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   const int64_t lines = v.text_lines();
   if (docs.count < 1 || docs.count > textbase::kMaxDocuments) std::abort();
   for (int d = 1; d <= docs.count; ++d) {
@@ -50,10 +50,10 @@ void check_open_textbase(fuzzviewer::Viewer& v) {
     fuzzviewer::check_citation(st, lines, {static_cast<uint16_t>(d), 1});
     fuzzviewer::check_citation(st, lines, {static_cast<uint16_t>(d), count});
   }
-  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
-  const int32_t terms = view::term_count(st.rt, index);
+  const query::IndexFiles index = st.textbase.index();
+  const int32_t terms = query::term_count(st.rt, index);
   for (int h = 1; h <= textbase::kHashEntries; ++h)
-    if (st.hashdir->entry(h) < 0 || st.hashdir->entry(h) > terms) std::abort();
+    if (st.textbase.hashdir->entry(h) < 0 || st.textbase.hashdir->entry(h) > terms) std::abort();
 }
 
 // Only the letters of a term, as the entry line lets them be typed.
@@ -66,19 +66,19 @@ textbase::Term typed_of(const textbase::Term& t, size_t letters) {
 
 void look_up(fuzzviewer::Viewer& v, const textbase::Term& term) {
   view::ViewState& st = *v.st;
-  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
-  const int32_t terms = view::term_count(st.rt, index);
+  const query::IndexFiles index = st.textbase.index();
+  const int32_t terms = query::term_count(st.rt, index);
 
   for (size_t letters = 1; letters <= 5; ++letters) {
-    const int32_t near = view::NEARTERMOF(st.rt, index, typed_of(term, letters));
+    const int32_t near = query::NEARTERMOF(st.rt, index, typed_of(term, letters));
     if (near < 0 || near > terms) std::abort();
   }
-  const int32_t r = view::TERMRECOF(st.rt, index, term);
+  const int32_t r = query::TERMRECOF(st.rt, index, term);
   if (r < 0 || r > terms) std::abort();
-  if (r > 0 && view::read_termrec(st.rt, index, r).term != term) std::abort();
+  if (r > 0 && query::read_termrec(st.rt, index, r).term != term) std::abort();
 
   view::CitationList& list = *st.term_cits;
-  const view::TermCitations found = view::QUORTERM(st.rt, index, term, list);
+  const query::TermCitations found = query::QUORTERM(st.rt, index, term, list);
   if (found.in_index != (r > 0)) std::abort();
   if (!found.in_index) {
     if (list.count != 0) std::abort();
@@ -92,13 +92,13 @@ void look_up(fuzzviewer::Viewer& v, const textbase::Term& term) {
 
 void look_up_all(fuzzviewer::Viewer& v) {
   view::ViewState& st = *v.st;
-  const view::IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  const query::IndexFiles index = st.textbase.index();
   std::vector<textbase::Term> sought;
   for (const char* t : {"HARBOUR", "THE", "AAA", "AYES", "AZURE", "ZEAL", "ZZZZ", "LEDGER", "YYY"})
     sought.push_back(textbase::make_term(t));
-  const int32_t terms = view::term_count(st.rt, index);
+  const int32_t terms = query::term_count(st.rt, index);
   for (int32_t n : {1, terms / 2, terms})
-    if (n >= 1 && n <= terms) sought.push_back(view::read_termrec(st.rt, index, n).term);
+    if (n >= 1 && n <= terms) sought.push_back(query::read_termrec(st.rt, index, n).term);
   for (const textbase::Term& t : sought) look_up(v, t);
 }
 
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const platform::TestExit& e) {
     // Deeper faults: a term whose citations run past .QUL, or a term
     // without citations.
-    if (!fuzzviewer::runtime_stop(v.host, e.code, 100) && !fuzzviewer::stopped_with(v.host, view::kNoCitsIndexed))
+    if (!fuzzviewer::runtime_stop(v.host, e.code, 100) && !fuzzviewer::stopped_with(v.host, query::kNoCitsIndexed))
       std::abort();
   }
   return 0;

@@ -13,9 +13,9 @@
 
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
-#include "view/core/commands.h"
-#include "view/retrieval/index_reader.h"
-#include "view/retrieval/term_lookup.h"
+#include "view/retrieval/commands.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void press_viewer_key(platform::TestHost& h, uint8_t b) {
 // Stops a damaged textbase may end the viewer with.
 bool expected_stop(const platform::TestHost& h, int code) {
   return code == -1 ||  // the scripted keys ran out
-         fuzzviewer::runtime_stop(h, code, 100) || fuzzviewer::stopped_with(h, view::kNoCitsIndexed) ||
+         fuzzviewer::runtime_stop(h, code, 100) || fuzzviewer::stopped_with(h, query::kNoCitsIndexed) ||
          (code == 1 && std::string_view(h.output).ends_with("*ERROR* Index error detected by MARKLASTWORDONLINE\n"));
 }
 
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 2: {  // citations that may name no line of the text
         view::CitationList& l = *v.st->term_cits;
-        l.at[1] = {static_cast<uint16_t>(keys[1] % (v.st->docs->count + 2)), 1};
+        l.at[1] = {static_cast<uint16_t>(keys[1] % (v.st->textbase.docs->count + 2)), 1};
         l.at[2] = {1, static_cast<uint16_t>(keys[1])};
         l.count = 2;
         viewer_keys();
@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       default: {  // the citations of one term of the index, in follow mode
-        const view::IndexFiles index{v.st->hashdir.get(), &v.st->qui, &v.st->qul};
-        const int32_t terms = view::term_count(v.st->rt, index);
+        const query::IndexFiles index = v.st->textbase.index();
+        const int32_t terms = query::term_count(v.st->rt, index);
         if (terms == 0) return 0;
-        textbase::TERMREC rec = view::read_termrec(v.st->rt, index, 1 + keys[1] % terms);
-        view::QUORTERM(v.st->rt, index, rec.term, *v.st->term_cits);
+        textbase::TERMREC rec = query::read_termrec(v.st->rt, index, 1 + keys[1] % terms);
+        query::QUORTERM(v.st->rt, index, rec.term, *v.st->term_cits);
         v.st->labels.at[1] = rec.term;
         v.st->labels.count = 1;
         viewer_keys();

@@ -20,7 +20,7 @@
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
 #include "textbase/records.h"
-#include "view/core/quorview.h"
+#include "view/quorview.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
 
@@ -56,12 +56,12 @@ struct Viewer {
 
   // Opens the textbase <work dir>/<base> through OPENTEXTBASE.
   void open(const std::string& base) {
-    st->names = textbase::SETNAMES(textbase::base_name_of(fuzzsupport::path_of(base)));
+    st->textbase.names = textbase::SETNAMES(textbase::base_name_of(fuzzsupport::path_of(base)));
     view::OPENTEXTBASE(*st);
   }
   int64_t text_lines() {
     uint64_t n = 0;
-    if (st->qut.size(n) != platform::kOk) std::abort();
+    if (st->textbase.qut.size(n) != platform::kOk) std::abort();
     return static_cast<int64_t>(n);
   }
 };
@@ -70,11 +70,11 @@ struct Viewer {
 // .QUT, and converting it to a line address and back gives it again. Any
 // other citation is shown as a page without text and never converted.
 inline void check_citation(view::ViewState& st, int64_t text_lines, textbase::DOCLINE d) {
-  if (!view::names_text_line(*st.docs, d)) return;
-  const textbase::QUORADDR a = textbase::ADDROF(*st.docs, d);
+  if (!view::names_text_line(*st.textbase.docs, d)) return;
+  const textbase::QUORADDR a = textbase::ADDROF(*st.textbase.docs, d);
   if (a < 1 || a > text_lines) std::abort();
-  if (textbase::DOCNUMOF(st.rt, *st.docs, a) != d.doc) std::abort();
-  if (textbase::DOCLINEOF(st.rt, *st.docs, a) != d.line) std::abort();
+  if (textbase::DOCNUMOF(st.rt, *st.textbase.docs, a) != d.doc) std::abort();
+  if (textbase::DOCLINEOF(st.rt, *st.textbase.docs, a) != d.line) std::abort();
 }
 
 // True when the run ended with an error stop whose message is `message`.

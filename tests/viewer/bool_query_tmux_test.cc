@@ -10,7 +10,7 @@
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsComm
   testsupport::TempDir dir;
   std::string a = "The cat sleeps.\nA dog barks.\nQuiet.\nNothing.\nCat and dog play.\nQuiet again.\nA cat alone.\n";
   for (int i = 8; i <= 30; ++i) a += "Filler " + std::to_string(i) + ".\n";
-  view::fixture::build_textbase(dir.path(), "PETS", {{"A.TXT", a}});
+  query::fixture::build_textbase(dir.path(), "PETS", {{"A.TXT", a}});
 
   tmuxtest::SessionOptions options;
   options.cwd = dir.path();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr size_t kFrameColourIndex = 13;
 
 TEST(QuorviewColours, PatchingTheTableInTheProgramFileChangesTheFrameColour) {
   testsupport::TempDir dir;
-  view::fixture::build_textbase(dir.path(), "DEMO");
+  query::fixture::build_textbase(dir.path(), "DEMO");
   std::string program = testsupport::read_file(testsupport::bin("quorview"));
   const std::string start("\x0c$$COLORSEG$$");
   size_t at = program.find(start);

@@ -10,7 +10,7 @@
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct IndexQueryTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
     ViewerTerminal::SetUp();
     if (IsSkipped()) return;
-    view::fixture::build_textbase(dir.path(), "DEMO");
+    query::fixture::build_textbase(dir.path(), "DEMO");
   }
   void start(const std::string& options) { start_viewer("DEMO " + options); }
   bool row_equals(int y, const std::string& text) {

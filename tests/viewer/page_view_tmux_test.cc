@@ -10,7 +10,7 @@
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct PageViewTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
     ViewerTerminal::SetUp();
     if (IsSkipped()) return;
-    view::fixture::build_textbase(dir.path(), "DOCS", documents());
+    query::fixture::build_textbase(dir.path(), "DOCS", documents());
     start_viewer("DOCS H");
   }
 };

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "tests/support/program_run.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
 using testsupport::read_file;
 using testsupport::run_program;
 using testsupport::write_file;
-using view::fixture::quc_bytes;
+using query::fixture::quc_bytes;
 
 std::string quorview() { return testsupport::bin("quorview"); }
 
@@ -47,7 +47,7 @@ struct QuorviewOnATextbase : ::testing::Test {
   testsupport::TempDir dir;
   testsupport::RunOptions o;
   void SetUp() override {
-    view::fixture::build_textbase(dir.path(), "DEMO");
+    query::fixture::build_textbase(dir.path(), "DEMO");
     o.cwd = dir.path();
   }
 };

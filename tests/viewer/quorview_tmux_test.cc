@@ -11,14 +11,14 @@
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
 using testsupport::read_file;
 using testsupport::write_file;
 using tmuxtest::Session;
-using view::fixture::quc_bytes;
+using query::fixture::quc_bytes;
 
 using viewertest::kPrompt;
 
@@ -26,7 +26,7 @@ struct QuorviewTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
     ViewerTerminal::SetUp();
     if (IsSkipped()) return;
-    view::fixture::build_textbase(dir.path(), "DEMO");
+    query::fixture::build_textbase(dir.path(), "DEMO");
   }
   // A shell in the pane; `line` typed into it. The shell writes MAIN-42
   // first, so the main screen can be recognised when it is back.

@@ -11,7 +11,7 @@
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct ViewerWriteTerminal : viewertest::ViewerTerminal {
     if (IsSkipped()) return;
     std::string text;
     for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
-    view::fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
+    query::fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
   }
   // QUORVIEW on the textbase, through the index term query to the first
   // citation of HARBOUR (line 1, so the page shows lines 1 to 20).

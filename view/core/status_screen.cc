@@ -56,7 +56,7 @@ void STATUSSCREEN(ViewState& st) {
   c.textcolor(colour(STATUSTEXT));
 
   uint32_t stamp = 0;
-  textbase::check(rt, st.qut.stamp(stamp), st.qut);
+  textbase::check(rt, st.textbase.qut.stamp(stamp), st.textbase.qut);
   uint64_t disk_total = 0, disk_free = 0;
   int64_t total = -1, free = -1;
   if (rt.host.disk_figures(disk_total, disk_free) == platform::kOk) {
@@ -67,13 +67,13 @@ void STATUSSCREEN(ViewState& st) {
   rt.host.memory_figures(memory, largest);
 
   status_line(s, 8, "Release Level: ", std::string(kReleaseLevel));
-  status_line(s, 9, "QUOR Text Set: ", st.names.base);
+  status_line(s, 9, "QUOR Text Set: ", st.textbase.names.base);
   status_line(s, 10, "Creation Date: ", creation_date(stamp));
-  status_line(s, 11, "Set Documents: ", number(st.docs->count));
-  status_line(s, 12, "  Index Terms: ", number(records_of(rt, st.qui)));
-  status_line(s, 13, "Sys Citations: ", number(records_of(rt, st.qul)));
+  status_line(s, 11, "Set Documents: ", number(st.textbase.docs->count));
+  status_line(s, 12, "  Index Terms: ", number(records_of(rt, st.textbase.qui)));
+  status_line(s, 13, "Sys Citations: ", number(records_of(rt, st.textbase.qul)));
   status_line(s, 14, "Usr Citations: ", number(st.user_cits->count));
-  status_line(s, 15, "Lines of Text: ", number(records_of(rt, st.qut)));
+  status_line(s, 15, "Lines of Text: ", number(records_of(rt, st.textbase.qut)));
   status_line(s, 16, "#Pgs Displayd: ", number(st.pages_displayed));
   status_line(s, 17, "#Pgs Printed : ", number(st.pages_printed));
   status_line(s, 18, "Totl Disk Spc: ", number(total));

@@ -39,7 +39,7 @@ void copy_list_for_exit(ViewState& st) {
 }
 
 std::string temp_name_for_save(ViewState& st, const std::string& quc) {
-  if (quc == quc_name_of(st.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
+  if (quc == quc_name_of(st.textbase.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
   return st.rt.host.temp_name_for(quc);
 }
 
@@ -172,7 +172,7 @@ void guard_user_citations(ViewState& st) {
 
 void arm_stop_save(ViewState& st) {
   platform::Host& host = st.rt.host;
-  std::string quc = quc_name_of(st.names.base);
+  std::string quc = quc_name_of(st.textbase.names.base);
   if (st.quc_temp_name.empty()) st.quc_temp_name = host.temp_name_for(quc);
   st.save_cits_on_stop = true;
   if (!st.quc_on_exit || !st.user_cits) return;

@@ -89,7 +89,7 @@ void CLEARUSERCITS(ViewState& st);
 void guard_user_citations(ViewState& st);
 
 // From now on every way out saves a non-empty list to <base>.QUC. Called
-// when the command loop begins, after the terminal is set up; `st.names`
+// when the command loop begins, after the terminal is set up; `st.textbase.names`
 // must be set.
 void arm_stop_save(ViewState& st);
 

@@ -6,11 +6,12 @@
 //   - Constructed before anything is shown, with the host and the console.
 //     Everything starts at the value the command loop expects before the
 //     textbase is opened: no buffers, no files, counters 0, flags as below.
-//   - QUORVIEW (quorview.h) fills `options`, `browse`, `names` and the
-//     not-in-index marker; OPENTEXTBASE allocates the four run buffers once
-//     (`docs`, `hashdir`, `term_cits`, `user_cits`, never null afterwards and
-//     never freed before the end), loads them, and opens .QUD, .QUI, .QUL and
-//     .QUT read-only for the rest of the run. Every command handler runs after
+//   - QUORVIEW (view/quorview.h) fills `options`, `browse`,
+//     `textbase.names` and the not-in-index marker; OPENTEXTBASE
+//     (open_textbase.h) allocates the four run buffers once
+//     (`textbase.docs`, `textbase.hashdir`, `term_cits`, `user_cits`, never
+//     null afterwards and never freed before the end), loads them, and
+//     opens .QUD, .QUI, .QUL and .QUT read-only for the rest of the run. Every command handler runs after
 //     OPENTEXTBASE and may rely on all of it.
 //   - The state outlives every stop: the exit plan's actions (the user
 //     citation save, the terminal restore) belong to it.
@@ -31,16 +32,31 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/exit_plan.h"
-#include "platform/record_file.h"
-#include "textbase/doctable.h"
-#include "textbase/fileset.h"
-#include "textbase/hashdir.h"
+#include "query/citation_list.h"
+#include "query/textbase.h"
+#include "textbase/keys.h"
+#include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "view/core/citation_list.h"
 #include "view/core/screen.h"
-#include "view/retrieval/browse_list.h"
 
 namespace view {
+
+// The engine's lists, which every screen of the viewer works on.
+using query::CitationList;
+using query::kMaxCitations;
+using query::TermLabels;
+
+// The browse list's state for the whole run (view/retrieval/browse_list.h),
+// shared by TERMENTRY and BROWSELIST.
+struct BrowseState {
+  // Record number in <base>.QUI of the current term (1-based); 0 after
+  // letters that fit no index term.
+  int32_t r = 0;
+  // 0-based record index of the term on list row 1 of the last redraw.
+  int32_t list_start = 0;
+  // The last key TERMENTRY read.
+  textbase::Key last{0, textbase::keycode::kNul};
+};
 
 inline constexpr std::string_view kProductName = "QUOR Desk";
 inline constexpr std::string_view kReleaseLevel = "2.0c";
@@ -50,7 +66,7 @@ inline constexpr uint16_t kStartProximity = 1;
 
 struct ViewState {
   ViewState(platform::Host& host, platform::Console& console)
-      : rt(host), screen(rt, console), qud(host), qui(host), qul(host), qut(host) {}
+      : rt(host), screen(rt, console), textbase(host) {}
   ViewState(const ViewState&) = delete;
   ViewState& operator=(const ViewState&) = delete;
 
@@ -77,13 +93,10 @@ struct ViewState {
   // 3 up-arrows (character 24), " Term not in index ", 3 up-arrows.
   std::string not_in_index;
 
-  // ---- The textbase.
-  textbase::FileNames names;                    // SETNAMES of the base name
-  std::unique_ptr<textbase::DOCTABLE> docs;     // loaded from .QUD
-  std::unique_ptr<textbase::HashDir> hashdir;   // the whole of .QUQ
-  // Open read-only from start-up to the end; never written. Record sizes
-  // 1698, 22, 4 and 82. Readers move the positions freely.
-  platform::RecordFile qud, qui, qul, qut;
+  // ---- The textbase (query/textbase.h): names, document table, hash
+  // directory, and .QUD, .QUI, .QUL and .QUT open read-only from start-up
+  // to the end, never written.
+  query::Textbase textbase;
 
   // ---- Citation lists.
   // The citations of the term or query being viewed (command I fills it;

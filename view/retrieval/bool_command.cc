@@ -4,9 +4,9 @@
 
 #include "textbase/keys.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
+#include "view/retrieval/commands.h"
 #include "view/core/screen.h"
-#include "view/retrieval/index_reader.h"
+#include "query/index_reader.h"
 #include "view/retrieval/line_input.h"
 
 namespace view {
@@ -26,17 +26,17 @@ void tone(platform::Console& con, [[maybe_unused]] uint16_t hz) { con.beep(); }
 // Asks for a query until the user enters an empty line (false) or a line
 // that is clean and fits the query table (true, the table and the labels
 // filled). Each attempt starts on the row after the one before.
-bool read_query(ViewState& st, QueryTable& table) {
+bool read_query(ViewState& st, query::QueryTable& table) {
   platform::Console& con = st.screen.con;
   for (;;) {
     con.textcolor(colour(QUERYTITLE));
     con.write(kQueryPrompt);
     con.write_glyphs(std::string(1, kRightTriangle));
     con.textcolor(colour(QUERYCOLOR));
-    std::string typed = READLINE(st, kMaxQueryText);
+    std::string typed = READLINE(st, query::kMaxQueryText);
     con.writeln();
 
-    CleanedQuery q = clean_query(typed);
+    query::CleanedQuery q = query::clean_query(typed);
     if (q.text.empty()) return false;
     if (!q.valid()) {
       uint16_t hz = kFirstBeepHz;
@@ -46,10 +46,10 @@ bool read_query(ViewState& st, QueryTable& table) {
       }
       continue;
     }
-    ParseResult parsed = PARSEQUERY(q.text, table, st.labels);
-    if (parsed == ParseResult::Ok) return true;
+    query::ParseResult parsed = query::PARSEQUERY(q.text, table, st.labels);
+    if (parsed == query::ParseResult::Ok) return true;
     con.textcolor(colour(TITLECOLOR));
-    con.write(parse_message(parsed));
+    con.write(query::parse_message(parsed));
     con.writeln();
   }
 }
@@ -75,11 +75,11 @@ void BOOLSCREEN(ViewState& st) {
   con.textcolor(colour(QUERYCOLOR));
 }
 
-void SHOWQUERY(ViewState& st, const QueryTable& table) {
+void SHOWQUERY(ViewState& st, const query::QueryTable& table) {
   platform::Console& con = st.screen.con;
   con.writeln();
   for (int i = 1; i <= table.group_count; ++i) {
-    std::string line = query_group_text(table, i);
+    std::string line = query::query_group_text(table, i);
     if (line.empty()) continue;
     con.write_glyphs(line);
     con.writeln();
@@ -91,7 +91,7 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
   BOOLSCREEN(st);
   // Each pass starts from empty tables; the last pass's labels and result
   // are kept until here, for whatever read them while they were on view.
-  QueryTable table;
+  query::QueryTable table;
   table.clear();
   st.labels.count = 0;
   CitationList& result = *st.term_cits;
@@ -102,8 +102,8 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
     return;
   }
 
-  IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
-  QueryOutcome outcome = EVALQUERY(st.rt, index, table, st.and_proximity, result);
+  query::IndexFiles index = st.textbase.index();
+  query::QueryOutcome outcome = query::EVALQUERY(st.rt, index, table, st.and_proximity, result);
 
   if (result.count > 0) {
     FULLWINDOW(st.screen);

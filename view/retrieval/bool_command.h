@@ -39,9 +39,9 @@
 #include <functional>
 #include <string_view>
 
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
 #include "view/core/view_state.h"
-#include "view/retrieval/boolean_query.h"
+#include "query/boolean_query.h"
 
 namespace view {
 
@@ -59,7 +59,7 @@ void BOOLSCREEN(ViewState& st);
 
 // Writes the query table on the screen: a new line, then one line per
 // group that has terms (query_group_text).
-void SHOWQUERY(ViewState& st, const QueryTable& table);
+void SHOWQUERY(ViewState& st, const query::QueryTable& table);
 
 // The tones of one attempt start at this frequency.
 inline constexpr uint16_t kFirstBeepHz = 256;

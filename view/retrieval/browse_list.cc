@@ -8,8 +8,8 @@
 #include "view/core/colors.h"
 #include "view/core/screen.h"
 #include "view/core/view_state.h"
-#include "view/retrieval/index_reader.h"
-#include "view/retrieval/term_lookup.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 
 namespace view {
 
@@ -63,7 +63,7 @@ std::string shown(const Term& t) {
 
 // Reads the `count` consecutive TERMRECs from 0-based record index `start`
 // with one positioning and one block read (the redraw's whole list).
-void read_terms(textbase::Runtime& rt, const IndexFiles& index, int32_t start, int count,
+void read_terms(textbase::Runtime& rt, const query::IndexFiles& index, int32_t start, int count,
                 std::array<textbase::TERMREC, kListRows>& out) {
   std::array<uint8_t, kListRows * textbase::kTermRecSize> buf;
   textbase::check(rt, index.qui->seek(static_cast<uint64_t>(start)), *index.qui);
@@ -77,7 +77,7 @@ void read_terms(textbase::Runtime& rt, const IndexFiles& index, int32_t start, i
 
 // The new position of the list for the last key, before it is bounded by
 // the index (wide enough for r + 20 near the largest record number).
-int64_t moved(ViewState& st, const IndexFiles& index, const Term& typed, int32_t terms) {
+int64_t moved(ViewState& st, const query::IndexFiles& index, const Term& typed, int32_t terms) {
   const Key k = st.browse_list.last;
   const int64_t r = st.browse_list.r;
   if (k.ch == 0) {
@@ -102,7 +102,7 @@ int64_t moved(ViewState& st, const IndexFiles& index, const Term& typed, int32_t
     }
   }
   if (typed == kNoTerm) return 1;
-  return NEARTERMOF(st.rt, index, typed);
+  return query::NEARTERMOF(st.rt, index, typed);
 }
 
 void blank_row(platform::Console& c, int row) {
@@ -178,10 +178,10 @@ void BROWSELIST(ViewState& st, Term& typed, Term& current) {
   Screen& s = st.screen;
   platform::Console& c = s.con;
   BrowseState& b = st.browse_list;
-  const IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  const query::IndexFiles index = st.textbase.index();
 
   current = kNoTerm;
-  const int32_t terms = term_count(st.rt, index);
+  const int32_t terms = query::term_count(st.rt, index);
   const bool navigation = is_navigation_key(b.last);
   const bool takes_current = navigation || is_accept_key(b.last);
   int64_t r = moved(st, index, typed, terms);

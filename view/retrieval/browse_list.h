@@ -53,22 +53,12 @@
 
 #include "textbase/keys.h"
 #include "textbase/records.h"
+#include "view/core/view_state.h"
 
 namespace view {
 
-struct ViewState;
-
-// Kept for the whole run (ViewState::browse_list), shared by TERMENTRY and
-// BROWSELIST.
-struct BrowseState {
-  // Record number in <base>.QUI of the current term (1-based); 0 after
-  // letters that fit no index term.
-  int32_t r = 0;
-  // 0-based record index of the term on list row 1 of the last redraw.
-  int32_t list_start = 0;
-  // The last key TERMENTRY read.
-  textbase::Key last{0, textbase::keycode::kNul};
-};
+// The browse state (ViewState::browse_list, BrowseState in view_state.h) is
+// shared by TERMENTRY and BROWSELIST.
 
 // Down, Up, Shift-Tab, PgDn, PgUp, Home, End; Tab, Ctrl-X, Ctrl-E, Ctrl-C, Ctrl-R.
 bool is_navigation_key(textbase::Key k);

@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
+#include "view/core/labels.h"
 
 namespace view {
 

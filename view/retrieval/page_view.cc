@@ -11,7 +11,7 @@
 #include "view/core/status_screen.h"
 #include "view/core/user_citations.h"
 #include "view/retrieval/citation_report.h"
-#include "view/retrieval/index_reader.h"
+#include "query/index_reader.h"
 #include "view/retrieval/page_drawing.h"
 #include "view/retrieval/tagging.h"
 
@@ -123,7 +123,7 @@ void write_user_count(ViewState& st) {
 
 void draw_status_row(ViewState& st, const PageViewRun& run) {
   platform::Console& c = st.screen.con;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   c.gotoxy(1, kStatusRow);
   c.clreol();
   c.textcolor(colour(VIEWSTATUS));
@@ -164,18 +164,18 @@ void refresh_user_count(ViewState& st) {
 
 int32_t text_records(ViewState& st) {
   uint64_t n = 0;
-  textbase::check(st.rt, st.qut.size(n), st.qut);
+  textbase::check(st.rt, st.textbase.qut.size(n), st.textbase.qut);
   return static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX));
 }
 
 // Where the first page of the current citation starts.
 void start_citation(ViewState& st, PageViewRun& run) {
   run.citation = run.list.at[run.number];
-  run.has_text = run.records > 0 && names_text_line(*st.docs, run.citation);
+  run.has_text = run.records > 0 && names_text_line(*st.textbase.docs, run.citation);
   run.citation_page_set = false;
   run.offset = 0;
   if (!run.has_text) return;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   run.cited = textbase::ADDROF(docs, run.citation) - 1;
   const int32_t first = textbase::ADDROF(docs, textbase::DOCLINE{run.citation.doc, 1});
   run.doc_start = first - (run.follow ? 6 : 1);
@@ -186,13 +186,13 @@ void start_citation(ViewState& st, PageViewRun& run) {
 // Positions <base>.QUT at record `top` and reads the page with one block
 // read; rows past the text's end are blank.
 void read_page(ViewState& st, PageViewRun& run) {
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   const size_t want = static_cast<size_t>(std::clamp<int32_t>(run.records - run.top, 0, kPageRows));
   std::array<uint8_t, kPageRows * textbase::kLineRecSize> bytes;
   size_t done = 0;
-  textbase::check(st.rt, st.qut.seek(static_cast<uint64_t>(run.top)), st.qut);
-  textbase::check(st.rt, st.qut.read_block(bytes.data(), want, done), st.qut);
-  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead, st.qut.name());
+  textbase::check(st.rt, st.textbase.qut.seek(static_cast<uint64_t>(run.top)), st.textbase.qut);
+  textbase::check(st.rt, st.textbase.qut.read_block(bytes.data(), want, done), st.textbase.qut);
+  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead, st.textbase.qut.name());
   run.page.cited_row = 0;
   for (int r = 1; r <= kPageRows; ++r) {
     if (static_cast<size_t>(r) > done) {
@@ -228,7 +228,7 @@ void clear_end_marker(platform::Console& c, PageViewRun& run) {
 // read, the drawing, and the end-of-text marker.
 void show_page(ViewState& st, PageViewRun& run) {
   platform::Console& c = st.screen.con;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   if (run.top < 0) run.top = 0;
   if (run.top + kPageRows - 1 >= run.records) run.top = run.records - kPageRows;
   // A text of fewer than 20 lines: the page starts at its first line.
@@ -316,13 +316,13 @@ void do_stay_key(ViewState& st, PageViewRun& run, ViewerKey k) {
       CLEARUSERCITS(st);
       break;
     case ViewerKey::kReport: {
-      IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+      query::IndexFiles index = st.textbase.index();
       // The TERMREC last read from <base>.QUI is the one before the file's
       // position.
-      const int32_t termrec_number = static_cast<int32_t>(st.qui.position());
-      const int32_t termrec_count = st.qui.is_open() ? term_count(st.rt, index) : 0;
+      const int32_t termrec_number = static_cast<int32_t>(st.textbase.qui.position());
+      const int32_t termrec_count = st.textbase.qui.is_open() ? query::term_count(st.rt, index) : 0;
       ReportView view{run.page, run.image, label, run.citation, run.offset, run.number};
-      ReportSources from{run.count, *st.docs, termrec_number, termrec_count};
+      ReportSources from{run.count, *st.textbase.docs, termrec_number, termrec_count};
       CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
       break;
     }
@@ -537,7 +537,7 @@ void JUMPCITATION(ViewState& st, PageViewRun& run) {
 
 void JUMPLINE(ViewState& st, PageViewRun& run) {
   platform::Console& c = st.screen.con;
-  const textbase::DOCTABLE& docs = *st.docs;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
   // The document of the line after the page gives the maximum.
   const textbase::QUORADDR after = run.top + 1;
   const uint16_t d = after > run.records ? static_cast<uint16_t>(docs.count) : textbase::DOCNUMOF(st.rt, docs, after);

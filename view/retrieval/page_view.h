@@ -1,5 +1,5 @@
 // The page viewer: every command that shows text ends here (PAGEVIEW, whose
-// declaration is in view/core/commands.h). It shows the citations of a list
+// declaration is in commands.h). It shows the citations of a list
 // one after another, each as a page of 20 lines of <base>.QUT under three
 // status rows, and reads the keys that page, scroll, jump, tag and print.
 //
@@ -41,7 +41,7 @@
 
 #include "textbase/keys.h"
 #include "textbase/records.h"
-#include "view/core/commands.h"
+#include "view/retrieval/commands.h"
 #include "view/core/view_state.h"
 #include "view/retrieval/page_buffer.h"
 

@@ -139,7 +139,7 @@ void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, text
   for (int r = 1; r <= kPageRows; ++r) {
     if (!tags.at(r)) continue;
     if (block.empty()) {
-      block.append(marked_header(label, doc_name_field(st.docs.get(), top.doc), top.line));
+      block.append(marked_header(label, doc_name_field(st.textbase.docs.get(), top.doc), top.line));
       block.append(kLineEnd);
       block.append(kLineEnd);
     }
@@ -149,7 +149,7 @@ void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, text
   block.append(kLineEnd);
 
   AppendFile qum(st.rt);
-  qum.open_or_create(st.names.qum);
+  qum.open_or_create(st.textbase.names.qum);
   qum.write(block);
   UNTAGALL(st, tags);
   qum.close();
@@ -218,8 +218,8 @@ void ANNOTATE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top)
   // The notes file was created at start-up; one deleted since is not made
   // again, its open fails and ends the run.
   AppendFile qun(st.rt);
-  qun.open_existing(st.names.qun);
-  const std::string_view name = doc_name_field(st.docs.get(), top.doc);
+  qun.open_existing(st.textbase.names.qun);
+  const std::string_view name = doc_name_field(st.textbase.docs.get(), top.doc);
   for (;;) {
     con.gotoxy(1, kNoteRow);
     con.textcolor(colour(TITLECOLOR));

@@ -1,25 +1,25 @@
 #include "view/retrieval/term_command.h"
 
 #include "textbase/runtime.h"
-#include "view/core/commands.h"
+#include "view/retrieval/commands.h"
 #include "view/core/screen.h"
 #include "view/retrieval/browse_list.h"
-#include "view/retrieval/index_reader.h"
-#include "view/retrieval/term_lookup.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 
 namespace view {
 
 void term_query(ViewState& st, const TermViewer& view) {
-  const IndexFiles index{st.hashdir.get(), &st.qui, &st.qul};
+  const query::IndexFiles index = st.textbase.index();
   const textbase::Term none = textbase::make_term("");
   textbase::Term term = none;
   for (;;) {
     TERMENTRY(st, term, st.browse);
     if (term == none) return;
-    TermCitations found = QUORTERM(st.rt, index, term, *st.term_cits);
+    query::TermCitations found = query::QUORTERM(st.rt, index, term, *st.term_cits);
     if (st.term_cits->count == 0) {
       // The browse list offers nothing but index terms.
-      if (st.browse) textbase::ERRORSTOP(st.rt, kNoCitsIndexed);
+      if (st.browse) textbase::ERRORSTOP(st.rt, query::kNoCitsIndexed);
       SHOWERROR(st.screen, st.not_in_index);
       continue;
     }
@@ -27,7 +27,7 @@ void term_query(ViewState& st, const TermViewer& view) {
     st.screen.con.clrscr();
     st.labels.at[1] = term;
     st.labels.count = 1;
-    if (found.cut) SHOWSTATUS(st.screen, cut_message(found.indexed));
+    if (found.cut) SHOWSTATUS(st.screen, query::cut_message(found.indexed));
     view(st, *st.term_cits, st.term_cits->count, st.follow);
   }
 }

@@ -6,7 +6,7 @@
 // Before the viewer runs the whole screen is cleared and the term label
 // list becomes the one label, the term. A term with more than 4096
 // citations is viewed with its first 4096, and row 25 says so (cut_message
-// of term_lookup.h) while the viewer shows them.
+// of query/term_lookup.h) while the viewer shows them.
 //
 // A term that is not in the index:
 //   - typed freely (no browse list): "*ERROR* " and the not-in-index marker
@@ -14,13 +14,13 @@
 //   - taken from the browse list, which only offers index terms: the index
 //     files do not belong together, and the program ends with the error
 //     stop "QUORTERM reported valid ITERM, but no cits indexed" (exit 1).
-// Failures reading the index are the run-time error stop (term_lookup.h).
+// Failures reading the index are the run-time error stop (query/term_lookup.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
 #include "view/core/view_state.h"
 
 namespace view {

@@ -6,7 +6,7 @@ namespace view {
 
 namespace {
 
-int label_count(const TermLabels& labels) { return std::min<int>(labels.count, kMaxLabels); }
+int label_count(const query::TermLabels& labels) { return std::min<int>(labels.count, query::kMaxLabels); }
 
 bool row_in_page(int r) { return r >= 1 && r <= kPageRows; }
 
@@ -32,7 +32,7 @@ std::string_view label_key(const textbase::Term& label) {
   return text.substr(0, std::min(text.find(' '), text.size()));
 }
 
-bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image) {
   bool hit = false;
   build_search_image(page, image);
@@ -59,7 +59,7 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& 
   return hit;
 }
 
-bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image) {
   const int c = page.cited_row;
   bool hit = false;

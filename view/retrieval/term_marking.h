@@ -21,7 +21,7 @@
 
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {
@@ -50,7 +50,7 @@ std::string_view label_key(const textbase::Term& label);
 // whose first character lies on the cited row (by the search or by
 // MARKWORDS; MARKLASTWORDONLINE sets marks but no hit).
 // Stops the program as MARKLASTWORDONLINE does (see there).
-bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image);
 
 // The first fallback, on the cited row c = page.cited_row of an image that
@@ -60,7 +60,7 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& 
 // of its span, hyphens included. A word that runs up to column 80 has no
 // character after it and is not compared. Returns true when a word matched;
 // otherwise calls MARKLASTWORDONLINE(c) and returns false.
-bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const TermLabels& labels,
+bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image);
 
 // The second fallback: bit 7 at the start of row r's last word (the column

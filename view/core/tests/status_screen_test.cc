@@ -7,7 +7,7 @@
 
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/core/quorview.h"
+#include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
 
@@ -29,7 +29,7 @@ struct StatusTest : fixture::ViewerTest {
   void SetUp() override {
     fixture::build_textbase(dir.path(), kBase);
     fixture::set_file_date(path(std::string(kBase) + ".QUT"), 1993, 3, 7);
-    st->names = textbase::SETNAMES(kBase);
+    st->textbase.names = textbase::SETNAMES(kBase);
     OPENTEXTBASE(*st);
   }
   std::string line(int row) const { return text(8, row, 27); }
@@ -102,7 +102,7 @@ TEST_F(StatusTest, DiskFiguresTheHostCannotTellShowAsMinusOne) {
   NoDiskHost other;
   platform::Console other_con;
   ViewState s(other, other_con);
-  s.names = textbase::SETNAMES(kBase);
+  s.textbase.names = textbase::SETNAMES(kBase);
   OPENTEXTBASE(s);
   STATUSSCREEN(s);
   EXPECT_EQ(other_con.text_at(8, 18, 27), "Totl Disk Spc:           -1");

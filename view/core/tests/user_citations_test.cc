@@ -32,7 +32,7 @@ int exit_code_of(const std::function<void()>& run) {
 struct UserCitsTest : fixture::ViewerTest {
   void SetUp() override {
     st->user_cits = std::make_unique<CitationList>();
-    st->names = textbase::SETNAMES("BOOKS");
+    st->textbase.names = textbase::SETNAMES("BOOKS");
   }
   CitationList& list() { return *st->user_cits; }
   void tag(const std::vector<DOCLINE>& cits) {

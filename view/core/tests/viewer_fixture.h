@@ -14,10 +14,13 @@
 #include "platform/console.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
-#include "view/core/tests/textbase_fixture.h"
+#include "query/tests/textbase_fixture.h"
 #include "view/core/view_state.h"
 
 namespace view::fixture {
+
+// The engine's fixtures (query/tests) by their short names.
+using namespace query::fixture;
 
 // Entries 1 to count of a citation list.
 inline std::vector<textbase::DOCLINE> list_entries(const CitationList& list) {

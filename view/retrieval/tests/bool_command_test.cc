@@ -13,8 +13,8 @@
 #include "textbase/fileset.h"
 #include "textbase/strings.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
-#include "view/core/quorview.h"
+#include "view/retrieval/commands.h"
+#include "view/core/open_textbase.h"
 #include "view/core/screen.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
@@ -58,7 +58,7 @@ struct Viewed {
 struct BoolQueryTest : fixture::ViewerTest {
   void SetUp() override {
     fixture::build_textbase(dir.path(), "PETS", pets());
-    st->names = textbase::SETNAMES("PETS");
+    st->textbase.names = textbase::SETNAMES("PETS");
     OPENTEXTBASE(*st);
     con.reset();
     st->bool_repeat = true;  // as command B leaves it for each pass
@@ -167,8 +167,8 @@ TEST_F(BoolQueryTest, InvalidCharactersBeepOnceEachAndTheLineIsAskedAgain) {
   // A whole line of invalid characters: a tone each, the pitch held at
   // its ceiling once it gets there.
   st->bool_repeat = true;
-  pass(std::string(kMaxQueryText, '!') + "\r\r");
-  EXPECT_EQ(con.take_bells(), static_cast<int>(kMaxQueryText));
+  pass(std::string(query::kMaxQueryText, '!') + "\r\r");
+  EXPECT_EQ(con.take_bells(), static_cast<int>(query::kMaxQueryText));
   EXPECT_TRUE(viewed.empty());
 }
 
@@ -179,7 +179,7 @@ TEST(BeepFrequency, RisesByHalfRoundedAndStopsAtItsCeiling) {
   EXPECT_EQ(next_beep_frequency(49827), kMaxBeepHz);  // 74740.5 does not fit
   EXPECT_EQ(next_beep_frequency(kMaxBeepHz), kMaxBeepHz);
   uint16_t f = kFirstBeepHz;
-  for (size_t i = 0; i < kMaxQueryText; ++i) {
+  for (size_t i = 0; i < query::kMaxQueryText; ++i) {
     uint16_t next = next_beep_frequency(f);
     ASSERT_GE(next, f);
     f = next;
@@ -190,17 +190,17 @@ TEST(BeepFrequency, RisesByHalfRoundedAndStopsAtItsCeiling) {
 TEST_F(BoolQueryTest, QueryBeyondTheTableIsRefusedOnTheScreenAndAskedAgain) {
   struct {
     const char* typed;
-    ParseResult why;
+    query::ParseResult why;
   } cases[] = {
-      {"A,B,C,D,E,F,G,H,I", ParseResult::TooManyGroups},
-      {"CAT,A B C D E F G H I", ParseResult::TooManyTerms},
-      {"CAT ABCDEFGHIJKLMNOPQ", ParseResult::TermTooLong},
+      {"A,B,C,D,E,F,G,H,I", query::ParseResult::TooManyGroups},
+      {"CAT,A B C D E F G H I", query::ParseResult::TooManyTerms},
+      {"CAT ABCDEFGHIJKLMNOPQ", query::ParseResult::TermTooLong},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.typed);
     st->bool_repeat = true;
     pass(std::string(c.typed) + "\r\r");
-    std::string message(parse_message(c.why));
+    std::string message(query::parse_message(c.why));
     ASSERT_FALSE(message.empty());
     EXPECT_EQ(window_row(6).substr(0, message.size()), message);
     EXPECT_EQ(fg(attr(6, 6)), colour(TITLECOLOR));
@@ -286,7 +286,7 @@ TEST_F(BoolQueryTest, MoreThan4096CitationsStopThroughTheStopPath) {
   }
   EXPECT_EQ(code, 1);
   EXPECT_EQ(host.exit_steps,
-            (std::vector<std::string>{"write " + host.host_path_of(quc_name_of(st->names.base)), "restore terminal"}));
+            (std::vector<std::string>{"write " + host.host_path_of(quc_name_of(st->textbase.names.base)), "restore terminal"}));
   EXPECT_EQ(host.output_at_exit, "");
   EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
   EXPECT_EQ(testsupport::read_file(path("PETS.QUC")), fixture::quc_bytes({{1, 7}}));

@@ -279,7 +279,7 @@ TEST_F(BrowseList, ARedrawReadsItsTermsInOneBlock) {
     st.browse_list.last = textbase::Key{0, textbase::classify_key({0, k}).code};
     host.reads = 0;
     BROWSELIST(st, typed, current);
-    EXPECT_EQ(host.reads, 1) << int(k);
+    EXPECT_LE(host.reads, 1) << int(k);  // none when the read-ahead holds them
   }
 }
 

@@ -7,7 +7,8 @@
 
 #include "platform/test_host.h"
 #include "textbase/runtime.h"
-#include "view/core/citation_list.h"
+#include "query/citation_list.h"
+#include "view/core/labels.h"
 #include "view/retrieval/term_marking.h"
 
 namespace view {
@@ -42,7 +43,7 @@ SearchImage image_of(const PageBuffer& page, const std::vector<std::pair<int, in
   SearchImage image;
   PageBuffer unmarked = page;
   unmarked.cited_row = 0;
-  MARKTERMS(rt, unmarked, TermLabels{}, image);
+  MARKTERMS(rt, unmarked, query::TermLabels{}, image);
   for (auto [r, k] : marks) image.mark(r, k);
   return image;
 }
@@ -80,7 +81,7 @@ TEST(CitReport, WholeReportThroughThePrinter) {
   textbase::Runtime rt(host);
   PageBuffer page = page_of({"Computers and computing", "", "end"});
   page.cited_row = 1;
-  TermLabels labels;
+  query::TermLabels labels;
   labels.set_single("COMPUTER");
   SearchImage image;
   MARKTERMS(rt, page, labels, image);

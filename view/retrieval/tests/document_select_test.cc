@@ -2,7 +2,7 @@
 // keys, the document list box and its keys, and commands D and C ending in
 // the page viewer. The textbases are built by quorconv, quorcite and
 // quorsort.
-#include "view/core/document_select.h"
+#include "view/retrieval/document_select.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
-#include "view/core/quorview.h"
+#include "view/retrieval/commands.h"
+#include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
 
@@ -47,7 +47,7 @@ std::map<std::string, std::string> named() {
 struct DocumentSelectTest : fixture::ViewerTest {
   void open(const std::string& base, const std::map<std::string, std::string>& docs) {
     fixture::build_textbase(dir.path(), base, docs);
-    st->names = textbase::SETNAMES(base);
+    st->textbase.names = textbase::SETNAMES(base);
     OPENTEXTBASE(*st);
     st->user_cits->count = 0;
     con.reset();

@@ -11,8 +11,8 @@
 #include "platform/test_host.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/core/commands.h"
-#include "view/core/quorview.h"
+#include "view/retrieval/commands.h"
+#include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/view_state.h"
 #include "view/retrieval/citation_report.h"
@@ -42,10 +42,10 @@ uint8_t foreground(uint8_t attr) { return attr & 0x0F; }
 struct ReportPathTest : ::testing::Test {
   void SetUp() override {
     host.con = &con;
-    st.docs = std::make_unique<textbase::DOCTABLE>();
-    st.docs->count = 1;
-    st.docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
-    st.docs->entries[1].line_count = 30;
+    st.textbase.docs = std::make_unique<textbase::DOCTABLE>();
+    st.textbase.docs->count = 1;
+    st.textbase.docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
+    st.textbase.docs->entries[1].line_count = 30;
     // Row 1 of the viewer: "Term: " and the label in SCREENCOLOR.
     con.textcolor(colour(SCREENCOLOR));
     con.gotoxy(1, 1);
@@ -57,7 +57,7 @@ struct ReportPathTest : ::testing::Test {
     page.set_row(1, textbase::make_linerec("Harbour lights"), 1);
     SearchImage search;
     ReportView view{page, search, textbase::make_term("HARBOUR"), {1, 1}, 0, 1};
-    ReportSources from{1, *st.docs, 4, 9};
+    ReportSources from{1, *st.textbase.docs, 4, 9};
     CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
   }
 
@@ -131,7 +131,7 @@ struct ViewerWritePath : fixture::ViewerTest {
     std::string text;
     for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
     fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
-    st->names = textbase::SETNAMES("DEMO");
+    st->textbase.names = textbase::SETNAMES("DEMO");
     OPENTEXTBASE(*st);
   }
   // The 1-based record number of HARBOUR in DEMO.QUI and the number of terms.

@@ -74,12 +74,12 @@ struct K {
 
 struct TaggingTest : fixture::ViewerTest {
   void SetUp() override {
-    st->names = textbase::SETNAMES("BOOK");
-    st->docs = std::make_unique<textbase::DOCTABLE>();
-    st->docs->count = 2;
-    st->docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
-    st->docs->entries[1].line_count = 400;
-    st->docs->entries[2].name = {'S', 'E', 'C', 'O', 'N', 'D', '.', 'T', 'X', 'T', ' ', ' '};
+    st->textbase.names = textbase::SETNAMES("BOOK");
+    st->textbase.docs = std::make_unique<textbase::DOCTABLE>();
+    st->textbase.docs->count = 2;
+    st->textbase.docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
+    st->textbase.docs->entries[1].line_count = 400;
+    st->textbase.docs->entries[2].name = {'S', 'E', 'C', 'O', 'N', 'D', '.', 'T', 'X', 'T', ' ', ' '};
     // The viewer has drawn the page: ruler on row 3, text on rows 4 to 23.
     con.gotoxy(1, 3);
     con.write(std::string(80, '-'));
@@ -249,7 +249,7 @@ TEST_F(TaggingTest, NoteLineNumbersTakeFourColumnsAndGrowBeyond) {
   EXPECT_EQ(note_line(label, "DOC1.TXT    ", 7, "x"), "HARBOUR DOC1.TXT #   7: x");
   EXPECT_EQ(note_line(label, "DOC1.TXT    ", 1234, "x"), "HARBOUR DOC1.TXT #1234: x");
   EXPECT_EQ(note_line(label, "DOC1.TXT    ", 65535, "x"), "HARBOUR DOC1.TXT #65535: x");
-  EXPECT_EQ(note_line(textbase::make_term("{Document Scan} "), doc_name_field(st->docs.get(), 0), 0, "y"),
+  EXPECT_EQ(note_line(textbase::make_term("{Document Scan} "), doc_name_field(st->textbase.docs.get(), 0), 0, "y"),
             "{DocumentScan}  #   0: y");
 }
 
@@ -321,7 +321,7 @@ TEST_F(TaggingTest, MissingFilesStopTheRun) {
 
   // A marked text file that cannot be created (its folder is missing).
   host.output.clear();
-  st->names = textbase::SETNAMES("gone/BOOK");
+  st->textbase.names = textbase::SETNAMES("gone/BOOK");
   EXPECT_EQ(exit_code_of([&] { SCREENWRITE(*st, label, {1, 7}, page); }), 3);
   EXPECT_EQ(host.output.rfind("Runtime error 3 at ", 0), 0u) << host.output;
 }

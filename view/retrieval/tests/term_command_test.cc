@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "view/retrieval/browse_list.h"
-#include "view/retrieval/term_lookup.h"
+#include "query/term_lookup.h"
 #include "view/retrieval/tests/term_query_fixture.h"
 
 namespace view {
@@ -101,7 +101,7 @@ TEST_F(TermCommand, ATermCutAt4096CitationsSaysSoOnRow25) {
   EXPECT_EQ(calls[0].count, 4096);
   EXPECT_EQ(st.term_cits->count, 4096);
   EXPECT_EQ(st.term_cits->at[4096], (DOCLINE{5, 4096}));
-  EXPECT_EQ(calls[0].row25.substr(0, cut_message(5000).size()), cut_message(5000));
+  EXPECT_EQ(calls[0].row25.substr(0, query::cut_message(5000).size()), query::cut_message(5000));
 }
 
 TEST_F(TermCommand, ABrowseTermTheLookupCannotFindIsTheInternalErrorStop) {

@@ -29,8 +29,8 @@ PageBuffer page_of(const std::vector<std::string>& rows, int cited) {
   return page;
 }
 
-TermLabels labels_of(const std::vector<std::string>& labels) {
-  TermLabels out;
+query::TermLabels labels_of(const std::vector<std::string>& labels) {
+  query::TermLabels out;
   for (const auto& l : labels) out.push(textbase::make_term(l));
   return out;
 }
@@ -118,7 +118,7 @@ TEST(MarkTerms, SearchImageIsUpperCaseCopyOfFirstToLastColumn) {
   rec.last = 11;  // "tail" lies beyond the last column and is not copied
   page.set_row(2, rec, 7);
   SearchImage image;
-  MARKTERMS(rt, page, TermLabels{}, image);
+  MARKTERMS(rt, page, query::TermLabels{}, image);
   EXPECT_EQ(image.row_text(2), std::string("  ABC-\xe4Z 9.") + std::string(69, ' '));
   EXPECT_EQ(image.row_text(1), std::string(80, ' '));
   EXPECT_EQ(marks_of(image), (Marks{{2, 7}}));  // the byte of 128 or more

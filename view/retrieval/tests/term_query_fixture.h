@@ -17,11 +17,14 @@
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
-#include "view/core/quorview.h"
+#include "view/core/open_textbase.h"
 #include "view/core/view_state.h"
-#include "view/retrieval/tests/index_fixture.h"
+#include "query/tests/index_fixture.h"
 
 namespace view::fixture {
+
+// The engine's fixtures (query/tests) by their short names.
+using namespace query::fixture;
 
 // A host that counts the reads of <base>.QUI, so a test can tell how many
 // reads a redraw takes.
@@ -46,13 +49,14 @@ class TermQueryTest : public ::testing::Test {
   void open(std::vector<IndexTerm> terms) { open_records(build_index(std::move(terms))); }
   void open_records(IndexRecords records) {
     built = std::move(records);
-    if (st.qui.is_open()) st.qui.close();
-    if (st.qul.is_open()) st.qul.close();
+    query::Textbase& tb = st.textbase;
+    if (tb.qui.is_open()) tb.qui.close();
+    if (tb.qul.is_open()) tb.qul.close();
     write_index(dir / "BASE", built);
-    st.hashdir = textbase::new_hashdir(st.rt);
-    textbase::LOADHASHDIR(st.rt, *st.hashdir, dir / "BASE.QUQ");
-    textbase::check(st.rt, st.qui.open(dir / "BASE.QUI", textbase::kTermRecSize, platform::OpenMode::ReadOnly));
-    textbase::check(st.rt, st.qul.open(dir / "BASE.QUL", textbase::kDocLineSize, platform::OpenMode::ReadOnly));
+    tb.hashdir = textbase::new_hashdir(st.rt);
+    textbase::LOADHASHDIR(st.rt, *tb.hashdir, dir / "BASE.QUQ");
+    textbase::check(st.rt, tb.qui.open(dir / "BASE.QUI", textbase::kTermRecSize, platform::OpenMode::ReadOnly));
+    textbase::check(st.rt, tb.qul.open(dir / "BASE.QUL", textbase::kDocLineSize, platform::OpenMode::ReadOnly));
     st.term_cits = std::make_unique<CitationList>();
     st.not_in_index = not_in_index_marker();
   }

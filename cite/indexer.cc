@@ -1,0 +1,51 @@
+#include "cite/indexer.h"
+
+#include <cstdint>
+
+namespace cite {
+
+namespace {
+
+const textbase::Term kThe = textbase::make_term("THE");
+const textbase::Term kAnd = textbase::make_term("AND");
+
+}  // namespace
+
+void Indexer::term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
+                         textbase::QUORADDR current_line) {
+  ++examined;
+  if (!qualifies(term, length)) {
+    ++excluded;
+    return;
+  }
+  textbase::CITREC rec;
+  rec.term = term;
+  rec.where.doc = document_of(start_line);
+  rec.where.line = static_cast<uint16_t>(static_cast<uint32_t>(start_line - docs_[rec.where.doc].first_line + 1) & 0xFFFF);
+  sets_.lines_read = current_line;
+  textbase::CITE(rt_, sets_, rec);
+}
+
+uint16_t Indexer::document_of(textbase::QUORADDR line) {
+  if (doc_ != 0 && line >= doc_first_ && line < doc_end_) return doc_;
+  uint16_t d = textbase::DOCNUMOF(rt_, docs_, line);
+  if (!docs_.ascending) return d;
+  // DOCNUMOF gives the last document starting at or before the line, so
+  // every line up to the next document's first is in it too.
+  doc_ = d;
+  doc_first_ = docs_[d].first_line;
+  doc_end_ = d < docs_.count ? docs_[d + 1].first_line : INT32_MAX;
+  return d;
+}
+
+bool Indexer::qualifies(const textbase::Term& term, int length) const {
+  if (length < 3) return false;
+  if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
+  return length != 3 || (term != kThe && term != kAnd);
+}
+
+std::string default_exclusion_file(textbase::Runtime& rt, const textbase::FileNames& names) {
+  return textbase::EXISTS(rt, names.qux) ? names.qux : std::string("QUOR.QUX");
+}
+
+}  // namespace cite

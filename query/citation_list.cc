@@ -1,0 +1,13 @@
+#include "query/citation_list.h"
+
+#include <new>
+
+namespace query {
+
+std::unique_ptr<CitationList> new_citation_list(textbase::Runtime& rt) {
+  std::unique_ptr<CitationList> list(new (std::nothrow) CitationList());
+  if (!list) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  return list;
+}
+
+}  // namespace query

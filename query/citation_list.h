@@ -1,0 +1,55 @@
+// The lists the query engine fills and the viewer works on: citation lists
+// of up to 4096 DOCLINEs numbered from 1 (a term's or a query's citations,
+// the user citations), and the term label list of a query, which the page
+// viewer, the marking and the reports read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace query {
+
+inline constexpr int kMaxCitations = 4096;
+
+struct CitationList {
+  // Entry i is at[i] for i = 1..count; at[0] is unused.
+  std::array<textbase::DOCLINE, kMaxCitations + 1> at{};
+  uint16_t count = 0;
+
+  bool full() const { return count >= kMaxCitations; }
+  // Appends when there is room; false when the list is full.
+  bool push(textbase::DOCLINE d) {
+    if (full()) return false;
+    at[++count] = d;
+    return true;
+  }
+};
+
+// A cleared list on the heap; a heap that cannot supply it is the run-time
+// error stop 203.
+std::unique_ptr<CitationList> new_citation_list(textbase::Runtime& rt);
+
+inline constexpr int kMaxLabels = 64;
+
+// Labels of 16 characters, space-padded, numbered from 1.
+struct TermLabels {
+  std::array<textbase::Term, kMaxLabels + 1> at{};
+  uint16_t count = 0;
+
+  void set_single(std::string_view label) {
+    at[1] = textbase::make_term(label);
+    count = 1;
+  }
+  bool push(const textbase::Term& t) {
+    if (count >= kMaxLabels) return false;
+    at[++count] = t;
+    return true;
+  }
+};
+
+}  // namespace query

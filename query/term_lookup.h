@@ -1,0 +1,85 @@
+// The three lookups by which QUORVIEW answers every question about the
+// index: TERMRECOF (exact term), NEARTERMOF (where the browse list stands
+// for letters still being typed) and QUORTERM (all citations of a term into
+// a citation list). They work on the in-memory HASHDIR and <base>.QUI and
+// keep no state of their own.
+//
+// Every scan here is the same forward loop: from record j, read TERMREC j
+// and step on, until the record read is not below the sought term (16-byte
+// comparison, unsigned, so a word sorts before every longer word that
+// begins with it) or is the last record of <base>.QUI. Terms that share a
+// hash value need not stand together (Z folds into Y in the second and
+// third letters), but every term of a value stands at or after the record
+// its HASHDIR entry names, so a scan never goes backwards.
+//
+// Failures: any read or positioning failure, and any record number outside
+// the files (an index whose files do not belong together), is the run-time
+// error stop (see index_reader.h). Nothing here writes to the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+#include "query/citation_list.h"
+#include "query/index_reader.h"
+
+namespace query {
+
+// Record number (1-based) of the TERMREC whose term equals `term`, or 0.
+// A hash value without an entry gives 0 without reading <base>.QUI.
+int32_t TERMRECOF(textbase::Runtime& rt, const IndexFiles& index, const textbase::Term& term);
+
+// The record number at which the browse list puts its current line for a
+// typed term (0 to 16 upper-case letters, then spaces), or 0 when no index
+// term fits the letters. In short:
+//  - four or more letters: the first index term at or after the typed
+//    letters when it begins with them; the last term of the index when the
+//    letters sort after every term of their hash value's scan; else 0;
+//  - one to three letters: the first term of the letters' hash value, read
+//    or unread, with these rules: A and AA skip hash value 1 (the AAA
+//    terms) and land on the first term of the next non-empty value; a hash
+//    value without terms moves on to the next non-empty one and checks the
+//    typed second and third letters (scanning when one of them is Y or Z,
+//    which share values); Z alone is the first Z term unread, Z followed by
+//    letters scans the Z terms and checks the letters.
+// The result of an unread rule is the HASHDIR entry itself; every entry
+// used is checked against the size of <base>.QUI.
+int32_t NEARTERMOF(textbase::Runtime& rt, const IndexFiles& index, const textbase::Term& typed);
+
+// What QUORTERM found.
+struct TermCitations {
+  bool in_index = false;   // TERMRECOF found the term
+  uint16_t indexed = 0;    // its citation count in <base>.QUI (0 when not in the index)
+  bool cut = false;        // indexed > 4096: the list holds the first 4096 only
+};
+
+// All citations of `term` into `list`: list.count := the term's citation
+// count and entries 1 to count := its DOCLINEs in <base>.QUL order; entries
+// past count are left as they were. A term that is not in the index gives
+// list.count = 0 and leaves every entry untouched.
+//
+// A term with more than 4096 citations fills entries 1 to 4096 with its
+// first 4096 and sets `cut`; the screen shows cut_message() on row 25.
+//
+// An index term whose TERMREC holds no citation can only come from index
+// files that do not belong together: ERRORSTOP with kNoCitsIndexed (exit 1).
+// The whole citation range is checked against <base>.QUL before it is read
+// with one block read.
+//
+// TERMCOMMAND's own stop: with the browse flag set, a result with
+// list.count == 0 (the browse list gave a term that TERMRECOF cannot find)
+// is ERRORSTOP(rt, kNoCitsIndexed); with it clear, in_index == false is the
+// not-in-index marker through SHOWERROR.
+TermCitations QUORTERM(textbase::Runtime& rt, const IndexFiles& index, const textbase::Term& term,
+                       CitationList& list);
+
+inline constexpr std::string_view kNoCitsIndexed = "QUORTERM reported valid ITERM, but no cits indexed";
+
+// The row-25 status text for a cut list, such as
+// "Term has 5000 citations: only the first 4096 are listed".
+std::string cut_message(uint16_t indexed);
+
+}  // namespace query

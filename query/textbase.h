@@ -1,0 +1,65 @@
+// An open textbase as the query engine reads it: the document table and
+// the hash directory in memory, and <base>.QUD, .QUI, .QUL and .QUT open
+// read-only as record files (record sizes 1698, 22, 4 and 82). The viewer
+// holds one in its run state; a batch program holds one of its own. Nothing
+// here knows a screen.
+//
+// Opening is three steps, so that a program can do its own work between
+// them (the viewer loads the user citations before the files are opened
+// and makes the notes file before the tables are loaded):
+//   allocate_tables   the document table and the hash directory, on the
+//                     heap (a heap that cannot supply them is the run-time
+//                     error stop 203);
+//   open_files        .QUD, .QUI, .QUL, .QUQ and .QUT read-only, in that
+//                     order (a missing one is the run-time error stop;
+//                     .QUQ is closed again), then check_textbase_files;
+//   load_tables       LOADDOCS and LOADHASHDIR, then check_textbase_tables.
+// open_textbase does the three in a row. Files that do not belong together
+// are the error stops of textbase_check.h, naming the file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/record_file.h"
+#include "query/index_reader.h"
+#include "textbase/doctable.h"
+#include "textbase/fileset.h"
+#include "textbase/hashdir.h"
+#include "textbase/runtime.h"
+
+namespace query {
+
+struct Textbase {
+  explicit Textbase(platform::Host& host) : qud(host), qui(host), qul(host), qut(host) {}
+  Textbase(const Textbase&) = delete;
+  Textbase& operator=(const Textbase&) = delete;
+
+  textbase::FileNames names;                   // SETNAMES of the base name
+  std::unique_ptr<textbase::DOCTABLE> docs;    // loaded from .QUD
+  std::unique_ptr<textbase::HashDir> hashdir;  // the whole of .QUQ
+  // Open read-only once opened; never written. Readers move the positions
+  // freely.
+  platform::RecordFile qud, qui, qul, qut;
+
+  // The index as the lookups read it (index_reader.h).
+  IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul}; }
+};
+
+// Called with each document name as LOADDOCS loads it (the viewer shows
+// "Loading " and the name).
+using LoadingShown = std::function<void(std::string_view)>;
+
+void allocate_tables(textbase::Runtime& rt, Textbase& tb);
+// tb.names must be set.
+void open_files(textbase::Runtime& rt, Textbase& tb);
+void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {});
+
+// Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
+// three steps above. A missing <base>.QUT is the run-time error stop like
+// any other missing file (the viewer checks it first with its own message).
+void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base);
+
+}  // namespace query

@@ -1,0 +1,120 @@
+#include "query/textbase_check.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/record_file.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
+
+namespace query {
+
+using textbase::Runtime;
+
+namespace {
+
+[[noreturn]] void fault_stop(Runtime& rt, const Textbase& tb, TextbaseFault fault) {
+  textbase::ERRORSTOP(rt, textbase_fault_message(fault, tb.names));
+}
+
+// The size in bytes of a file of the set, opened once more read-only as an
+// untyped file. A failure is the run-time error stop.
+uint64_t bytes_of(Runtime& rt, const std::string& name, textbase::CallSite where = textbase::CallSite::here()) {
+  platform::RecordFile f(rt.host);
+  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), f, where);
+  uint64_t bytes = 0;
+  textbase::check(rt, f.size(bytes), f, where);
+  textbase::check(rt, f.close(), f, where);
+  return bytes;
+}
+
+uint64_t records_of(Runtime& rt, platform::RecordFile& f) {
+  uint64_t records = 0;
+  textbase::check(rt, f.size(records), f);
+  return records;
+}
+
+textbase::TERMREC termrec_at(Runtime& rt, Textbase& tb, uint64_t n) {
+  std::array<uint8_t, textbase::kTermRecSize> buf;
+  textbase::check(rt, tb.qui.seek(n - 1), tb.qui);
+  textbase::check(rt, tb.qui.read_record(buf.data()), tb.qui);
+  return textbase::decode_termrec(buf.data());
+}
+
+}  // namespace
+
+std::string textbase_fault_message(TextbaseFault fault, const textbase::FileNames& n) {
+  switch (fault) {
+    case TextbaseFault::kTextRecords:
+      return "QUOR text file " + n.qut + " is not a file of 82-byte line records";
+    case TextbaseFault::kDocRecords:
+      return "QUOR document file " + n.qud + " is not a file of 1698-byte document records";
+    case TextbaseFault::kHashSize:
+      return "QUOR index file " + n.quq + " is not a hash directory of 62504 bytes";
+    case TextbaseFault::kTermRecords:
+      return "QUOR index file " + n.qui + " is not a file of 22-byte term records";
+    case TextbaseFault::kCitationRecords:
+      return "QUOR index file " + n.qul + " is not a file of 4-byte citation records";
+    case TextbaseFault::kCitationsOfTerms:
+      return "QUOR index file " + n.qul + " does not match " + n.qui;
+    case TextbaseFault::kDocsOutsideText:
+      return "QUOR document file " + n.qud + " does not match " + n.qut;
+    case TextbaseFault::kDocsOutOfOrder:
+      return "QUOR document file " + n.qud + " is out of order";
+    case TextbaseFault::kHashEntries:
+      return "QUOR index file " + n.quq + " does not match " + n.qui;
+  }
+  return {};
+}
+
+void check_textbase_files(Runtime& rt, Textbase& tb) {
+  const textbase::FileNames& n = tb.names;
+  if (bytes_of(rt, n.qut) % textbase::kLineRecSize != 0) fault_stop(rt, tb, TextbaseFault::kTextRecords);
+  if (bytes_of(rt, n.qud) % textbase::kDocRecSize != 0) fault_stop(rt, tb, TextbaseFault::kDocRecords);
+  if (bytes_of(rt, n.quq) != textbase::kHashDirSize) fault_stop(rt, tb, TextbaseFault::kHashSize);
+  if (bytes_of(rt, n.qui) % textbase::kTermRecSize != 0) fault_stop(rt, tb, TextbaseFault::kTermRecords);
+  if (bytes_of(rt, n.qul) % textbase::kDocLineSize != 0) fault_stop(rt, tb, TextbaseFault::kCitationRecords);
+
+  // The citation groups follow one another from the first DOCLINE to the
+  // last; the groups in between are checked when they are read.
+  const uint64_t terms = records_of(rt, tb.qui), citations = records_of(rt, tb.qul);
+  if (terms == 0) {
+    if (citations != 0) fault_stop(rt, tb, TextbaseFault::kCitationsOfTerms);
+    return;
+  }
+  const textbase::TERMREC first = termrec_at(rt, tb, 1);
+  const textbase::TERMREC last = terms == 1 ? first : termrec_at(rt, tb, terms);
+  const int64_t end = int64_t{last.first} + last.count - 1;
+  if (first.first != 1 || end != static_cast<int64_t>(citations)) fault_stop(rt, tb, TextbaseFault::kCitationsOfTerms);
+}
+
+void check_textbase_tables(Runtime& rt, Textbase& tb) {
+  const textbase::DOCTABLE& docs = *tb.docs;
+  const int64_t lines = static_cast<int64_t>(records_of(rt, tb.qut));
+  // Each document lies inside the text, and begins where the one before it
+  // ends or later; document 1 begins at line 1, so every line address of
+  // the text has its document.
+  int64_t next = 1;
+  for (int d = 1; d <= docs.count; ++d) {
+    const int64_t first = docs[d].first_line, count = docs[d].line_count;
+    if (first < 1 || first + count - 1 > lines) fault_stop(rt, tb, TextbaseFault::kDocsOutsideText);
+    if (d == 1 ? first != 1 : first < next) fault_stop(rt, tb, TextbaseFault::kDocsOutOfOrder);
+    next = first + count;
+  }
+
+  const int64_t terms = static_cast<int64_t>(records_of(rt, tb.qui));
+  for (int h = 1; h <= textbase::kHashEntries; ++h) {
+    const int32_t entry = tb.hashdir->entry(h);
+    if (entry < 0 || entry > terms) fault_stop(rt, tb, TextbaseFault::kHashEntries);
+  }
+}
+
+std::string documents_cut_message(Runtime& rt, Textbase& tb) {
+  if (!tb.docs || !tb.qud.is_open()) return {};
+  const uint64_t records = records_of(rt, tb.qud);
+  if (records <= static_cast<uint64_t>(tb.docs->count)) return {};
+  return tb.names.qud + " holds " + std::to_string(records) + " documents: only the first " +
+         std::to_string(tb.docs->count) + " are loaded";
+}
+
+}  // namespace query

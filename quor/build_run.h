@@ -1,0 +1,52 @@
+// One run of quor build: the three stages of the utilities, in-process and
+// on the same libraries, from the source files to a complete textbase.
+//
+//   read    each file is read, checked for text (no NUL byte in its first
+//           8 KB), transcoded when it is UTF-8, and converted by QUORCONV's
+//           routines into <base>.QUT and the document table (.QUD)
+//   cite    QUORCITE's term builder and indexer over the new .QUT, into the
+//           26 hash-set work files
+//   sort    QUORSORT's sort and index writer over each work file, into
+//           .QUI, .QUL and .QUQ; each work file is removed once sorted
+//
+// Every file of the new textbase is written under a temporary name and the
+// five are put in place together at the end, so a build that fails or is
+// ended by a signal leaves the previous textbase whole; the work files and
+// the temporary files are removed on every way out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host.h"
+#include "quor/build_options.h"
+#include "quor/source_walk.h"
+
+namespace quor {
+
+struct BuildFigures {
+  int64_t files = 0;           // files listed by the walk
+  int64_t documents = 0;
+  int64_t lines = 0;
+  int64_t wrapped_lines = 0;   // continuation lines of lines longer than 80 columns
+  int64_t truncated_bytes = 0; // bytes cut past column 80 (--no-wrap)
+  int64_t input_bytes = 0;
+  int64_t terms = 0;           // distinct index terms
+  int64_t citations = 0;       // DOCLINEs of the index
+  int64_t utf8_files = 0;      // files transcoded from UTF-8
+  int64_t replaced = 0;        // characters written as a plain form or "?"
+  int64_t not_text = 0;        // files skipped for a NUL byte
+  int64_t unreadable = 0;      // files that could not be opened
+  WalkSkips walk;              // what the walk skipped
+  double seconds = 0;
+};
+
+// Runs the build on the real host `host`. Returns 0 after a complete build,
+// with `figures` filled; every failure ends the process with exit code 1
+// and one line on standard error naming the file and the reason.
+int run_build(platform::Host& host, const BuildOptions& options, BuildFigures& figures);
+
+// The summary a build prints at its end.
+std::string summary_text(const std::string& base, const BuildFigures& f);
+
+}  // namespace quor

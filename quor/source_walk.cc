@@ -1,0 +1,123 @@
+#include "quor/source_walk.h"
+
+#include <algorithm>
+
+#include "conv/directory.h"
+#include "quor/reasons.h"
+
+namespace quor {
+
+namespace {
+
+using platform::FolderEntry;
+
+std::string join(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+class Walker {
+ public:
+  Walker(platform::Host& host, const std::set<FileId>& own, WalkResult& out) : host_(host), own_(own), out_(out) {}
+
+  void take_file(const std::string& path, const FolderEntry& e) {
+    if (own_.count(FileId{e.device, e.inode})) return;
+    out_.files.push_back(SourceFile{path, e.name, e.size});
+  }
+
+  void walk_folder(const std::string& path, const FolderEntry& e) {
+    if (!folders_.insert(FileId{e.device, e.inode}).second) {
+      ++out_.skipped.repeated_folders;
+      return;
+    }
+    std::vector<FolderEntry> entries;
+    platform::ErrorCode code = host_.list_folder(path, entries);
+    if (code != platform::kOk) {
+      ++out_.skipped.unreadable;
+      out_.warnings.push_back(path + ": " + reason_of(code));
+      return;
+    }
+    // Byte order, as QUORCONV sorts its listing: the same tree gives the
+    // same documents in the same order on every host.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& child : entries) take_entry(join(path, child.name), child);
+  }
+
+  void take_entry(const std::string& path, const FolderEntry& e) {
+    if (!e.name.empty() && e.name[0] == '.') {
+      ++out_.skipped.hidden;
+      return;
+    }
+    switch (e.kind) {
+      case FolderEntry::Kind::File: take_file(path, e); break;
+      case FolderEntry::Kind::Folder: walk_folder(path, e); break;
+      case FolderEntry::Kind::Broken: ++out_.skipped.broken_links; break;
+      case FolderEntry::Kind::Other: ++out_.skipped.not_files; break;
+    }
+  }
+
+ private:
+  platform::Host& host_;
+  const std::set<FileId>& own_;
+  WalkResult& out_;
+  std::set<FileId> folders_;  // every folder walked so far
+};
+
+bool expand_pattern(platform::Host& host, const std::string& pattern, const std::set<FileId>& own,
+                    WalkResult& out, std::string& error) {
+  std::vector<platform::FindEntry> found;
+  if (host.find(pattern, platform::kAttrFiles, found) != platform::kOk) found.clear();
+  if (found.empty()) {
+    error = pattern + ": no file matches";
+    return false;
+  }
+  conv::SORTDIR(found);
+  std::string dir;
+  char separator = '/';
+  bool has_dir = conv::directory_of(pattern, dir, separator);
+  for (const platform::FindEntry& f : found) {
+    std::string path = has_dir ? dir + separator + f.name : f.name;
+    FolderEntry e;
+    if (host.path_entry(path, e) != platform::kOk) continue;
+    if (own.count(FileId{e.device, e.inode})) continue;
+    out.files.push_back(SourceFile{path, f.name, e.size});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_pattern(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
+
+bool walk_sources(platform::Host& host, const std::vector<std::string>& paths, const std::set<FileId>& own,
+                  WalkResult& out, std::string& error) {
+  Walker walker(host, own, out);
+  for (const std::string& path : paths) {
+    if (is_pattern(path)) {
+      if (!expand_pattern(host, path, own, out, error)) return false;
+      continue;
+    }
+    FolderEntry e;
+    platform::ErrorCode code = host.path_entry(path, e);
+    if (code != platform::kOk || e.kind == FolderEntry::Kind::Broken) {
+      error = path + ": " + (code == platform::kOk ? std::string("a link to nothing") : reason_of(code));
+      return false;
+    }
+    // A PATH named on the command line is taken even when hidden: the user
+    // asked for it.
+    if (e.kind == FolderEntry::Kind::Folder)
+      walker.walk_folder(path, e);
+    else if (e.kind == FolderEntry::Kind::File)
+      walker.take_file(path, e);
+    else {
+      error = path + ": not a file or folder";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace quor

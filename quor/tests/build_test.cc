@@ -1,0 +1,256 @@
+// quor build in-process on fixture folders (the files it writes, its
+// summary, its errors) and as a program beside the three utilities.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/test_host.h"
+#include "quor/commands.h"
+#include "textbase/index_check.h"
+#include "textbase/records.h"
+#include "tests/support/program_run.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::read_file;
+using testsupport::write_file;
+
+class Build : public ::testing::Test {
+ protected:
+  Build() : chdir(dir.path()) { fs::create_directories(dir / "in"); }
+
+  // Runs quor build in-process; the exit code (the stops end in TestExit).
+  int build(std::vector<std::string> args) {
+    host.output.clear();
+    host.errors.clear();
+    try {
+      return build_main(host, Args(args));
+    } catch (const platform::TestExit& e) {
+      return e.code;
+    }
+  }
+
+  // The text of each line record of BASE.QUT, cut at its last column.
+  std::vector<std::string> lines(const std::string& base = "BASE") {
+    std::string qut = read_file(dir / (base + ".QUT"));
+    std::vector<std::string> out;
+    for (size_t off = 0; off + textbase::kLineRecSize <= qut.size(); off += textbase::kLineRecSize) {
+      textbase::LINEREC r = textbase::decode_linerec(reinterpret_cast<const uint8_t*>(qut.data()) + off);
+      out.emplace_back(r.text.data(), r.last);
+    }
+    return out;
+  }
+
+  textbase::IndexContents index(const std::string& base = "BASE") {
+    auto bytes = [&](const char* ext) {
+      std::string s = read_file(dir / (base + ext));
+      return std::vector<uint8_t>(s.begin(), s.end());
+    };
+    auto quq = bytes(".QUQ"), qui = bytes(".QUI"), qul = bytes(".QUL");
+    return textbase::decode_index(quq, qui, qul);
+  }
+
+  std::vector<std::string> terms(const std::string& base = "BASE") {
+    std::vector<std::string> out;
+    for (const textbase::TERMREC& t : index(base).terms) {
+      std::string s(t.term.begin(), t.term.end());
+      out.push_back(s.substr(0, s.find(' ')));
+    }
+    return out;
+  }
+
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir chdir;
+  platform::TestHost host;
+};
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+TEST_F(Build, LongLinesAreWrappedBetweenWordsSoEveryWordIsIndexed) {
+  write_file(dir / "in/notes.txt", repeat("word ", 30) + "kangaroo\n" + "\t\tindented " + std::string(70, 'y') + "\n" +
+                                       std::string(100, 'x') + " end\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  std::string w16 = repeat("word ", 16);
+  w16.pop_back();
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         w16,                                  // 80 columns: the break falls on the space after
+                         repeat("word ", 14) + "kangaroo",     // what stood past column 80
+                         "                indented",           // tabs expanded before the break
+                         std::string(70, 'y'),
+                         std::string(80, 'x'),                 // a word longer than 80 is broken at 80
+                         std::string(20, 'x') + " end",
+                     }));
+  std::vector<std::string> t = terms();
+  EXPECT_TRUE(has(t, "KANGAROO"));
+  EXPECT_TRUE(has(t, "END"));
+  EXPECT_NE(host.output.find("3 continued past column 80"), std::string::npos) << host.output;
+}
+
+TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
+  write_file(dir / "in/notes.txt", repeat("word ", 30) + "kangaroo\n");
+  ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(lines(), std::vector<std::string>{repeat("word ", 16).substr(0, 79)});
+  EXPECT_FALSE(has(terms(), "KANGAROO"));
+  EXPECT_NE(host.output.find("78 bytes cut past column 80"), std::string::npos) << host.output;
+}
+
+TEST_F(Build, FormFeedsKeepTheirPageMeaningWhenWrapping) {
+  write_file(dir / "in/a.txt", "one\r\ntwo\r\n\f\r\nthree " + repeat("long ", 20) + "\r\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 55u + 2u);  // the form feed pads page 1 to 55 lines
+  EXPECT_EQ(got[0], "one");
+  EXPECT_EQ(got[54], "");
+  EXPECT_EQ(got[55], "three " + repeat("long ", 14) + "long");
+  EXPECT_EQ(got[56], "long long long long long");
+}
+
+TEST_F(Build, Utf8TextBecomesThePcCharactersAndCodePageFilesStayAsTheyAre) {
+  write_file(dir / "in/de.txt", "Stra\xC3\x9F" "e \xE2\x80\x9EGr\xC3\xBCne\xE2\x80\x9C caf\xC3\xA9\n");
+  write_file(dir / "in/pc.txt", "caf\x82 \xC4\xC4\n");  // not valid UTF-8: taken as code page 437
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Stra\xE1" "e \"Gr\x81ne\" caf\x82", "caf\x82 \xC4\xC4"}));
+  EXPECT_NE(host.output.find("2  characters, in 1 UTF-8 files"), std::string::npos) << host.output;
+
+  ASSERT_EQ(build({"--charset", "cp437", "BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(lines()[0], "Stra\xC3\x9F" "e \xE2\x80\x9EGr\xC3\xBCne\xE2\x80\x9C caf\xC3\xA9");
+  ASSERT_EQ(build({"--charset=utf8", "BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(lines()[1], "caf? ??");
+}
+
+TEST_F(Build, FilesThatAreNotTextAreSkippedAndCounted) {
+  write_file(dir / "in/a.txt", "alpha\n");
+  write_file(dir / "in/b.bin", std::string("PK\x03\x04\0\0", 6) + "data");
+  write_file(dir / "in/c.txt", std::string(9000, 'c') + std::string(1, '\0'));  // a NUL past 8 KB: text
+  ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
+  std::string qud = read_file(dir / "BASE.QUD");
+  ASSERT_EQ(qud.size(), 2 * textbase::kDocRecSize);
+  EXPECT_EQ(qud.substr(0, 12), "a.txt       ");
+  EXPECT_EQ(qud.substr(textbase::kDocRecSize, 12), "c.txt       ");
+  EXPECT_NE(host.output.find("1  1 not text"), std::string::npos) << host.output;
+}
+
+TEST_F(Build, ADocumentIsNamedByTheFirst12CharactersOfItsFileName) {
+  fs::create_directories(dir / "in/chapter/deeper");
+  write_file(dir / "in/chapter/deeper/a-very-long-file-name.markdown", "text\n");
+  ASSERT_EQ(build({"-q", "BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(read_file(dir / "BASE.QUD").substr(0, 12), "a-very-long-");
+  EXPECT_EQ(host.output, "");  // -q: nothing but errors
+}
+
+TEST_F(Build, TheExclusionListIsChosenAsQuorciteChoosesIt) {
+  write_file(dir / "in/a.txt", "the quick brown fox and the lazy dog\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(terms(), (std::vector<std::string>{"BROWN", "DOG", "FOX", "LAZY", "QUICK"}));
+  write_file(dir / "BASE.QUX", "quick\nlazy\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(terms(), (std::vector<std::string>{"AND", "BROWN", "DOG", "FOX", "THE"}));
+  write_file(dir / "mine.lst", "fox\n");
+  ASSERT_EQ(build({"--exclude", "mine.lst", "BASE", "in"}), 0) << host.errors;
+  EXPECT_FALSE(has(terms(), "FOX"));
+  EXPECT_EQ(build({"--exclude", "none.lst", "BASE", "in"}), 1);
+  EXPECT_EQ(host.errors, "quor build: none.lst: file not found\n");
+}
+
+TEST_F(Build, UsageErrorsGiveOneLineAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* first_line;
+  } cases[] = {
+      {{}, "quor build: the textbase name BASE is missing"},
+      {{"BASE"}, "quor build: no PATH to build from"},
+      {{"--frobnicate", "BASE", "in"}, "quor build: unknown option '--frobnicate'"},
+      {{"--charset", "latin1", "BASE", "in"}, "quor build: unknown character set 'latin1' (auto, utf8 or cp437)"},
+      {{"BASE", "in", "--exclude"}, "quor build: option '--exclude' needs a value"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(build(c.args), 2);
+    EXPECT_EQ(host.errors.substr(0, host.errors.find('\n')), c.first_line);
+    EXPECT_NE(host.errors.find("usage: quor build [OPTIONS] BASE PATH..."), std::string::npos);
+  }
+  EXPECT_EQ(build({"--help"}), 0);
+  EXPECT_EQ(host.output.rfind("usage: quor build", 0), 0u);
+}
+
+TEST_F(Build, NothingToBuildFromIsAnErrorThatNamesThePath) {
+  EXPECT_EQ(build({"BASE", "nowhere"}), 1);
+  EXPECT_EQ(host.errors, "quor build: nowhere: file not found\n");
+  write_file(dir / "in/x.bin", std::string(4, '\0'));
+  EXPECT_EQ(build({"BASE", "in"}), 1);
+  EXPECT_EQ(host.errors, "quor build: in: no text file to index\n");
+  EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"in"});
+}
+
+TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
+  write_file(dir / "in/a.txt", repeat("alpha beta gamma delta\n", 400));
+  write_file(dir / "in/b.txt", repeat("epsilon zeta eta theta\n", 400));
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  write_file(dir / "in/c.txt", "iota kappa\n");
+
+  // Every write of the build in turn fails or comes back short, in every
+  // stage (the text, the document table, the work files, the index), until
+  // the fault falls past the last write and the build succeeds.
+  for (platform::WriteFault fault : {platform::WriteFault::Short, platform::WriteFault::Fail}) {
+    std::vector<std::string> names = testsupport::list_dir(dir.path());
+    std::map<std::string, std::string> before;
+    for (const std::string& n : names)
+      if (n != "in") before[n] = read_file(dir / n);
+    int nth = 1;
+    for (;; ++nth) {
+      host.fault_write(nth, fault);
+      int code = build({"BASE", "in"});
+      host.fault_write(0, platform::WriteFault::None);
+      if (code == 0) break;
+      // A short write is a failure too: a build never goes on without records.
+      EXPECT_EQ(code, 1) << nth;
+      EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+      EXPECT_EQ(testsupport::list_dir(dir.path()), names) << nth;
+      for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
+    }
+    EXPECT_GT(nth, 5);
+  }
+}
+
+// The three utilities and quor build on one folder of code page 437 files
+// with short lines.
+TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  write_file(dir / "in/ONE.TXT", "The fox saw a fox, and the FOX ran.\r\nAzure skies; infor-\r\nmation \x82t\x82.\r\n\f\r\nPage two\ttabbed\r\n");
+  write_file(dir / "in/TWO.TXT", "A fox in Zanzibar.\nZebras zigzag.\n\x1a");
+  write_file(dir / "in/EMPTY.TXT", "");
+  testsupport::RunOptions options;
+  options.cwd = dir.path();
+  options.unset_env = {"QUOR_DRIVE_C"};
+  using testsupport::bin;
+  using testsupport::run_program;
+  ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("Built NEW in ", 0), 0u) << r.output;
+  for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
+    EXPECT_EQ(read_file(dir / (std::string("NEW") + ext)), read_file(dir / (std::string("OLD") + ext))) << ext;
+  EXPECT_EQ(textbase::check_index(textbase::decode_index(
+                [&] { std::string s = read_file(dir / "NEW.QUQ"); return std::vector<uint8_t>(s.begin(), s.end()); }(),
+                [&] { std::string s = read_file(dir / "NEW.QUI"); return std::vector<uint8_t>(s.begin(), s.end()); }(),
+                [&] { std::string s = read_file(dir / "NEW.QUL"); return std::vector<uint8_t>(s.begin(), s.end()); }())),
+            std::vector<std::string>{});
+  EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, OLD.* and NEW.*: nothing else left
+}
+
+}  // namespace
+}  // namespace quor

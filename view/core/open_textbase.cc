@@ -1,0 +1,55 @@
+#include "view/core/open_textbase.h"
+
+#include "platform/console.h"
+#include "query/textbase.h"
+#include "textbase/fileset.h"
+#include "textbase/runtime.h"
+#include "view/core/colors.h"
+
+namespace view {
+
+namespace {
+
+constexpr char kUpArrow = static_cast<char>(24);
+
+void show_loading(ViewState& st, std::string_view name) {
+  platform::Console& c = st.screen.con;
+  c.gotoxy(30, 12);
+  c.textcolor(colour(FRAMECOLOR));
+  // The name as glyphs: a control byte in it is a symbol on the screen, not
+  // a tone, a backspace or a line end.
+  c.write("Loading ");
+  c.write_glyphs(name);
+  c.present();
+}
+
+}  // namespace
+
+std::string not_in_index_marker() {
+  std::string arrows(3, kUpArrow);
+  return arrows + " Term not in index " + arrows;
+}
+
+UserCitsLoad OPENTEXTBASE(ViewState& st) {
+  textbase::Runtime& rt = st.rt;
+  query::allocate_tables(rt, st.textbase);
+  st.term_cits = query::new_citation_list(rt);
+  st.user_cits = query::new_citation_list(rt);
+
+  CLEARUSERCITS(st);
+  UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
+
+  query::open_files(rt, st.textbase);
+  // The notes file is made only once the files are known to belong
+  // together.
+  const std::string& qun = st.textbase.names.qun;
+  if (!textbase::EXISTS(rt, qun)) {
+    platform::Handle h = platform::kNoHandle;
+    textbase::check(rt, rt.host.create(qun, h), qun);
+    textbase::check(rt, rt.host.close(h), qun);
+  }
+  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  return initial;
+}
+
+}  // namespace view

@@ -1,0 +1,25 @@
+// QUORVIEW's start-up of the textbase: the run buffers, the initial user
+// citations, the textbase opened through the query engine (query/textbase.h)
+// and the notes file.
+#pragma once
+
+#include <string>
+
+#include "view/core/user_citations.h"
+#include "view/core/view_state.h"
+
+namespace view {
+
+// Allocates the run buffers, loads the user citations from QUOR.QUC when
+// there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
+// order; a missing one is the run-time error stop), creates an empty .QUN
+// when there is none, loads the document table (showing "Loading " and each
+// name) and the hash directory. st.textbase.names must be set. Files that
+// do not belong together are an error stop naming the file
+// (query/textbase_check.h); a stop there leaves no .QUN behind.
+UserCitsLoad OPENTEXTBASE(ViewState& st);
+
+// Three up-arrows, " Term not in index ", three up-arrows: 25 characters.
+std::string not_in_index_marker();
+
+}  // namespace view

@@ -1,0 +1,167 @@
+#include "view/retrieval/document_select.h"
+
+#include <algorithm>
+#include <string>
+
+#include "query/documents.h"
+#include "textbase/keys.h"
+#include "textbase/strings.h"
+#include "view/core/colors.h"
+#include "view/core/screen.h"
+
+namespace view {
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+bool is_end_key(uint8_t ch) { return ch == 10 || ch == 13 || ch == ' '; }
+
+bool is_erase_key(const textbase::Key& k) {
+  if (k.code == textbase::keycode::kLeft) return true;
+  return k.code == textbase::keycode::kChar && (k.ch == 7 || k.ch == 8 || k.ch == 19 || k.ch == 127);
+}
+
+bool all_spaces(const TypedName& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+}
+
+std::string right_aligned(uint32_t v, size_t width) {
+  std::string s = std::to_string(v);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+bool is_name_char(uint8_t c) {
+  return c == '$' || c == '&' || c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         (c >= 'a' && c <= 'z');
+}
+
+int32_t doclist_next_top(int32_t top, int32_t count, uint8_t ch, uint8_t code) {
+  namespace kc = textbase::keycode;
+  const int32_t b = top + kDocListRows - 1;  // the entry in the last row
+  int32_t next;
+  if (code == kc::kDown || (code == kc::kChar && ch == 24))
+    next = b - 14;
+  else if (code == kc::kUp || (code == kc::kChar && ch == 5))
+    next = b - 16;
+  else if (code == kc::kPgDn || (code == kc::kChar && ch == 3))
+    next = b + 1;
+  else if (code == kc::kPgUp || (code == kc::kChar && ch == 18))
+    next = b - 31;
+  else if (code == kc::kHome)
+    next = 1;
+  else if (code == kc::kEnd)
+    next = count - (kDocListRows - 1);
+  else
+    next = b;
+  if (next < 1) next = 1;
+  if (next > count) next = count;
+  return next;
+}
+
+DocListChoice DOCLIST(ViewState& st, const TypedName& typed) {
+  Screen& s = st.screen;
+  platform::Console& c = s.con;
+  const textbase::DOCTABLE& docs = *st.textbase.docs;
+  const int32_t count = std::clamp<int32_t>(docs.count, 0, textbase::kMaxDocuments);
+
+  DocListChoice choice;
+  c.textbackground(colour(DOCLISTBACK));
+  FILLBOX(s, kDocListX, kDocListY, kDocListWidth, kDocListHeight);
+  c.textcolor(colour(DOCLISTTEXT));
+  DRAWFRAME(s, kDocListX, kDocListY, kDocListWidth, kDocListHeight);
+  c.gotoxy(kDocListTitleX, kDocListTitleY);
+  c.textcolor(colour(TITLECOLOR));
+  c.write("QUOR Documents");
+  c.textcolor(colour(DOCLISTTEXT));
+
+  int32_t top = std::max<int32_t>(query::first_document_from(docs, count, typed), 1);
+  uint16_t selection = 0;
+  textbase::Key key;
+  for (;;) {
+    for (int i = 0; i < kDocListRows; ++i) {
+      const int32_t entry = top + i;
+      const bool shown = entry <= count;
+      c.gotoxy(kDocListColumn, kDocListFirstRow + i);
+      if (i == 0) {
+        selection = shown ? static_cast<uint16_t>(entry) : 0;
+        c.textcolor(colour(DOCLISTHILITE));
+      }
+      // Names come from the file system: every byte is shown as its glyph.
+      c.write_glyphs(shown ? docs[entry].name_view() : std::string_view("            "));
+      c.textcolor(colour(DOCLISTCOUNT));
+      c.write(" ");
+      c.write(shown ? right_aligned(docs[entry].line_count, 6) : std::string(6, ' '));
+      c.textcolor(colour(DOCLISTTEXT));
+    }
+    key = textbase::EXTKEY(st.rt);
+    if (key.code == textbase::keycode::kChar && (key.ch == kEsc || is_end_key(key.ch))) break;
+    if (count > 0) top = doclist_next_top(top, count, key.ch, key.code);
+  }
+  c.textbackground(platform::pc_colour::kBlack);
+  if (key.ch == kEsc) {
+    choice.gave_up = true;
+    return choice;
+  }
+  choice.doc = selection;
+  return choice;
+}
+
+uint16_t DOCNAME(ViewState& st) {
+  Screen& s = st.screen;
+  platform::Console& c = s.con;
+  uint16_t result = 0;
+  bool gave_up = false;
+  TypedName typed;
+  typed.fill(' ');
+  size_t n = 0;
+
+  FULLWINDOW(s);
+  c.gotoxy(1, 1);
+  c.textcolor(colour(SCREENCOLOR));
+  c.clreol();
+  c.write(kDocNamePrompt);
+
+  textbase::Key key;
+  for (;;) {
+    key = textbase::EXTKEY(st.rt);
+    const bool is_char = key.code == textbase::keycode::kChar;
+    if (is_char && key.ch == '?') {
+      DocListChoice list = DOCLIST(st, typed);
+      result = list.doc;
+      gave_up = list.gave_up;
+    } else if (is_char && is_name_char(key.ch)) {
+      if (n < kTypedNameSize) {
+        c.write(static_cast<char>(key.ch));
+        typed[n] = textbase::upper_letter(static_cast<char>(key.ch));
+        ++n;
+      }
+    } else if (is_erase_key(key)) {
+      if (n > 0) {
+        c.write("\b \b");
+        --n;
+        typed[n] = ' ';
+      }
+    }
+    if (result != 0 || gave_up) break;
+    if (is_char && (is_end_key(key.ch) || key.ch == kEsc)) break;
+  }
+
+  const bool escaped = key.code == textbase::keycode::kChar && key.ch == kEsc;
+  if (result == 0 && !escaped && !gave_up) {
+    result = query::document_named(*st.textbase.docs, typed);
+    if (result == 0 && !all_spaces(typed)) {
+      c.textcolor(static_cast<uint8_t>(colour(TITLECOLOR) + platform::kBlink));
+      c.write(kDocNotFound);
+      c.textcolor(colour(PLAINCOLOR));
+      textbase::EXTKEY(st.rt);
+    }
+  }
+  if (escaped || gave_up) result = 0;
+  return result;
+}
+
+}  // namespace view
