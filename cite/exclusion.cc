@@ -39,14 +39,15 @@ void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable&
   textbase::check(rt, file.open(name), file);
   table.count = 0;
   table.lines_dropped = 0;
+  table.entries.resize(1);
   // The first line is read before the end is tested: an empty file gives
   // one entry of spaces.
   std::string line;
   for (;;) {
     textbase::check(rt, file.read_line(line), file);
-    if (table.count < kMaxExclusions) {
+    if (table.capacity == 0 || table.count < table.capacity) {
       ++table.count;
-      table.entries[table.count] = exclusion_entry(line);
+      table.entries.push_back(exclusion_entry(line));
     } else {
       ++table.lines_dropped;
     }
@@ -57,7 +58,7 @@ void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable&
   textbase::check(rt, file.close(), file);
   textbase::SETREADWRITE(rt);
   if (table.lines_dropped > 0)
-    textbase::writeln(rt, "*LOADEXCLUSION* Warning: table full at " + std::to_string(kMaxExclusions) +
+    textbase::writeln(rt, "*LOADEXCLUSION* Warning: table full at " + std::to_string(table.capacity) +
                               " terms; " + std::to_string(table.lines_dropped) + " lines not loaded");
 }
 
@@ -72,8 +73,8 @@ void SORTEXCLUSION(ExclusionTable& table) {
 void INDEXEXCLUSION(ExclusionTable& table) {
   table.bucket_first.fill(0);
   table.bucket_count.fill(0);
-  for (uint16_t i = 1; i <= table.count; ++i) {
-    int b = bucket_of(table.entries[i]);
+  for (int32_t i = 1; i <= table.count; ++i) {
+    int b = bucket_of(table.entries[static_cast<size_t>(i)]);
     if (b < 0) continue;
     auto slot = static_cast<size_t>(b);
     if (table.bucket_first[slot] == 0) {
@@ -85,21 +86,21 @@ void INDEXEXCLUSION(ExclusionTable& table) {
   }
 }
 
-uint16_t ISEXCLUDED(const ExclusionTable& table, const Term& term) {
+int32_t ISEXCLUDED(const ExclusionTable& table, const Term& term) {
   int b = bucket_of(term);
   if (b < 0) return 0;
   auto slot = static_cast<size_t>(b);
-  uint16_t first = table.bucket_first[slot];
+  int32_t first = table.bucket_first[slot];
   if (first == 0) return 0;
-  uint16_t found = 0;
-  uint16_t end = static_cast<uint16_t>(first + table.bucket_count[slot]);
-  for (uint16_t i = first; i < end; ++i)
-    if (table.entries[i] == term) found = i;
+  int32_t found = 0;
+  int32_t end = first + table.bucket_count[slot];
+  for (int32_t i = first; i < end; ++i)
+    if (table.entries[static_cast<size_t>(i)] == term) found = i;
   return found;
 }
 
 std::unique_ptr<ExclusionTable> load_exclusion(textbase::Runtime& rt, std::string_view name) {
-  std::unique_ptr<ExclusionTable> table(new (std::nothrow) ExclusionTable());
+  std::unique_ptr<ExclusionTable> table(new (std::nothrow) ExclusionTable(textbase::LIMITS(rt).exclusion_entries));
   if (!table) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   LOADEXCLUSION(rt, name, *table);
   SORTEXCLUSION(*table);

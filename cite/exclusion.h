@@ -8,8 +8,9 @@
 // one entry, an empty line included, so an empty file gives one entry.
 //
 // Choices made where the behaviour was open:
-// - At most 1024 entries are kept. Further lines are not read; a warning
-//   says how many lines the table could not hold.
+// - With the DOS limits at most 1024 entries are kept. Further lines are
+//   not taken; a warning says how many lines the table could not hold. The
+//   large limits keep every line (the table's capacity is 0, no cap).
 // - Bucket counts are 16 bits wide, so a bucket holding more than 255
 //   entries is still searched in full.
 // - An entry with a non-letter (a space) in its first or second place comes
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "textbase/records.h"
 #include "textbase/runtime.h"
@@ -33,20 +35,24 @@ inline constexpr int kMaxExclusions = 1024;
 inline constexpr int kBuckets = 26 * 26;
 
 struct ExclusionTable {
-  std::array<textbase::Term, kMaxExclusions + 1> entries;  // 1-based; entry 0 unused
-  uint16_t count = 0;
+  explicit ExclusionTable(int32_t max_entries = kMaxExclusions) : capacity(max_entries) {}
+
+  int32_t capacity;                      // entries the table takes; 0 = no cap
+  std::vector<textbase::Term> entries{1};  // 1-based; entry 0 unused
+  int32_t count = 0;
   int32_t lines_dropped = 0;  // lines beyond the table's capacity
   // Bucket of letters (a, b) at (a - 'A') * 26 + (b - 'A'): number of its
   // first entry (0 = empty bucket) and number of its entries.
-  std::array<uint16_t, kBuckets> bucket_first{};
-  std::array<uint16_t, kBuckets> bucket_count{};
+  std::array<int32_t, kBuckets> bucket_first{};
+  std::array<int32_t, kBuckets> bucket_count{};
 };
 
 // Reads the file (opened read-only, file mode read/write again afterwards)
 // into the table. Failure to open or read it is the run-time error stop.
 void LOADEXCLUSION(textbase::Runtime& rt, std::string_view name, ExclusionTable& table);
 
-// A table loaded from the file, sorted and indexed, ready for ISEXCLUDED.
+// A table loaded from the file, sorted and indexed, ready for ISEXCLUDED;
+// its capacity is the run's limits' (1024, or no cap with the large limits).
 // A heap that cannot hold it is the run-time error stop.
 std::unique_ptr<ExclusionTable> load_exclusion(textbase::Runtime& rt, std::string_view name);
 
@@ -61,6 +67,6 @@ void INDEXEXCLUSION(ExclusionTable& table);
 
 // The number of the last entry equal to `term`, 0 when none is. Only the
 // entries of the term's bucket are compared.
-uint16_t ISEXCLUDED(const ExclusionTable& table, const textbase::Term& term);
+int32_t ISEXCLUDED(const ExclusionTable& table, const textbase::Term& term);
 
 }  // namespace cite

@@ -1,5 +1,6 @@
 #include "cite/quorcite.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "textbase/format.h"
 #include "textbase/handles.h"
 #include "textbase/placement.h"
+#include "textbase/transient_files.h"
 
 namespace cite {
 
@@ -45,6 +47,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   textbase::clear_screen(rt);
   textbase::writeln(rt, kBanner);
   textbase::writeln(rt);
+  const textbase::Limits limits = textbase::LIMITS(rt);
   if (args.empty()) textbase::ERRORSTOP(rt, kSyntax);
 
   textbase::TIMERRESET(rt.timer);
@@ -87,9 +90,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   sets->lines_total = static_cast<int32_t>(lines);
   Indexer indexer(rt, *docs, exclusion.get(), *sets);
   TermBuilder builder(indexer);
+  // With the large limits a run that stops part-way leaves no work files
+  // behind; complete, they are QUORSORT's input.
+  textbase::TransientFiles work_files(rt);
+  if (limits.large)
+    for (char c = 'A'; c <= 'Z'; ++c) work_files.hold(textbase::work_file_name(placement.h, base, c));
   textbase::OPENSETS(rt, *sets, placement.h, base);
   SCANTEXT(rt, qut, builder);
   textbase::CLOSESETS(rt, *sets);
+  work_files.release_all();
   textbase::check(rt, qut.close(), qut);
 
   textbase::TIMERSTOP(rt.timer, rt.host);

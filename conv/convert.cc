@@ -118,6 +118,39 @@ void tab(ConvState& s) {
   s.column += 8 - s.column % 8;
 }
 
+// The error stop of the document limit: the DOS text, or with the large
+// limits the text that says the number.
+[[noreturn]] void document_limit_stop(ConvState& s) {
+  if (!s.limits.large) textbase::ERRORSTOP(s.rt, "Maximum document limit exceeded.");
+  textbase::ERRORSTOP(s.rt, "Maximum document limit of " + std::to_string(s.limits.documents) + " exceeded.");
+}
+
+// Counts a new document and gives it its table entry, named `name`, whose
+// first line is the next line written.
+textbase::DocEntry& new_document(ConvState& s, const std::array<char, 12>& name) {
+  if (s.documents >= s.limits.documents) document_limit_stop(s);
+  ++s.documents;
+  s.docs->count = s.documents;
+  textbase::DocEntry& e = (*s.docs)[s.documents];
+  e.name = name;
+  e.first_line = s.lines_total + 1;
+  e.line_count = 0;
+  return e;
+}
+
+// The current file has filled a document's 65535 lines: the document is
+// complete and the file goes on as a further document of the same name,
+// starting on a page of its own. The form-feed flag and the line being built
+// belong to the file and carry on.
+void continue_document(ConvState& s) {
+  textbase::DocEntry& full = (*s.docs)[s.documents];
+  full.line_count = s.doc_lines;
+  new_document(s, full.name);
+  s.doc_lines = 0;
+  s.page_lines = 0;
+  ++s.continuations;
+}
+
 void truncate(ConvState& s) {
   ++s.truncated_bytes;
   if (!s.line_truncated) {
@@ -129,7 +162,10 @@ void truncate(ConvState& s) {
 }  // namespace
 
 void allocate_buffers(ConvState& s) {
-  s.docs.reset(new (std::nothrow) textbase::DOCTABLE);
+  // The run's limits size the document table (also for a caller that runs
+  // the conversion in-process and set them on the Runtime).
+  s.limits = textbase::LIMITS(s.rt);
+  s.docs.reset(new (std::nothrow) textbase::DOCTABLE(s.limits.documents));
   if (!s.docs) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
   s.read_buf.reset(new (std::nothrow) uint8_t[kReadBlockBytes]);
   if (!s.read_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
@@ -141,6 +177,7 @@ void allocate_buffers(ConvState& s) {
 
 void start_document(ConvState& s) {
   s.doc_lines = 0;
+  s.continuations = 0;
   s.page_lines = 0;
   s.form_feed = false;
   s.after_cr = false;
@@ -189,7 +226,13 @@ void ENDLINE(ConvState& s) {
 }
 
 void PUTLINE(ConvState& s, const textbase::LINEREC& record) {
-  if (s.doc_lines == kMaxDocLines) textbase::ERRORSTOP(s.rt, "Maximum of 65535 lines per document exceeded.");
+  if (s.doc_lines == kMaxDocLines) {
+    if (!s.limits.split_long_documents) textbase::ERRORSTOP(s.rt, "Maximum of 65535 lines per document exceeded.");
+    continue_document(s);
+  }
+  // The line address is 32 bits: the last ceiling of a textbase.
+  if (s.lines_total >= s.limits.text_lines)
+    textbase::ERRORSTOP(s.rt, "Maximum of " + std::to_string(s.limits.text_lines) + " lines of text exceeded.");
   textbase::encode(record, s.out_buf.get() + size_t{s.out_count} * textbase::kLineRecSize);
   ++s.out_count;
   ++s.doc_lines;
@@ -243,22 +286,27 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
 }
 
 void begin_document(ConvState& s, std::string_view file_name) {
-  ++s.documents;
-  if (s.documents > textbase::kMaxDocuments) textbase::ERRORSTOP(s.rt, "Maximum document limit exceeded.");
-
+  std::array<char, 12> name;
+  name.fill(' ');
+  std::memcpy(name.data(), file_name.data(), file_name.size() < 12 ? file_name.size() : 12);
+  new_document(s, name);
   start_document(s);
-  s.docs->count = s.documents;
-  textbase::DocEntry& e = (*s.docs)[s.documents];
-  e.name.fill(' ');
-  std::memcpy(e.name.data(), file_name.data(), file_name.size() < 12 ? file_name.size() : 12);
-  e.first_line = s.lines_total + 1;
+  s.file_name = std::string(file_name);
 }
 
 void end_document(ConvState& s, int64_t bytes) {
   // A last line without a line end is converted like any other.
   if (s.column > 0) ENDLINE(s);
+
+  // The last (with the DOS limits the only) document of the file.
   (*s.docs)[s.documents].line_count = s.doc_lines;
   s.input_bytes += bytes;
+  if (s.continuations > 0) {
+    int64_t lines = int64_t{kMaxDocLines} * s.continuations + s.doc_lines;
+    textbase::writeln(s.rt, platform::printable_name(s.file_name) + ": " + std::to_string(lines) + " lines, kept as " +
+                                std::to_string(s.continuations + 1) + " documents of at most " +
+                                std::to_string(kMaxDocLines) + " lines.");
+  }
 }
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {

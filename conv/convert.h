@@ -18,8 +18,12 @@ namespace conv {
 void allocate_buffers(ConvState& s);
 
 // Converts one listed file into the next document: reports it, opens it
-// read-only, checks the 1024-document limit, reads it in 61440-byte blocks
-// through the character handler and fills its table entry.
+// read-only, checks the document limit (1024: "Maximum document limit
+// exceeded."; with the large limits 65535: "Maximum document limit of 65535
+// exceeded."), reads it in 61440-byte blocks through the character handler
+// and fills its table entry. With the large limits a file of more than 65535
+// lines goes on as further documents of the same name, and one line says so:
+// "<name>: <n> lines, kept as <k> documents of at most 65535 lines."
 void CONVERTDOC(ConvState& s, const platform::FindEntry& entry);
 
 // Starts a document: no lines, no form feed, a fresh line.
@@ -41,7 +45,9 @@ void ENDLINE(ConvState& s);
 // Appends a record to the output buffer and counts it; a full buffer is
 // written out. The 65536th line of one document is the error stop
 // "Maximum of 65535 lines per document exceeded.", since the line count
-// of a document is 16 bits.
+// of a document is 16 bits; with the large limits it begins the next
+// document instead. A line beyond the 32-bit line address is the error stop
+// "Maximum of 2147483647 lines of text exceeded.".
 void PUTLINE(ConvState& s, const textbase::LINEREC& record);
 // Appends n blank records.
 void PADPAGE(ConvState& s, int n);

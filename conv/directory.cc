@@ -27,9 +27,14 @@ void SORTDIR(DirList& list) {
 void DIR(ConvState& s) {
   s.dir_list.clear();
   if (s.rt.host.find(s.spec, platform::kAttrFiles, s.dir_list) != platform::kOk) s.dir_list.clear();
-  if (s.dir_list.size() > kMaxDirEntries) s.dir_list.resize(kMaxDirEntries);
-  if (s.dir_list.size() == kMaxDirEntries)
-    textbase::writeln(s.rt, "*DIR* Directory list too large for core; list incomplete");
+  // The DOS limits list at most 1500 entries, in the order the host gives
+  // them; the large limits list every file.
+  const size_t cap = s.limits.directory_entries;
+  if (cap != 0) {
+    if (s.dir_list.size() > cap) s.dir_list.resize(cap);
+    if (s.dir_list.size() == cap)
+      textbase::writeln(s.rt, "*DIR* Directory list too large for core; list incomplete");
+  }
   // The separator is tested only after the search, so a specification
   // without one fails in this way also when nothing matches it.
   DIRPATH(s);

@@ -9,8 +9,9 @@
 
 namespace conv {
 
-// Lists the files matching s.spec into s.dir_list (at most 1500, with a
-// warning when the list is full), sets s.dir and s.separator through
+// Lists the files matching s.spec into s.dir_list (with the DOS limits at
+// most 1500, with a warning when the list is full; with the large limits
+// every matching file), sets s.dir and s.separator through
 // DIRPATH, and sorts the list. A specification without a separator is the
 // error stop, also when nothing matched.
 void DIR(ConvState& s);

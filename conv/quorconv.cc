@@ -38,6 +38,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   writeln(rt, kBanner);
   writeln(rt);
   writeln(rt);
+  s.limits = textbase::LIMITS(rt);
   if (args.size() < 2) textbase::ERRORSTOP(rt, kSyntax);
   if (args.size() > 2) writeln(rt, extra_parameters_note(args.size() - 2));
 

@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
+#include "textbase/limits.h"
 #include "textbase/pending_files.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
@@ -24,7 +25,8 @@ namespace conv {
 inline constexpr size_t kReadBlockBytes = 61440;
 // Line records gathered before one block write to <base>.QUT (61254 bytes).
 inline constexpr size_t kOutRecords = 747;
-// At most this many directory entries are listed.
+// At most this many directory entries are listed (the DOS limits; the large
+// limits list every file).
 inline constexpr size_t kMaxDirEntries = 1500;
 // A document's line count is 16 bits.
 inline constexpr uint32_t kMaxDocLines = 65535;
@@ -35,6 +37,7 @@ struct ConvState {
   explicit ConvState(textbase::Runtime& r) : rt(r), pending(r), qut(r.host), qud(r.host), input(r.host) {}
 
   textbase::Runtime& rt;
+  textbase::Limits limits;  // taken at start (textbase/limits.h)
   textbase::FileNames names;
   // .QUT and .QUD are written under temporary names and put in place together
   // after the last one is closed; any stop removes them.
@@ -62,6 +65,10 @@ struct ConvState {
   int64_t truncated_bytes = 0;
   uint16_t doc_lines = 0;
   int page_lines = 0;  // doc_lines mod 55
+  std::string file_name;  // of the current file, for the report of its continuations
+  // Further documents the current file has gone on into, each time it
+  // reached 65535 lines (the large limits only).
+  int continuations = 0;
 
   // ---- The line being built: columns 1 to 80 (index 0 to 79), the column
   // counter (counts past 80 however long the line is), the first and last

@@ -17,7 +17,7 @@
 //   - A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes no prepared
 //     file: the memory may be damaged, and the last good file is kept. The
 //     other actions run.
-//   - At most kSlots actions at a time; a registration beyond that, or with
+//   - At most kSlots actions at a time (a large build holds about 60); a registration beyond that, or with
 //     an empty or over-long path, gives an empty token and is not kept.
 #pragma once
 
@@ -109,7 +109,7 @@ struct ExitStep {
 
 class ExitPlan {
  public:
-  static constexpr int kSlots = 64;
+  static constexpr int kSlots = 128;
 
   ExitPlan() = default;
   ExitPlan(const ExitPlan&) = delete;

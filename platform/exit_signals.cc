@@ -151,11 +151,13 @@ void remove_job_control() {
     }
 }
 
-void ignore_broken_pipe() {
-  struct sigaction sa {};
-  sa.sa_handler = SIG_IGN;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGPIPE, &sa, nullptr);
+BrokenPipeIgnored::BrokenPipeIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &saved_);
 }
+
+BrokenPipeIgnored::~BrokenPipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 // SIGWINCH) is installed while a terminal is armed.
 #pragma once
 
+#include <signal.h>
+
 #include "platform/exit_plan.h"
 
 namespace platform {
@@ -35,7 +37,18 @@ void release_signals();
 void install_job_control(bool watch_resize);
 void remove_job_control();
 
-// A write to a closed pipe fails (EPIPE) instead of ending the process.
-void ignore_broken_pipe();
+// While it lives, a write to a closed pipe fails (EPIPE) instead of ending
+// the process (a print command that ends early must not end the viewer);
+// the disposition found comes back afterwards.
+class BrokenPipeIgnored {
+ public:
+  BrokenPipeIgnored();
+  ~BrokenPipeIgnored();
+  BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
+  BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 }  // namespace platform

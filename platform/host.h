@@ -77,6 +77,15 @@ struct BiosKey {
   uint8_t scan = 0;
 };
 
+// The outcome of one print job.
+struct PrintResult {
+  bool delivered = true;
+  std::string destination;  // the file as named, or the command's program ("lp")
+  std::string reason;       // why it was not delivered: "exit status 1", "Permission denied"
+  // "lp: exit status 1": what the user is told when it was not delivered.
+  std::string failure_text() const { return destination + ": " + reason; }
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -150,8 +159,9 @@ class Host {
   virtual bool err_is_terminal() = 0;
   virtual Keyboard& keyboard() = 0;
 
-  // ---- Printer LPT1: opened at the first write, bytes passed unchanged.
-  virtual ErrorCode printer_write(std::span<const uint8_t> bytes) = 0;
+    // ---- Printer LPT1: each report is one job, the destination opened,
+  // written and closed (a |command waited for), bytes passed unchanged.
+  virtual PrintResult print_job(std::span<const uint8_t> report) = 0;
 
   // ---- The way out (exit_plan.h). Every end runs the same plan once: a
   // stop of the program's own calls run_exit_plan() before its message,

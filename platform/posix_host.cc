@@ -19,6 +19,7 @@
 #include "platform/dos_names.h"
 #include "platform/exit_signals.h"
 #include "platform/system_host.h"
+#include "platform/printer_job.h"
 
 namespace platform {
 
@@ -71,8 +72,6 @@ PosixHost::PosixHost() : stdin_keyboard_(std::make_unique<StdinKeyboard>()) {
 
 PosixHost::~PosixHost() {
   flush_out();
-  if (printer_fd_ >= 0) ::close(printer_fd_);
-  if (printer_pipe_) ::pclose(static_cast<FILE*>(printer_pipe_));
 }
 
 ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string& path) {
@@ -415,36 +414,12 @@ Keyboard& PosixHost::keyboard() {
   return *keyboard_;
 }
 
-ErrorCode PosixHost::printer_write(std::span<const uint8_t> bytes) {
-  if (printer_fd_ < 0 && !printer_pipe_) {
-    std::string dest = setting("QUOR_LPT1");
-    if (dest.empty()) dest = "LPT1.PRN";
-    if (dest[0] == '|') {
-      flush_out();
-      // A printer has no output of its own: the command's output would land on
-      // the viewer's screen. A command that exits early must make the next
-      // write fail (EPIPE, the run-time error stop) rather than end the program
-      // through SIGPIPE without restoring the terminal.
-      ignore_broken_pipe();
-      std::string command = "{ " + dest.substr(1) + "\n} >/dev/null 2>&1";
-      FILE* p = ::popen(command.c_str(), "w");
-      if (!p) return kAccessDenied;
-      printer_pipe_ = p;
-    } else {
-      int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (fd < 0) return dos_error_from_errno(errno);
-      printer_fd_ = fd;
-    }
-  }
-  if (printer_pipe_) {
-    FILE* p = static_cast<FILE*>(printer_pipe_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), p) != bytes.size() || std::fflush(p) != 0) return kDiskWrite;
-    return kOk;
-  }
-  size_t done = 0;
-  ErrorCode e = write(printer_fd_, bytes.data(), bytes.size(), done);
-  if (e != kOk) return e;
-  return done == bytes.size() ? kOk : kDiskWrite;
+PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
+  std::string dest = setting("QUOR_LPT1");
+  if (dest.empty()) dest = kDefaultPrinter;
+  // What the program wrote so far must come before anything of a command's.
+  flush_out();
+  return platform::print_job(dest, report);
 }
 
 ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }
@@ -458,10 +433,6 @@ void PosixHost::release_signals() { platform::release_signals(); }
 void PosixHost::terminate(int code) {
   run_exit_plan();
   flush_out();
-  if (printer_pipe_) {
-    ::pclose(static_cast<FILE*>(printer_pipe_));
-    printer_pipe_ = nullptr;
-  }
   std::_Exit(code);
 }
 

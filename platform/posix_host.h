@@ -46,7 +46,8 @@ class PosixHost : public Host {
   // Replaces the keyboard (the viewer attaches its terminal keyboard).
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
 
-  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
+  // QUOR_LPT1's destination, or LPT1.PRN (platform/printer_job.h).
+  PrintResult print_job(std::span<const uint8_t> report) override;
   // The process's plan (exit_signals.h): the first use installs the
   // handlers of the signals that end the process.
   ExitPlan& exit_plan() override;
@@ -65,8 +66,6 @@ class PosixHost : public Host {
   std::string out_buffer_;
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
-  int printer_fd_ = -1;
-  void* printer_pipe_ = nullptr;  // FILE* of a |command destination
   unsigned temp_counter_ = 0;
 };
 

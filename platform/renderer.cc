@@ -39,6 +39,14 @@ void Renderer::append_sgr(uint8_t attr, std::string& out) {
   out.push_back('m');
 }
 
+std::string Renderer::foreground_sgr(uint8_t colour) {
+  const int fg = colour & 0x0F;
+  std::string out = "\x1b[";
+  append_number(fg < 8 ? 30 + kAnsiOf[fg] : 90 + kAnsiOf[fg - 8], out);
+  out.push_back('m');
+  return out;
+}
+
 void Renderer::move_to(int x, int y, std::string& out) {
   if (term_x_ == x && term_y_ == y) return;
   out += "\x1b[";

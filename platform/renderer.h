@@ -35,6 +35,11 @@ class Renderer {
   static std::string_view leave_sequence();
   // The SGR sequence that selects attribute `attr`.
   static void append_sgr(uint8_t attr, std::string& out);
+  // The SGR sequence that sets only the foreground to PC colour `colour`
+  // (0 to 15), for coloured lines on the shell's own screen.
+  static std::string foreground_sgr(uint8_t colour);
+  // The SGR sequence that puts the terminal's own colours back.
+  static std::string_view colour_reset() { return "\x1b[0m"; }
 
  private:
   void move_to(int x, int y, std::string& out);

@@ -161,17 +161,18 @@ std::string TestHost::setting(std::string_view name) {
   return it == settings.end() ? std::string() : it->second;
 }
 
-ErrorCode TestHost::printer_write(std::span<const uint8_t> bytes) {
-  if (printer_fails) return kDiskWrite;
-  printed.insert(printed.end(), bytes.begin(), bytes.end());
-  return kOk;
+PrintResult TestHost::print_job(std::span<const uint8_t> report) {
+  ++print_jobs;
+  if (printer_fails) return PrintResult{false, "lp", printer_failure};
+  printed.insert(printed.end(), report.begin(), report.end());
+  return PrintResult{true, "lp", {}};
 }
 
 void TestHost::run_exit_plan() {
-  if (plan_.pending() == 0) return;
+  if (plan_->pending() == 0) return;
   ++exit_runs;
   output_at_exit = output;
-  plan_.run(ExitCause::Stop, [](void* context, const ExitStep& step) {
+  plan_->run(ExitCause::Stop, [](void* context, const ExitStep& step) {
     auto& steps = static_cast<TestHost*>(context)->exit_steps;
     switch (step.kind) {
       case ExitActionKind::RestoreTerminal: steps.push_back("restore terminal"); break;

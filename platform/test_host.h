@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ class TestHost : public PosixHost {
   void err(std::string_view text) override { errors.append(text); }
   bool err_is_terminal() override { return err_terminal; }
   Keyboard& keyboard() override { return keys; }
-  ErrorCode printer_write(std::span<const uint8_t> bytes) override;
-  ExitPlan& exit_plan() override { return plan_; }
+  // Appends the report to `printed`, or fails as printer_fails says.
+  PrintResult print_job(std::span<const uint8_t> report) override;
+  ExitPlan& exit_plan() override { return *plan_; }
   void run_exit_plan() override;
   void hold_signals() override { ++hold_depth_; }
   void release_signals() override { --hold_depth_; }
@@ -101,7 +103,8 @@ class TestHost : public PosixHost {
   std::string output;                 // everything the program wrote to the console
   std::string errors;                 // everything written to standard error
   bool err_terminal = false;          // what err_is_terminal() reports
-  std::vector<uint8_t> printed;       // everything sent to LPT1
+  std::vector<uint8_t> printed;       // every report delivered to LPT1
+  int print_jobs = 0;                 // jobs asked for, delivered or not
   ScriptedKeyboard keys;
   std::map<std::string, std::string> settings;  // environment as the program sees it
   DateTime clock;                     // what now() reports
@@ -109,7 +112,8 @@ class TestHost : public PosixHost {
   int handle_limit = -1;              // last value asked of set_handle_limit
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
-  bool printer_fails = false;
+  bool printer_fails = false;         // then a job fails with this reason:
+  std::string printer_failure = "exit status 1";
 
  private:
   struct Fault {
@@ -124,7 +128,7 @@ class TestHost : public PosixHost {
   std::vector<Fault> faults_;
   int refuse_countdown_ = 0;
   int hold_depth_ = 0;
-  ExitPlan plan_;
+  std::unique_ptr<ExitPlan> plan_ = std::make_unique<ExitPlan>();  // large: kept off the stack
 };
 
 }  // namespace platform

@@ -133,11 +133,10 @@ void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity) {
   COMPACT(a);
 }
 
-void ORAPPEND(Runtime& rt, CitationList& result, const CitationList& a) {
-  for (int i = 1; i <= a.count; ++i) {
-    if (result.count >= kMaxCitations) textbase::ERRORSTOP(rt, kOrOverflowMessage);
-    result.at[++result.count] = a.at[i];
-  }
+bool ORAPPEND(CitationList& result, const CitationList& a) {
+  for (int i = 1; i <= a.count; ++i)
+    if (!result.push(a.at[i])) return false;
+  return true;
 }
 
 void COMPACT(CitationList& list) {
@@ -162,7 +161,10 @@ QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& t
       outcome.cut |= QUORTERM(rt, index, table.terms[i][j], *b).cut;
       ANDMERGE(*a, *b, proximity);
     }
-    ORAPPEND(rt, result, *a);
+    if (!ORAPPEND(result, *a)) {
+      outcome.over_limit = true;
+      break;
+    }
   }
   return outcome;
 }

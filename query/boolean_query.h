@@ -119,12 +119,10 @@ bool ISNEAR(const textbase::DOCLINE& x, const textbase::DOCLINE& y, uint16_t pro
 // entry of a. b is not changed.
 void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity);
 
-// Appends a's entries to the result. More than 4096 in all is
-// ERRORSTOP(rt, kOrOverflowMessage) (exit 1, through the exit plan) before
-// anything past entry 4096 is written.
-void ORAPPEND(textbase::Runtime& rt, CitationList& result, const CitationList& a);
-
-inline constexpr std::string_view kOrOverflowMessage = "Max citations exceeded during OR operation";
+// Appends a's entries to the result. When they would take it past its
+// capacity the result is filled to the capacity and false comes back; the
+// caller refuses the query (an ordinary query never ends the session).
+bool ORAPPEND(CitationList& result, const CitationList& a);
 
 // Removes the removed entries, keeping the order of the others.
 void COMPACT(CitationList& list);
@@ -133,12 +131,17 @@ struct QueryOutcome {
   // Some term had more than 4096 citations and took part with its first
   // 4096 only (the screen may show cut_message() of term_lookup.h).
   bool cut = false;
+  // The result would pass the citation list's capacity: the evaluation
+  // stopped there, and the result is not one to show.
+  bool over_limit = false;
 };
 
 // Evaluates the table into `result` (its count set to 0 first): for each
 // group, QUORTERM of its first term, ANDMERGE with QUORTERM of each further
 // term, ORAPPEND of what is left. A citation found by two groups occurs
 // twice; the result is in DOCLINE order only within each group's part.
+// A result that would pass the list's capacity ends the evaluation with
+// over_limit set.
 // The two work lists are allocated for the evaluation and freed after it
 // (a heap that cannot supply them is the run-time error stop 203).
 QueryOutcome EVALQUERY(textbase::Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,

@@ -21,7 +21,10 @@ struct CitationList {
   std::array<textbase::DOCLINE, kMaxCitations + 1> at{};
   uint16_t count = 0;
 
-  bool full() const { return count >= kMaxCitations; }
+  // How many entries the list holds at most: the one place its limit is
+  // read, by full(), push() and the messages that name the limit.
+  static constexpr int capacity() { return kMaxCitations; }
+  bool full() const { return count >= capacity(); }
   // Appends when there is room; false when the list is full.
   bool push(textbase::DOCLINE d) {
     if (full()) return false;

@@ -29,9 +29,9 @@
 //
 // An empty index (no term: <base>.QUI and <base>.QUL both empty) is sound.
 // A <base>.QUD without a record is left to the document load, whose first
-// read fails with the run-time error stop. A <base>.QUD of more than 1024
-// records is loaded up to its 1024th and the rest is left out; the program
-// says so (documents_cut_message: QUORVIEW on row 25 of its command screen).
+// read fails with the run-time error stop. A <base>.QUD is loaded whole up
+// to the 65535 documents a DOCLINE can number; of a larger one the rest is
+// left out, and the command screen says so on row 25 (documents_cut_message).
 //
 // Faults deeper in the files (a term in the middle whose citations run past
 // <base>.QUL, a citation that names no line of the text) are met by the
@@ -74,7 +74,7 @@ void check_textbase_files(textbase::Runtime& rt, Textbase& tb);
 // one before it, every HASHDIR entry 0 or a record of .QUI.
 void check_textbase_tables(textbase::Runtime& rt, Textbase& tb);
 
-// "<base>.QUD holds 1500 documents: only the first 1024 are loaded" when
+// "<base>.QUD holds 70000 documents: only the first 65535 are loaded" when
 // .QUD has more records than the document table took; "" otherwise.
 std::string documents_cut_message(textbase::Runtime& rt, Textbase& tb);
 

@@ -70,7 +70,7 @@ class BuildHost : public platform::Host {
   void err(std::string_view text) override { inner_.err(text); }
   bool err_is_terminal() override { return inner_.err_is_terminal(); }
   platform::Keyboard& keyboard() override { return inner_.keyboard(); }
-  platform::ErrorCode printer_write(std::span<const uint8_t> b) override { return inner_.printer_write(b); }
+  platform::PrintResult print_job(std::span<const uint8_t> b) override { return inner_.print_job(b); }
   platform::ExitPlan& exit_plan() override { return inner_.exit_plan(); }
   void run_exit_plan() override { inner_.run_exit_plan(); }
   void hold_signals() override { inner_.hold_signals(); }

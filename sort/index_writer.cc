@@ -1,6 +1,8 @@
 #include "sort/index_writer.h"
 
+#include <cstdint>
 #include <new>
+#include <string>
 
 namespace sort {
 
@@ -11,6 +13,7 @@ namespace {
 // The pending TERMREC, complete now, goes into the next slot of the term buffer.
 void store_pending(IndexWriter& w) {
   w.pending.count = w.current_count;
+  if (w.current_total > w.current_count) w.overfull.push_back({w.pending.term, w.current_total});
   ++w.term_count;
   ++w.terms_written;
   encode(w.pending, w.term_buffer.get() + static_cast<size_t>(w.term_count - 1) * kTermRecSize);
@@ -28,12 +31,15 @@ void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
 }
 
 void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
-  // The DOCLINE goes out first, so a new term's first citation is its number.
-  PUTDOCLINE(rt, w, r.where);
   if (r.term == w.previous) {
+    ++w.current_total;
+    if (w.current_count >= w.max_citations) return;
+    PUTDOCLINE(rt, w, r.where);
     ++w.current_count;
     return;
   }
+  // The DOCLINE goes out first, so a new term's first citation is its number.
+  PUTDOCLINE(rt, w, r.where);
   if (w.pending_flag) {
     store_pending(w);
     if (w.term_count >= kIndexBufferRecords) BIOFLUSHQUI(rt, w);
@@ -42,11 +48,14 @@ void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
   w.pending.term = r.term;
   w.pending.first = w.doclines_written;
   w.current_count = 1;
+  w.current_total = 1;
   w.pending_flag = true;
   w.previous = r.term;
 }
 
 void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {
+  // A TERMREC's first citation is 32 bits: the last ceiling of an index.
+  if (w.doclines_written == INT32_MAX) ERRORSTOP(rt, "Maximum of 2147483647 citations in the index exceeded.");
   ++w.doclines_written;
   ++w.citation_count;
   encode(d, w.citation_buffer.get() + static_cast<size_t>(w.citation_count - 1) * kDocLineSize);
@@ -63,6 +72,16 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
 
 void FLUSHTERM(IndexWriter& w) {
   if (w.pending_flag) store_pending(w);
+}
+
+void report_overfull(Runtime& rt, IndexWriter& w) {
+  for (const IndexWriter::Overfull& o : w.overfull) {
+    std::string term(o.term.data(), o.term.size());
+    term.erase(term.find_last_not_of(' ') + 1);
+    writeln(rt, "Term " + term + " has " + std::to_string(o.citations) + " citations; the first " +
+                    std::to_string(w.max_citations) + " are indexed.");
+  }
+  w.overfull.clear();
 }
 
 void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {

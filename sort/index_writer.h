@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "textbase/hashdir.h"
@@ -37,6 +38,17 @@ struct IndexWriter {
   textbase::TERMREC pending;    // the term being collected
   bool pending_flag = false;    // cleared at the start of every hash set
   uint16_t current_count = 0;   // DOCLINEs of the pending term so far
+  // A term keeps at most this many citations, its first ones in text order
+  // (the TERMREC count is 16 bits); the rest are counted, not written.
+  uint16_t max_citations = 65535;
+  int64_t current_total = 0;    // citations of the pending term, dropped ones included
+  // Terms that had more citations than they keep, with their true counts,
+  // in index order; the program reports and clears them after each set.
+  struct Overfull {
+    textbase::Term term;
+    int64_t citations;
+  };
+  std::vector<Overfull> overfull;
   // The term of the last record taken: 16 spaces at the start, never reset;
   // no record's term equals it, so the first record always begins a term.
   textbase::Term previous = textbase::make_term("");
@@ -48,7 +60,10 @@ struct IndexWriter {
 // supply them is the run-time error stop.
 void allocate_index_buffers(textbase::Runtime& rt, IndexWriter& w);
 
-// Takes the next record of the sorted stream into the index.
+// Takes the next record of the sorted stream into the index. A citation
+// beyond a term's max_citations is dropped and only counted. The DOCLINE
+// beyond the 32-bit citation count of <base>.QUL is the error stop "Maximum
+// of 2147483647 citations in the index exceeded.".
 void POSTCITE(textbase::Runtime& rt, IndexWriter& w, const textbase::CITREC& r);
 
 // Appends one DOCLINE to the citation buffer, writing the buffer when full.
@@ -61,6 +76,10 @@ void BIOFLUSHQUL(textbase::Runtime& rt, IndexWriter& w);
 // Puts the pending TERMREC, if any, into the term buffer. It never writes
 // the buffer itself: its callers always call BIOFLUSHQUI next.
 void FLUSHTERM(IndexWriter& w);
+
+// Writes one line for each term of `overfull`, "Term <term> has <n>
+// citations; the first 65535 are indexed.", and clears the list.
+void report_overfull(textbase::Runtime& rt, IndexWriter& w);
 
 // Block-writes the term buffer to <base>.QUI; fewer records written than
 // asked is the error stop "BIOFLUSHQUI: Requested # of records not flushed".

@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "sort/disk_merge.h"
 #include "sort/index_writer.h"
+#include "sort/large_sort.h"
 #include "sort/tournament_sort.h"
 #include "textbase/citation_files.h"
 #include "textbase/fileset.h"
@@ -13,6 +14,7 @@
 #include "textbase/hashdir.h"
 #include "textbase/pending_files.h"
 #include "textbase/placement.h"
+#include "textbase/transient_files.h"
 
 namespace sort {
 
@@ -23,9 +25,10 @@ namespace {
 
 // The run state of one QUORSORT run.
 struct QuorSort {
-  explicit QuorSort(Runtime& rt) : pending(rt), sort(rt.host), index(rt.host) {}
+  explicit QuorSort(Runtime& rt) : pending(rt), held(rt), sort(rt.host), index(rt.host) {}
 
   PendingFiles pending;  // the three index files until the run has succeeded
+  TransientFiles held;   // with the large limits: the work and run files, removed by any stop
   FileNames names;
   Placement placement;
   std::string quq_name, qui_name, qul_name;  // final names, placement directories in front
@@ -36,7 +39,7 @@ struct QuorSort {
 };
 
 // Indexes hash set c when its work file exists.
-void index_hash_set(Runtime& rt, QuorSort& q, char c) {
+void index_hash_set(Runtime& rt, QuorSort& q, const Limits& limits, char c) {
   std::string name = work_file_name(q.placement.h, q.names.base, c);
   if (!EXISTS(rt, name)) return;
   platform::RecordFile work(rt.host);
@@ -44,7 +47,7 @@ void index_hash_set(Runtime& rt, QuorSort& q, char c) {
   writeln(rt, std::string("Indexing ") + c + " terms...");
   uint64_t records = 0;
   check(rt, work.size(records), work);
-  if (records > static_cast<uint64_t>(kSortCapacity))
+  if (records > static_cast<uint64_t>(limits.sort_capacity))
     ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
   if (records > 0) sort_hash_set(rt, q.sort, q.index, work, c);
   check(rt, work.close(), work);
@@ -58,9 +61,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   writeln(rt, kBanner);
   writeln(rt);
   SETHANDLES(rt);
-  const int32_t capacity = kSortCapacity;
-  writeln(rt, "Maximum Sort Capacity: " + std::to_string(capacity) + " records (" +
-                  std::to_string(capacity * static_cast<int32_t>(kCitRecSize)) + " bytes) per hash set.");
+  const Limits limits = LIMITS(rt);
+  if (limits.sort_capacity != 0) {
+    const int32_t capacity = limits.sort_capacity;
+    writeln(rt, "Maximum Sort Capacity: " + std::to_string(capacity) + " records (" +
+                    std::to_string(static_cast<int64_t>(capacity) * kCitRecSize) + " bytes) per hash set.");
+  } else {
+    writeln(rt, "Maximum Sort Capacity: no limit per hash set (sorted in runs of " +
+                    std::to_string(limits.sort_run_records) + " records).");
+  }
   writeln(rt);
   if (args.empty()) ERRORSTOP(rt, kSyntax);
   TIMERRESET(rt.timer);
@@ -90,7 +99,14 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   CLEARHASHDIR(*q->hashdir);
   q->index.hashdir = q->hashdir.get();
 
-  for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, c);
+  q->index.max_citations = limits.term_citations;
+  if (limits.sort_capacity != 0) {
+    for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, limits, c);
+  } else {
+    LargeSortPlan plan{q->placement.h, q->names.base,
+                       {rt.host.temp_name_for(q->sort.run_names[0]), rt.host.temp_name_for(q->sort.run_names[1])}};
+    q->sort.citations_read = index_sets_large(rt, limits, plan, q->held, q->index);
+  }
 
   writeln(rt, "Read " + std::to_string(q->sort.citations_read) + " citations");
   check(rt, q->index.qui.close(), q->index.qui);

@@ -76,7 +76,7 @@ struct SortState {
   uint8_t finished_count = 0;
   uint8_t winner = 0;                         // 1-based number of the chosen area or run
   CitBytes last = kHighValue;                 // the record most recently passed on
-  int32_t citations_read = 0;                 // CITRECs read from all work files
+  int64_t citations_read = 0;                 // CITRECs read from all work files
   char set = 'A';                             // the hash set being sorted
 };
 

@@ -24,11 +24,14 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   SETREADONLY(rt);
   check(rt, qud.open(name, kDocRecSize, rt.open_mode()), qud);
   SETREADWRITE(rt);
-  // Every record up to the end of the file or the table's limit, read in
-  // blocks; at least one, so an empty file is the read past the end (100).
+  // Every record up to the end of the file or the 65535 documents a DOCLINE
+  // can number, read in blocks; at least one, so an empty file is the read
+  // past the end (100). A textbase of more documents than the table holds
+  // (one written with the large limits) grows the table to hold them all.
   uint64_t records = 0;
   check(rt, qud.size(records), qud);
-  const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kMaxDocuments));
+  const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kFormatMaxDocuments));
+  if (total > table.capacity()) table.entries.resize(static_cast<size_t>(total) + 1);
   std::vector<uint8_t> block(kLoadBlockRecords * kDocRecSize);
   int n = 0;
   while (n < total) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -15,7 +16,10 @@
 
 namespace textbase {
 
+// The DOS edition's document table holds 1024 documents; a DOCLINE's 16-bit
+// document number allows 65535.
 inline constexpr int kMaxDocuments = 1024;
+inline constexpr int kFormatMaxDocuments = 65535;
 inline constexpr int kPageLines = 55;
 
 struct DocEntry {
@@ -27,7 +31,10 @@ struct DocEntry {
 };
 
 struct DOCTABLE {
-  std::array<DocEntry, kMaxDocuments + 1> entries;  // entry i describes document i; 0 unused
+  // Room for `capacity` documents (1024 for the DOS limits, up to 65535).
+  explicit DOCTABLE(int capacity = kMaxDocuments) : entries(static_cast<size_t>(capacity) + 1) {}
+
+  std::vector<DocEntry> entries;  // entry i describes document i; 0 unused
   int32_t count = 0;
   // First lines ascend with the document number (as every converted set
   // has them), so a line's document is found by binary search.
@@ -35,12 +42,16 @@ struct DOCTABLE {
 
   DocEntry& operator[](int i) { return entries[static_cast<size_t>(i)]; }
   const DocEntry& operator[](int i) const { return entries[static_cast<size_t>(i)]; }
+  int capacity() const { return static_cast<int>(entries.size()) - 1; }
   // Recomputes `ascending` after the entries were filled.
   void index();
 };
 
-// Reads <base>.QUD (opened here read-only) into the table, at most 1024
-// documents. `show`, when given, is called with each name as it is loaded.
+// Reads <base>.QUD (opened here read-only) into the table. Every record is
+// loaded, up to 65535: a file of more documents than the table holds (one
+// written with the large limits) grows the table, since the file says how
+// large the textbase is. `show`, when given, is called with each name as it
+// is loaded.
 // The file stays open in `qud` for the caller to close or keep.
 void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
               const std::function<void(std::string_view)>& show = {});

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
 #include "platform/host.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
+#include "textbase/limits.h"
 #include "textbase/timer.h"
 
 namespace textbase {
@@ -35,6 +38,9 @@ struct Runtime {
   platform::Host& host;
   FileMode file_mode = FileMode::ReadWrite;
   RunTimer timer;
+  // The limits of the run (textbase/limits.h): set by a caller that runs a
+  // program in-process, else read from QUOR_LIMITS by LIMITS at start.
+  std::optional<Limits> limits;
 
   platform::OpenMode open_mode() const {
     return file_mode == FileMode::ReadOnly ? platform::OpenMode::ReadOnly : platform::OpenMode::ReadWrite;

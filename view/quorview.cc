@@ -1,5 +1,6 @@
 #include "view/quorview.h"
 
+#include "platform/renderer.h"
 #include "query/textbase_check.h"
 #include "textbase/format.h"
 #include "textbase/keys.h"
@@ -27,7 +28,29 @@ std::string syntax_text() {
          "         H = disable initial Help display\n";
 }
 
-void syntax_message(ViewState& st) { textbase::write(st.rt, syntax_text()); }
+bool shell_colours(textbase::Runtime& rt) { return rt.host.out_is_terminal() && rt.host.setting("NO_COLOR").empty(); }
+
+void syntax_message(ViewState& st) {
+  textbase::Runtime& rt = st.rt;
+  if (!shell_colours(rt)) {
+    textbase::write(rt, syntax_text());
+    return;
+  }
+  // A colour starts on the banner, on the syntax line, and on the empty
+  // line before the options, which stay green to the end.
+  const std::string text = syntax_text();
+  size_t line = 0;
+  for (size_t at = 0; at < text.size(); ++line) {
+    const size_t end = text.find('\n', at) + 1;
+    if (line == 0) textbase::write(rt, platform::Renderer::foreground_sgr(colour(BANNERCOLOR)));
+    if (line == 2) textbase::write(rt, platform::Renderer::foreground_sgr(colour(TITLECOLOR)));
+    if (line == 3) textbase::write(rt, platform::Renderer::foreground_sgr(platform::pc_colour::kGreen));
+    textbase::write(rt, std::string_view(text).substr(at, end - at));
+    at = end;
+  }
+  // The light grey the message ends in is the terminal's own colour here.
+  textbase::write(rt, platform::Renderer::colour_reset());
+}
 
 void HELPSUMMARY(ViewState& st) {
   Screen& s = st.screen;
@@ -132,7 +155,11 @@ int shutdown(ViewState& st) {
   SAVEUSERCITS(st, st.textbase.names.base);
   disarm_stop_save(st);
   restore_break_state(st.screen);
-  textbase::writeln(rt, "*** " + std::string(kProductName) + " *** FIN ***");
+  const bool colours = shell_colours(rt);
+  if (colours) textbase::write(rt, platform::Renderer::foreground_sgr(platform::pc_colour::kWhite));
+  textbase::write(rt, "*** " + std::string(kProductName) + " *** FIN ***");
+  if (colours) textbase::write(rt, platform::Renderer::colour_reset());
+  textbase::writeln(rt);
   return 0;
 }
 

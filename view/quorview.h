@@ -34,10 +34,17 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args);
 // True when the option letter (upper case) is anywhere in the options.
 bool has_option(std::string_view options, char letter);
 
-// The syntax message, written as plain lines where the program's output
-// stands (the display is not open). It is also the answer to --help.
+// The syntax message, written as lines where the program's output stands
+// (the display is not open): the banner in BANNERCOLOR, the syntax line in
+// TITLECOLOR and the options in green when standard output is a terminal
+// and NO_COLOR is not set (the terminal's colours reset after them), plain
+// text otherwise. syntax_text() is its plain text, also the answer to --help.
 void syntax_message(ViewState& st);
 std::string syntax_text();
+
+// True when the lines written on the shell's screen carry colours: standard
+// output is a terminal and NO_COLOR is unset or empty.
+bool shell_colours(textbase::Runtime& rt);
 
 // The help box: column 20, row 8, 40 wide, 15 high; stays until overwritten.
 void HELPSUMMARY(ViewState& st);
@@ -68,7 +75,8 @@ std::vector<std::string> closing_report(double minutes, int32_t pages_displayed,
 
 // Stops the timer, puts the terminal back, writes the closing report, saves
 // the user citations, sets the Ctrl-Break state back and writes the FIN
-// line. Returns the exit code 0.
+// line, in white when shell_colours() holds (the colours reset after it).
+// Returns the exit code 0.
 int shutdown(ViewState& st);
 
 }  // namespace view

@@ -15,18 +15,20 @@ using platform::TestHost;
 using textbase::make_term;
 
 struct Loaded {
-  std::unique_ptr<ExclusionTable> table = std::make_unique<ExclusionTable>();
+  std::unique_ptr<ExclusionTable> table;
   std::string output;
   textbase::FileMode mode_after = textbase::FileMode::ReadOnly;
-  uint16_t find(std::string_view term) const { return ISEXCLUDED(*table, make_term(term)); }
+  int32_t find(std::string_view term) const { return ISEXCLUDED(*table, make_term(term)); }
 };
 
-Loaded load(const std::string& contents) {
+// `capacity` as the limits give it: 1024, or 0 (no cap) for the large ones.
+Loaded load(const std::string& contents, int32_t capacity = kMaxExclusions) {
   testsupport::TempDir dir;
   testsupport::write_file(dir / "LIST.QUX", contents);
   TestHost host;
   textbase::Runtime rt(host);
   Loaded l;
+  l.table = std::make_unique<ExclusionTable>(capacity);
   LOADEXCLUSION(rt, dir / "LIST.QUX", *l.table);
   SORTEXCLUSION(*l.table);
   INDEXEXCLUSION(*l.table);
@@ -116,22 +118,36 @@ TEST(Exclusion, BucketsOfMoreThan255EntriesAreSearchedInFull) {
   EXPECT_EQ(l.find("ABZZZ"), 0);
 }
 
-TEST(Exclusion, LinesBeyond1024AreNotLoadedAndReported) {
+// Lines WAAA, WAAB, ... in that order.
+std::string numbered_exclusions(int n) {
   std::string file;
-  for (int i = 0; i < 1030; ++i) {
+  for (int i = 0; i < n; ++i) {
     std::string w = "W";
     w += static_cast<char>('A' + i / 26 / 26 % 26);
     w += static_cast<char>('A' + i / 26 % 26);
     w += static_cast<char>('A' + i % 26);
     file += w + "\r\n";
   }
-  Loaded l = load(file);
+  return file;
+}
+
+TEST(Exclusion, LinesBeyond1024AreNotLoadedAndReported) {
+  Loaded l = load(numbered_exclusions(1030));
   EXPECT_EQ(l.table->count, 1024);
   EXPECT_EQ(l.table->lines_dropped, 6);
   EXPECT_EQ(l.output, "*LOADEXCLUSION* Warning: table full at 1024 terms; 6 lines not loaded\n");
   EXPECT_NE(l.find("WAAA"), 0);
   EXPECT_NE(l.find("WBNJ"), 0);  // line 1024 (index 1023 = 1*676 + 13*26 + 9)
   EXPECT_EQ(l.find("WBNK"), 0);  // line 1025
+}
+
+TEST(Exclusion, WithTheLargeLimitsEveryLineIsLoaded) {
+  Loaded l = load(numbered_exclusions(3000), 0);
+  EXPECT_EQ(l.table->count, 3000);
+  EXPECT_EQ(l.output, "");
+  EXPECT_NE(l.find("WBNK"), 0);
+  EXPECT_NE(l.find("WELJ"), 0);  // line 3000 (index 2999 = 4*676 + 11*26 + 9)
+  EXPECT_EQ(l.find("WELK"), 0);
 }
 
 TEST(Exclusion, MissingFileIsRuntimeErrorStop) {

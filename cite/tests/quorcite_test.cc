@@ -238,3 +238,33 @@ TEST(Quorcite, ErrorStops) {
 
 }  // namespace
 }  // namespace cite
+
+namespace cite {
+namespace {
+
+// With the large limits a run that stops part-way leaves no work file
+// behind (with the DOS limits the files created so far stay as they are).
+TEST(Quorcite, WithTheLargeLimitsAStopLeavesNoWorkFiles) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "dos");
+    testsupport::TempDir dir;
+    testing::write_textbase(dir / "BOOKS", {{"A.TXT", {"alpha beta gamma"}}, {"B.TXT", {"delta"}}});
+    testsupport::ScopedChdir in(dir.path());
+    platform::TestHost host;
+    textbase::Runtime rt(host);
+    if (large) host.settings["QUOR_LIMITS"] = "large";
+    host.fault_write(2, platform::WriteFault::Fail);
+    int code = 0;
+    try {
+      code = run(rt, {"BOOKS", "/A"});
+    } catch (const platform::TestExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 101) << host.output;
+    std::vector<std::string> left = testsupport::list_dir(dir.path());
+    EXPECT_EQ(left.size(), large ? 2u : 28u);
+  }
+}
+
+}  // namespace
+}  // namespace cite

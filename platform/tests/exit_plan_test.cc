@@ -81,19 +81,19 @@ TEST(ExitPlan, APreparedFileIsSkippedWhenHeldEmptyOrForACrashAndAFailedWriteKeep
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExitPlan plan;
+    auto plan = std::make_unique<ExitPlan>();
     c.arrange(quc);
-    ExitToken t = plan.write_file(quc);
-    plan.run(c.cause);
+    ExitToken t = plan->write_file(quc);
+    plan->run(c.cause);
     EXPECT_EQ(read_file(dir / "Q.QUC"), "old");
     quc.hold(false);
     fill(quc, "new!");
   }
   // The temporary file cannot be made (its folder is missing): the old file stays.
   ASSERT_TRUE(quc.set_paths(dir / "gone/Q.TMP", dir / "Q.QUC"));
-  ExitPlan plan;
-  ExitToken t = plan.write_file(quc);
-  plan.run(ExitCause::Stop);
+  auto plan = std::make_unique<ExitPlan>();
+  ExitToken t = plan->write_file(quc);
+  plan->run(ExitCause::Stop);
   EXPECT_EQ(read_file(dir / "Q.QUC"), "old");
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"Q.QUC"});
   EXPECT_FALSE(quc.set_paths("", dir / "Q.QUC"));

@@ -1,8 +1,13 @@
+// Print jobs on the real host: each report is opened, written and closed
+// on its own; a failure says which destination and why, and nothing of it
+// ends the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "platform/posix_host.h"
+#include "platform/printer_job.h"
 #include "tests/support/program_run.h"
 
 namespace platform {
@@ -18,34 +23,69 @@ class PrinterTest : public ::testing::Test {
   testsupport::TempDir dir;
 };
 
-TEST_F(PrinterTest, FileDestinationIsAppendedWithBytesUnchanged) {
+TEST_F(PrinterTest, FileDestinationGetsEachJobAppendedWithBytesUnchanged) {
   testsupport::write_file(dir / "lpt.prn", "old\r\n");
   ::setenv("QUOR_LPT1", (dir / "lpt.prn").c_str(), 1);
-  {
-    PosixHost host;
-    const std::string report("\x1b" "E\x80\x00x", 5);  // every byte value passes, NUL included
-    ASSERT_EQ(host.printer_write(bytes_of(report)), kOk);
-    ASSERT_EQ(host.printer_write(bytes_of("\r\n")), kOk);
-  }
-  EXPECT_EQ(testsupport::read_file(dir / "lpt.prn"), std::string("old\r\n\x1b" "E\x80", 8) + std::string("\0x\r\n", 4));
+  PosixHost host;
+  const std::string report("\x1b" "E\x80\x00x", 5);  // every byte value passes, NUL included
+  PrintResult first = host.print_job(bytes_of(report));
+  EXPECT_TRUE(first.delivered) << first.failure_text();
+  EXPECT_EQ(first.destination, dir / "lpt.prn");
+  // The job is closed: the file holds the report before the next one starts.
+  EXPECT_EQ(testsupport::read_file(dir / "lpt.prn"), "old\r\n" + report);
+  EXPECT_TRUE(host.print_job(bytes_of("\r\n")).delivered);
+  EXPECT_EQ(testsupport::read_file(dir / "lpt.prn"), "old\r\n" + report + "\r\n");
 }
 
-TEST_F(PrinterTest, PipedCommandReceivesTheBytesAndItsOutputIsDiscarded) {
-  ::setenv("QUOR_LPT1", ("|cat > " + (dir / "piped.pcl") + "; echo noise").c_str(), 1);
-  {
-    PosixHost host;
-    ASSERT_EQ(host.printer_write(bytes_of("report\r\n")), kOk);
-  }  // the pipe is closed with the host
+TEST_F(PrinterTest, UnsetDestinationIsLpt1PrnInTheCurrentFolder) {
+  testsupport::TempDir cwd;
+  char was[4096];
+  ASSERT_NE(::getcwd(was, sizeof was), nullptr);
+  ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
+  PosixHost host;
+  PrintResult r = host.print_job(bytes_of("page"));
+  ASSERT_EQ(::chdir(was), 0);
+  EXPECT_TRUE(r.delivered);
+  EXPECT_EQ(r.destination, "LPT1.PRN");
+  EXPECT_EQ(testsupport::read_file(cwd / "LPT1.PRN"), "page");
+}
+
+TEST_F(PrinterTest, PipedCommandIsWaitedForAndItsOutputDiscarded) {
+  // The command sleeps before it writes: the job ends only after it has.
+  ::setenv("QUOR_LPT1", ("|sleep 0.1; cat > " + (dir / "piped.pcl") + "; echo noise").c_str(), 1);
+  PosixHost host;
+  PrintResult r = host.print_job(bytes_of("report\r\n"));
+  EXPECT_TRUE(r.delivered) << r.failure_text();
+  EXPECT_EQ(r.destination, "sleep");
   EXPECT_EQ(testsupport::read_file(dir / "piped.pcl"), "report\r\n");
 }
 
-TEST_F(PrinterTest, CommandThatEndsEarlyMakesWritesFailInsteadOfKillingTheProgram) {
-  ::setenv("QUOR_LPT1", "|true", 1);
-  PosixHost host;
-  std::string block(65536, 'x');
-  ErrorCode last = kOk;
-  for (int i = 0; i < 50 && last == kOk; ++i) last = host.printer_write(bytes_of(block));
-  EXPECT_EQ(last, kDiskWrite);
+// Each way a job can fail, and the text the user is given for it.
+TEST_F(PrinterTest, AFailedJobNamesTheDestinationAndTheReason) {
+  ::mkdir((dir / "ro").c_str(), 0555);
+  const std::string big(1 << 20, 'x');  // more than a pipe holds
+  struct Case {
+    std::string destination;
+    std::string report;
+    std::string failure;
+  } cases[] = {
+      {"|lp_that_is_not_there -o raw", "r", "lp_that_is_not_there: command not found"},
+      {"|cat >/dev/null; exit 1", "r", "cat: exit status 1"},
+      {"|kill -9 $$", "r", "kill: killed by signal 9"},
+      {"|true", big, "true: stopped reading the report"},
+      {dir / "no/such/folder/lpt.prn", "r", dir / "no/such/folder/lpt.prn: No such file or directory"},
+      {"/dev/full", "r", "/dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    PrintResult r = print_job(c.destination, bytes_of(c.report));
+    EXPECT_FALSE(r.delivered);
+    EXPECT_EQ(r.failure_text(), c.failure);
+  }
+  // The program is still here, and SIGPIPE is back as it was found.
+  struct sigaction now {};
+  ::sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(BooleanQuery, QueriesThatMatchNothing) {
   EXPECT_EQ(run("OWL"), Cites{});
 }
 
-TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheExitPlan) {
+TEST_F(BooleanQuery, AResultPastTheListsCapacityIsReportedNotStopped) {
   // MANY alone fills the list with its first 4096 and reports the cut.
   EXPECT_EQ(run("MANY").size(), 4096u);
   EXPECT_TRUE(outcome.cut);
@@ -254,28 +254,27 @@ TEST_F(BooleanQuery, MoreThan4096CitationsStopThroughTheExitPlan) {
   run("CAT");
   EXPECT_FALSE(outcome.cut);
 
-  platform::ExitToken restore = host.exit_plan().restore_terminal();
-  int code = -2;
-  try {
-    run("BIRD,MANY");
-  } catch (const TestExit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
-  EXPECT_EQ(host.output_at_exit, "");
-  EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
-  EXPECT_EQ(result.count, 4096);
+  EXPECT_FALSE(outcome.over_limit);
+
+  // BIRD's two and MANY's 4096 pass the capacity: no stop, no message.
+  EXPECT_EQ(run("BIRD,MANY").size(), 4096u);
+  EXPECT_TRUE(outcome.over_limit);
+  EXPECT_EQ(host.output, "");
+  // Exactly the capacity is a result like any other.
+  EXPECT_EQ(run("MANY").size(), 4096u);
+  EXPECT_FALSE(outcome.over_limit);
 }
 
 TEST_F(BooleanQuery, OrappendAddsToWhatIsThere) {
   CitationList r = list_of({{9, 9}});
-  ORAPPEND(rt, r, list_of({{1, 1}, {1, 2}}));
+  EXPECT_TRUE(ORAPPEND(r, list_of({{1, 1}, {1, 2}})));
   EXPECT_EQ(entries(r), (Cites{{9, 9}, {1, 1}, {1, 2}}));
   CitationList full;
-  full.count = kMaxCitations;
-  ORAPPEND(rt, full, CitationList{});  // nothing to add: no stop
+  full.count = kMaxCitations - 1;
+  EXPECT_TRUE(ORAPPEND(full, CitationList{}));  // nothing to add
+  EXPECT_FALSE(ORAPPEND(full, list_of({{1, 1}, {1, 2}})));  // one fits, the other does not
   EXPECT_EQ(full.count, kMaxCitations);
+  EXPECT_EQ(full.at[kMaxCitations], (textbase::DOCLINE{1, 1}));
 }
 
 }  // namespace

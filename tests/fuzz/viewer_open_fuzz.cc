@@ -43,7 +43,7 @@ void check_open_textbase(fuzzviewer::Viewer& v) {
   view::ViewState& st = *v.st;
   const textbase::DOCTABLE& docs = *st.textbase.docs;
   const int64_t lines = v.text_lines();
-  if (docs.count < 1 || docs.count > textbase::kMaxDocuments) std::abort();
+  if (docs.count < 1 || docs.count > textbase::kFormatMaxDocuments) std::abort();
   for (int d = 1; d <= docs.count; ++d) {
     const uint16_t count = docs[d].line_count;
     if (count == 0) continue;

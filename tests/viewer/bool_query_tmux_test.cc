@@ -72,4 +72,39 @@ TEST(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsComm
   EXPECT_NE(screen.find("1 screen-page was retrieved."), std::string::npos) << screen;
 }
 
+// A broad query whose result would pass the 4096 citations of the list is
+// refused on the query screen, which asks for a narrower one, and the
+// session goes on to its normal end.
+TEST(BooleanQueryTerminal, AResultPastTheLimitIsRefusedAndTheSessionGoesOn) {
+  if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
+  testsupport::TempDir dir;
+  std::string many;
+  for (int i = 0; i < 4100; ++i) many += "many\n";
+  query::fixture::build_textbase(dir.path(), "WIDE", {{"A.TXT", "A cat sleeps.\n"}, {"M.TXT", many}});
+
+  tmuxtest::SessionOptions options;
+  options.cwd = dir.path();
+  Session s(testsupport::bin("quorview") + " WIDE H; echo EXIT-$?", options);
+  std::string screen;
+  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
+  s.send_keys({"b"});
+  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
+  s.send_text("many,cat");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("More than 4096 citations match: enter a narrower query", &screen)) << screen;
+  // Asked again on the next row; a narrower query is viewed as usual.
+  const size_t refused = screen.find("More than 4096");
+  EXPECT_NE(screen.find(kQueryPrompt, refused), std::string::npos) << screen;
+  s.send_text("cat");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Term: CAT", &screen)) << screen;
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
+  s.send_keys({"q", "y"});
+  ASSERT_TRUE(s.wait_for_text("EXIT-0", &screen)) << screen;
+  EXPECT_EQ(screen.find("*ERROR*"), std::string::npos) << screen;
+}
+
 }  // namespace

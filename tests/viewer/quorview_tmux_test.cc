@@ -30,10 +30,11 @@ struct QuorviewTerminal : viewertest::ViewerTerminal {
   }
   // A shell in the pane; `line` typed into it. The shell writes MAIN-42
   // first, so the main screen can be recognised when it is back.
-  void start(const std::string& args) {
+  void start(const std::string& args, const std::map<std::string, std::string>& env = {}) {
     tmuxtest::SessionOptions options;
     options.cwd = dir.path();
     options.env = {{"PS1", "$ "}, {"ENV", "/dev/null"}};
+    options.env.insert(env.begin(), env.end());
     s = std::make_unique<Session>("/bin/sh", options);
     ASSERT_TRUE(s->wait_for_text("$", &screen)) << screen;
     s->send_text("echo MAIN-$((40+2)); sh -c 'echo $$ > pid; exec " + testsupport::bin("quorview") + " " + args +
@@ -67,6 +68,34 @@ TEST_F(QuorviewTerminal, StartUpShowsTheHelpBoxAndQuittingReportsOnTheMainScreen
   EXPECT_NE(screen.find(" during which no text was retrieved."), std::string::npos) << screen;
   EXPECT_NE(screen.find("*** QUOR Desk *** FIN ***"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("MAIN-42"), std::string::npos) << screen;  // the report starts on a cleared screen
+}
+
+// On a terminal the syntax message and the FIN line carry their colours and
+// the terminal's own colours come back after them; with NO_COLOR set they
+// are plain text. The colours are the table's: BANNERCOLOR light red,
+// TITLECOLOR red; the options green, the FIN line white.
+TEST_F(QuorviewTerminal, TheSyntaxMessageAndTheFinLineAreColouredUnlessNoColorIsSet) {
+  start("");
+  ASSERT_TRUE(on_main_screen_with("EXIT-1")) << screen;
+  std::string coloured = s->capture(true);
+  const char* grey_again = "\x1b[39mEXIT-1";
+  for (const char* part :
+       {"\x1b[91m*** QUOR Desk 2.0c *** Rapid Document Lookup ***",
+        "\x1b[31mSyntax:  QUORVIEW <quor-fileset-name> [options]",
+        "\x1b[32mOptions: B = do not use index Browse term list", grey_again})
+    EXPECT_NE(coloured.find(part), std::string::npos) << part << "\n" << coloured;
+
+  start("DEMO H");
+  ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+  s->send_keys({"Q", "Y"});
+  ASSERT_TRUE(on_main_screen_with("EXIT-0")) << screen;
+  coloured = s->capture(true);
+  EXPECT_NE(coloured.find("\x1b[97m*** QUOR Desk *** FIN ***\n\x1b[39mEXIT-0"), std::string::npos) << coloured;
+  EXPECT_NE(coloured.find("\nQUOR was active for "), std::string::npos) << coloured;  // the report itself plain
+
+  start("", {{"NO_COLOR", "1"}});
+  ASSERT_TRUE(on_main_screen_with("EXIT-1")) << screen;
+  EXPECT_EQ(s->capture(true).find('\x1b'), std::string::npos) << s->capture(true);
 }
 
 TEST_F(QuorviewTerminal, OptionHStartsWithoutTheHelpBox) {

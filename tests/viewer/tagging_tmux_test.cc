@@ -81,7 +81,8 @@ TEST_F(ViewerWriteTerminal, MarkModeTagsTwoRowsAndWritesThemToTheMarkedTextFile)
 }
 
 TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
-  view_harbour({{"QUOR_LPT1", "|cat > report.pcl"}});
+  // Each report is a job of its own: the command runs once per report.
+  view_harbour({{"QUOR_LPT1", "|cat >> report.pcl"}});
   s->send_keys({"%"});
   const std::string eject = "\x1b&l0H\r\n";
   std::string report;
@@ -111,6 +112,28 @@ TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
     report = read_file(dir / "report.pcl");
     return report.find(eject) != report.rfind(eject);
   })) << report;
+}
+
+// A printer command that cannot run, or that fails, is a message on row 25
+// naming it and the reason; the session goes on, and a report that was not
+// delivered is not counted.
+TEST_F(ViewerWriteTerminal, APrinterThatFailsIsARow25MessageAndTheSessionGoesOn) {
+  view_harbour({{"QUOR_LPT1", "|lp_not_installed -o raw"}});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    s->send_keys({"%"});
+    ASSERT_TRUE(row_is(25, "*ERROR* Report not printed: lp_not_installed: command not found"))
+        << screen;
+    s->send_keys({"Space"});  // the message waits for a key, then goes
+    ASSERT_TRUE(s->wait_for([](const std::string& c) { return row_of(c, 25).empty(); }, &screen)) << screen;
+    EXPECT_TRUE(row_is(1, "Term: HARBOUR")) << screen;
+    EXPECT_TRUE(row_is(4, log_line(1))) << screen;
+  }
+  s->send_keys({"Escape"});
+  ASSERT_TRUE(s->wait_for_text("Index Term", &screen)) << screen;
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text(viewertest::kPrompt, &screen)) << screen;
+  s->send_keys({"s"});
+  ASSERT_TRUE(shows("#Pgs Printed :            0")) << screen;
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ bool read_query(ViewState& st, query::QueryTable& table) {
 
 }  // namespace
 
+std::string over_limit_message(int limit) {
+  return "More than " + std::to_string(limit) + " citations match: enter a narrower query";
+}
+
 uint16_t next_beep_frequency(uint16_t f) {
   // f × 1.5 with the half rounded up: (3f + 1) / 2 in 32 bits, then held.
   uint32_t next = (3u * f + 1u) / 2u;
@@ -89,21 +93,31 @@ void SHOWQUERY(ViewState& st, const query::QueryTable& table) {
 void boolean_pass(ViewState& st, const ResultViewer& view) {
   platform::Console& con = st.screen.con;
   BOOLSCREEN(st);
-  // Each pass starts from empty tables; the last pass's labels and result
-  // are kept until here, for whatever read them while they were on view.
-  query::QueryTable table;
-  table.clear();
-  st.labels.count = 0;
-  CitationList& result = *st.term_cits;
-  result.count = 0;
-
-  if (!read_query(st, table)) {
-    st.bool_repeat = false;
-    return;
-  }
-
+  // A query is evaluated into a list of its own: one that is refused leaves
+  // the term citation list and the labels as they were.
+  const query::TermLabels labels_before = st.labels;
+  std::unique_ptr<CitationList> found = query::new_citation_list(st.rt);
   query::IndexFiles index = st.textbase.index();
-  query::QueryOutcome outcome = query::EVALQUERY(st.rt, index, table, st.and_proximity, result);
+  query::QueryTable table;
+  query::QueryOutcome outcome;
+  for (;;) {
+    // Each accepted line fills the table and the labels afresh.
+    if (!read_query(st, table)) {
+      // The pass ends with empty tables.
+      st.labels.count = 0;
+      st.term_cits->count = 0;
+      st.bool_repeat = false;
+      return;
+    }
+    outcome = query::EVALQUERY(st.rt, index, table, st.and_proximity, *found);
+    if (!outcome.over_limit) break;
+    st.labels = labels_before;
+    con.textcolor(colour(TITLECOLOR));
+    con.write(over_limit_message(CitationList::capacity()));
+    con.writeln();
+  }
+  CitationList& result = *st.term_cits;
+  result = *found;
 
   if (result.count > 0) {
     FULLWINDOW(st.screen);

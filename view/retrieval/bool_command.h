@@ -29,14 +29,16 @@
 // QUERYCOLOR, and one key is read; the listing stays until the next pass
 // draws the screen again.
 //
-// A result of more than 4096 citations is the error stop "Max citations
-// exceeded during OR operation" (exit 1), through the exit plan of the run
-// (terminal put back, user citations saved). Failures reading the index are
-// the run-time error stop.
+// A query whose result would pass the citation list's capacity (4096) is
+// refused: over_limit_message on the next row of the window in TITLECOLOR,
+// and the query is asked for again; the term citation list, the labels and
+// the user citations stay as they were. Failures reading the index are the
+// run-time error stop.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "query/citation_list.h"
@@ -60,6 +62,10 @@ void BOOLSCREEN(ViewState& st);
 // Writes the query table on the screen: a new line, then one line per
 // group that has terms (query_group_text).
 void SHOWQUERY(ViewState& st, const query::QueryTable& table);
+
+// The refusal of a query whose result would pass `limit` citations:
+// "More than 4096 citations match: enter a narrower query".
+std::string over_limit_message(int limit);
 
 // The tones of one attempt start at this frequency.
 inline constexpr uint16_t kFirstBeepHz = 256;

@@ -98,9 +98,12 @@ std::string citation_report_bytes(const ReportView& view, const ReportFacts& fac
   return w.take();
 }
 
-void CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSources& from,
-               int32_t& pages_printed, const ReportScreen& screen) {
-  pages_printed = static_cast<int32_t>(static_cast<uint32_t>(pages_printed) + 1u);
+std::string printer_failure_message(const platform::PrintResult& result) {
+  return "Report not printed: " + result.failure_text();
+}
+
+platform::PrintResult CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSources& from,
+                                int32_t& pages_printed, const ReportScreen& screen) {
   if (screen.show_printing) screen.show_printing();
 
   ReportFacts facts;
@@ -109,7 +112,7 @@ void CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSource
   const int d = view.citation.doc;
   const textbase::DocEntry no_document;
   const textbase::DocEntry& doc =
-      d >= 1 && d <= from.docs.count && d <= textbase::kMaxDocuments ? from.docs[d] : no_document;
+      d >= 1 && d <= from.docs.count ? from.docs[d] : no_document;
   facts.doc_name = doc.name_view();
   facts.doc_line_count = doc.line_count;
   facts.termrec_number = from.termrec_number;
@@ -117,10 +120,13 @@ void CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSource
   facts.when = textbase::NOWTEXT(rt.host);
 
   const std::string bytes = citation_report_bytes(view, facts);
-  textbase::check(rt, rt.host.printer_write(std::span<const uint8_t>(
-                          reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+  platform::PrintResult result =
+      rt.host.print_job(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  // Only a delivered report counts as a printed page.
+  if (result.delivered) pages_printed = static_cast<int32_t>(static_cast<uint32_t>(pages_printed) + 1u);
 
   if (screen.show_done) screen.show_done();
+  return result;
 }
 
 }  // namespace view

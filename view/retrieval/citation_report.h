@@ -89,12 +89,18 @@ struct ReportScreen {
   std::function<void()> show_done = {};
 };
 
-// Prints one report: pages_printed + 1, show_printing, NOWTEXT, the bytes of
-// citation_report_bytes sent with Host::printer_write, show_done. A
-// citation whose document is not in the table (a blank user citation,
-// document 0) is printed with a blank name and a line count of 0. A failed
-// printer write is the run-time error stop.
-void CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSources& from,
-               int32_t& pages_printed, const ReportScreen& screen = {});
+// Prints one report: show_printing, NOWTEXT, the bytes of
+// citation_report_bytes sent as one job with Host::print_job, show_done,
+// and pages_printed + 1 when the job delivered the report. A citation whose
+// document is not in the table (a blank user citation, document 0) is
+// printed with a blank name and a line count of 0. A job that fails is not
+// a stop: the result says where and why, for the viewer to show
+// (printer_failure_message), and the session goes on.
+platform::PrintResult CITREPORT(textbase::Runtime& rt, const ReportView& view, const ReportSources& from,
+                                int32_t& pages_printed, const ReportScreen& screen = {});
+
+// The row-25 text of a report that was not delivered:
+// "Report not printed: lp: exit status 1".
+std::string printer_failure_message(const platform::PrintResult& result);
 
 }  // namespace view

@@ -35,7 +35,7 @@ std::string num(int64_t v) { return std::to_string(v); }
 // The 12-character name field of document d; 12 spaces for a number that
 // names no document of the table.
 std::string_view name_field(const textbase::DOCTABLE& docs, uint16_t d) {
-  if (d < 1 || d > docs.count || d > textbase::kMaxDocuments) return "            ";
+  if (d < 1 || d > docs.count) return "            ";
   return docs[d].name_view();
 }
 
@@ -323,7 +323,12 @@ void do_stay_key(ViewState& st, PageViewRun& run, ViewerKey k) {
       const int32_t termrec_count = st.textbase.qui.is_open() ? query::term_count(st.rt, index) : 0;
       ReportView view{run.page, run.image, label, run.citation, run.offset, run.number};
       ReportSources from{run.count, *st.textbase.docs, termrec_number, termrec_count};
-      CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+      const platform::PrintResult printed = CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+      if (!printed.delivered) {
+        // Row 25 says what went wrong until a key, then it is cleared again.
+        SHOWERROR(st.screen, printer_failure_message(printed));
+        CLEARSTATUS(st.screen);
+      }
       break;
     }
     default:

@@ -114,7 +114,7 @@ bool moves_up(const textbase::Key& k) {
 
 std::string_view doc_name_field(const textbase::DOCTABLE* docs, uint16_t d) {
   static const textbase::DocEntry kNoDocument;
-  if (docs == nullptr || d < 1 || d > docs->count || d > textbase::kMaxDocuments) return kNoDocument.name_view();
+  if (docs == nullptr || d < 1 || d > docs->count) return kNoDocument.name_view();
   return (*docs)[d].name_view();
 }
 

@@ -369,7 +369,9 @@ TEST_F(FaultyTextbaseTest, TheProgramPutsTheScreenBackBeforeTheMessageAndShowsNo
   EXPECT_NE(con.cell(20, 8).ch, 201);
 }
 
-TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
+// A textbase written with the large limits says by its size how many
+// documents it has: all of them are loaded, and nothing is said.
+TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsAreAllLoaded) {
   // Empty documents after the three, each beginning after the text.
   fixture::Files f = sound;
   const int32_t after = static_cast<int32_t>(f.qut.size() / textbase::kLineRecSize) + 1;
@@ -379,9 +381,8 @@ TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsLoadTheFirstAndSaySoOnRow25) {
   write(f);
   host.keys.type("q");  // the keys run out at the quit question
   EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
-  EXPECT_EQ(st->textbase.docs->count, 1024);
-  const std::string message = "DEMO.QUD holds 1030 documents: only the first 1024 are loaded";
-  EXPECT_EQ(con.row_text(25).substr(0, message.size()), message);
+  EXPECT_EQ(st->textbase.docs->count, 1030);
+  EXPECT_EQ(con.row_text(25).find("documents"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Command B on the in-process screen: the query screen, the tones for
 // invalid characters, refused queries, the hand-over to the viewer, the
-// no-match listing and the stop for a result of more than 4096 citations,
+// no-match listing and the refusal of a result of more than 4096 citations,
 // on a small textbase built by the package's own programs.
 #include "view/retrieval/bool_command.h"
 
@@ -270,27 +270,34 @@ TEST_F(BoolQueryTest, TermCutTo4096IsShownOnRow25WhileViewing) {
   EXPECT_EQ(con.row_text(25), kBlank);  // cleared when the viewer returns
 }
 
-TEST_F(BoolQueryTest, MoreThan4096CitationsStopThroughTheStopPath) {
-  // The run as the command loop has it: stops save the user citations
-  // first, then put the terminal back, then show the message.
-  guard_user_citations(*st);
-  guard_terminal(st->screen);
-  arm_stop_save(*st);
+TEST_F(BoolQueryTest, AResultPastTheLimitIsRefusedOnTheQueryScreenAndTheListsStay) {
+  pass("cat\r");
+  ASSERT_EQ(viewed.size(), 1u);
   ADDUSERCIT(*st, DOCLINE{1, 7});
+  const Cites term_cits = list_entries(*st->term_cits);
+  ASSERT_EQ(term_cits, (Cites{{1, 1}, {1, 5}, {1, 7}}));
 
-  int code = -2;
-  try {
-    pass("many,cat\r");
-  } catch (const platform::TestExit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(host.exit_steps,
-            (std::vector<std::string>{"write " + host.host_path_of(quc_name_of(st->textbase.names.base)), "restore terminal"}));
-  EXPECT_EQ(host.output_at_exit, "");
-  EXPECT_EQ(host.output, "*ERROR* Max citations exceeded during OR operation\n");
-  EXPECT_EQ(testsupport::read_file(path("PETS.QUC")), fixture::quc_bytes({{1, 7}}));
-  EXPECT_TRUE(viewed.empty());
+  // MANY's 4096 and CAT's 3: refused, and the next query is asked for (the
+  // script ends while the line input waits for it).
+  EXPECT_THROW(pass("many,cat\r"), platform::TestExit);
+  const std::string message = over_limit_message(kMaxCitations);
+  EXPECT_EQ(message, "More than 4096 citations match: enter a narrower query");
+  EXPECT_EQ(window_row(6).substr(0, message.size()), message);
+  EXPECT_EQ(fg(attr(6, 6)), colour(TITLECOLOR));
+  EXPECT_EQ(window_row(7).substr(0, 15), kPrompt);
+  EXPECT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(host.output, "");  // no stop
+  EXPECT_EQ(list_entries(*st->term_cits), term_cits);
+  ASSERT_EQ(st->labels.count, 1);
+  EXPECT_EQ(label_text(st->labels, 1), "CAT");
+  EXPECT_EQ(list_entries(*st->user_cits), (Cites{{1, 7}}));
+
+  // A narrower query after the refusal is viewed as usual.
+  pass("many,cat\rmany\r");
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(viewed[1].count, kMaxCitations);
+  EXPECT_TRUE(viewed[1].is_result_list);
+  EXPECT_EQ(viewed[1].labels, (std::vector<std::string>{"MANY"}));
 }
 
 }  // namespace

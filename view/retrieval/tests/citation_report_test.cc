@@ -212,7 +212,7 @@ TEST(CitReport, CitationOutsideTheDocumentTable) {
   EXPECT_EQ(pages, 1);
 }
 
-TEST(CitReport, PrinterFailureIsRuntimeErrorStop) {
+TEST(CitReport, AFailedJobIsReportedAndNotCounted) {
   TestHost host;
   host.printer_fails = true;
   textbase::Runtime rt(host);
@@ -221,18 +221,16 @@ TEST(CitReport, PrinterFailureIsRuntimeErrorStop) {
   textbase::DOCTABLE docs;
   bool done = false;
   int32_t pages = 0;
-  try {
-    CITREPORT(rt,
-              ReportView{.page = page, .search = image, .term = textbase::make_term("A"),
-                         .citation = {1, 1}},
-              ReportSources{.citation_count = 1, .docs = docs}, pages,
-              ReportScreen{.show_done = [&] { done = true; }});
-    FAIL() << "a failed printer write must stop the program";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, platform::kDiskWrite);
-  }
-  EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
-  EXPECT_FALSE(done);
+  host.printer_failure = "command not found";
+  platform::PrintResult r =
+      CITREPORT(rt, ReportView{.page = page, .search = image, .term = textbase::make_term("A"), .citation = {1, 1}},
+                ReportSources{.citation_count = 1, .docs = docs}, pages,
+                ReportScreen{.show_done = [&] { done = true; }});
+  EXPECT_FALSE(r.delivered);
+  EXPECT_EQ(r.failure_text(), "lp: command not found");
+  EXPECT_EQ(pages, 0);
+  EXPECT_TRUE(done);  // "Term" is back on the screen
+  EXPECT_EQ(host.output, "");
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ namespace {
 // written to.
 class WatchingHost : public platform::TestHost {
  public:
-  platform::ErrorCode printer_write(std::span<const uint8_t> bytes) override {
+  platform::PrintResult print_job(std::span<const uint8_t> report) override {
     if (con != nullptr) {
       row1_while_printing = con->text_at(1, 1, 22);
       attr_while_printing = con->cell(1, 1).attr;
     }
-    return TestHost::printer_write(bytes);
+    return TestHost::print_job(report);
   }
   platform::Console* con = nullptr;
   std::string row1_while_printing;
@@ -52,13 +52,13 @@ struct ReportPathTest : ::testing::Test {
     con.write("Term: HARBOUR");
     con.textcolor(colour(PLAINCOLOR));
   }
-  void print() {
+  platform::PrintResult print() {
     PageBuffer page;
     page.set_row(1, textbase::make_linerec("Harbour lights"), 1);
     SearchImage search;
     ReportView view{page, search, textbase::make_term("HARBOUR"), {1, 1}, 0, 1};
     ReportSources from{1, *st.textbase.docs, 4, 9};
-    CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
+    return CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
   }
 
   WatchingHost host;
@@ -80,19 +80,19 @@ TEST_F(ReportPathTest, PrntStandsOverTermWhileThePrinterTakesTheReport) {
   EXPECT_EQ(st.pages_printed, 2);
 }
 
-TEST_F(ReportPathTest, APrinterFailureStopsWithPrntStillOnTheScreenAfterTheRestore) {
+TEST_F(ReportPathTest, AFailedJobIsNotCountedAndPutsTermBack) {
   host.printer_fails = true;
-  platform::ExitToken restore = host.exit_plan().restore_terminal();
-  try {
-    print();
-    ADD_FAILURE() << "the program did not stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 101);
-  }
-  EXPECT_EQ(host.exit_runs, 1);
-  EXPECT_EQ(host.output_at_exit, "");  // restored before the message
-  EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
-  EXPECT_EQ(con.text_at(1, 1, 4), "PRNT");
+  platform::PrintResult r = print();
+  EXPECT_FALSE(r.delivered);
+  EXPECT_EQ(printer_failure_message(r), "Report not printed: lp: exit status 1");
+  EXPECT_EQ(host.row1_while_printing.substr(0, 4), "PRNT");
+  EXPECT_EQ(con.text_at(1, 1, 13), "Term: HARBOUR");
+  EXPECT_EQ(st.pages_printed, 0);
+  EXPECT_EQ(host.output, "");  // no stop
+  host.printer_fails = false;
+  EXPECT_TRUE(print().delivered);
+  EXPECT_EQ(st.pages_printed, 1);
+  EXPECT_EQ(host.print_jobs, 2);
 }
 
 // ---- Through the index term query and the page viewer.

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Unpacks the kernel documentation (linux-doc-6.1: gzipped .rst and .txt
+files) into one folder as NAME.TXT, DOS-style 8.3 names made unique, with
+CR LF line ends. With --copies N the text is written N times (for the
+doubling check), each copy under names of its own.
+
+usage: make_corpus.py OUT_DIR [--copies N]
+"""
+import gzip
+import os
+import re
+import sys
+
+SOURCE = "/usr/share/doc/linux-doc-6.1/Documentation"
+
+
+def sources():
+    found = []
+    for root, _, files in os.walk(SOURCE):
+        for f in files:
+            if f.endswith(".rst.gz") or f.endswith(".txt.gz"):
+                found.append(os.path.join(root, f))
+    return sorted(found)
+
+
+def short_name(path, taken):
+    stem = os.path.basename(path).split(".")[0].upper()
+    stem = re.sub(r"[^A-Z0-9]", "", stem) or "DOC"
+    name = stem[:8]
+    n = 1
+    while name in taken:
+        suffix = str(n)
+        name = stem[: 8 - len(suffix)] + suffix
+        n += 1
+    taken.add(name)
+    return name + ".TXT"
+
+
+def main():
+    out = sys.argv[1]
+    copies = int(sys.argv[sys.argv.index("--copies") + 1]) if "--copies" in sys.argv else 1
+    os.makedirs(out, exist_ok=True)
+    taken = set()
+    files = sources()
+    for _ in range(copies):
+        for path in files:
+            with gzip.open(path, "rb") as f:
+                text = f.read()
+            text = text.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+            with open(os.path.join(out, short_name(path, taken)), "wb") as f:
+                f.write(text)
+    print(f"{len(files) * copies} files in {out}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,29 @@
+// One print job on the host: the printer destination opened, the report
+// written whole, and the destination closed. A destination is a file path,
+// appended to, or "|command", whose standard input gets the report (its
+// own output is discarded, since it would land on the viewer's screen) and
+// which is waited for. Every byte reaches the destination unchanged.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// The destination LPT1 stands for: QUOR_LPT1, or the file LPT1.PRN in the
+// current directory when that is unset.
+inline constexpr std::string_view kDefaultPrinter = "LPT1.PRN";
+
+// Runs one job to `destination` (as QUOR_LPT1 gives it). The result names
+// the destination (the file as given, or the command's first word) and,
+// when the report was not delivered, the reason: the system's text for a
+// failed open, write or close ("Permission denied"); "exit status N" for a
+// command that ended with N, except the shell's own 127 and 126 ("command
+// not found", "command cannot be run"); "killed by signal N"; or "stopped
+// reading the report" for a command that ended well without taking it all.
+PrintResult print_job(std::string_view destination, std::span<const uint8_t> report);
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "sort/large_sort.h"
+
+#include <deque>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "sort/external_sort.h"
+#include "textbase/citation_files.h"
+#include "textbase/format.h"
+
+namespace sort {
+
+using namespace textbase;
+
+namespace {
+
+// The index writer as the sink of a set's sorted stream.
+class IndexSink : public CitationSink {
+ public:
+  IndexSink(Runtime& rt, IndexWriter& w) : rt_(rt), w_(w) {}
+  void take(const CitKey& key) override { POSTCITE(rt_, w_, citrec_of(key)); }
+
+ private:
+  Runtime& rt_;
+  IndexWriter& w_;
+};
+
+// One hash set, read and (when it fits in one run) sorted ahead of its turn.
+// Failures are kept here and raised when the set's turn comes, so that they
+// stand after its "Indexing" line as they would in a one-set-at-a-time run.
+struct PreparedSet {
+  explicit PreparedSet(platform::Host& host) : work(host) {}
+  char set = 'A';
+  std::string name;
+  bool exists = false;
+  platform::RecordFile work;
+  uint64_t records = 0;
+  bool spills = false;  // larger than one run: sorted when its turn comes
+  std::vector<CitKey> keys;
+  std::future<void> sorted;
+  platform::ErrorCode error = platform::kOk;
+  bool invalid = false;
+  size_t read = 0;
+};
+
+std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, char c) {
+  auto p = std::make_unique<PreparedSet>(rt.host);
+  p->set = c;
+  p->name = work_file_name(plan.h_dir, plan.base, c);
+  p->exists = EXISTS(rt, p->name);
+  if (!p->exists) return p;
+  p->error = p->work.open(p->name, kCitRecSize, rt.open_mode());
+  if (p->error == platform::kOk) p->error = p->work.size(p->records);
+  if (p->error != platform::kOk) return p;
+  if (p->records > limits.sort_run_records) {
+    p->spills = true;
+    return p;
+  }
+  // The records are read here; checking, keying and sorting them is the
+  // thread's work.
+  auto raw = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(p->records) * kCitRecSize);
+  p->error = p->work.read_block(raw->data(), static_cast<size_t>(p->records), p->read);
+  if (p->error == platform::kOk) p->error = p->work.close();
+  if (p->error != platform::kOk) return p;
+  raw->resize(p->read * kCitRecSize);
+  PreparedSet* set = p.get();
+  p->sorted = std::async(std::launch::async, [set, raw] {
+    set->keys.reserve(raw->size() / kCitRecSize);
+    set->invalid = !keys_of(*raw, set->set, set->keys);
+    std::vector<uint8_t>().swap(*raw);
+    if (!set->invalid) sort_unique(set->keys);
+  });
+  return p;
+}
+
+[[noreturn]] void invalid_record_stop(Runtime& rt, char c) {
+  ERRORSTOP(rt, std::string("Hash-index file ") + c + " holds an invalid citation record.");
+}
+
+// Sorts a set larger than one run: cut into sorted runs on disk, merged.
+int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
+                          PreparedSet& p, CitationSink& sink) {
+  SpilledRuns runs(rt, limits, held, plan.run_names);
+  int64_t read_total = 0;
+  std::vector<CitKey> keys;
+  keys.reserve(limits.sort_run_records);
+  for (;;) {
+    keys.clear();
+    size_t read = 0;
+    bool invalid = false;
+    check(rt, read_keys(p.work, p.set, limits.sort_run_records, keys, read, invalid));
+    read_total += static_cast<int64_t>(read);
+    if (invalid) invalid_record_stop(rt, p.set);
+    if (keys.empty()) break;
+    sort_unique(keys);
+    runs.spill(keys);
+    if (read < limits.sort_run_records) break;
+  }
+  check(rt, p.work.close());
+  std::vector<CitKey>().swap(keys);  // the run's memory goes back before the merge
+  runs.merge_into(sink);
+  return read_total;
+}
+
+}  // namespace
+
+int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
+                         IndexWriter& w) {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    std::string name = work_file_name(plan.h_dir, plan.base, c);
+    if (EXISTS(rt, name)) held.hold(name);
+  }
+  const size_t ahead_max = static_cast<size_t>(std::max(limits.sort_workers, 1));
+  std::deque<std::unique_ptr<PreparedSet>> ahead;
+  char next = 'A';
+  int64_t citations_read = 0;
+  IndexSink sink(rt, w);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    // A set that spills is read only in its turn, and nothing after it
+    // before then, so that its runs have the memory to themselves.
+    while (next <= 'Z' && ahead.size() < ahead_max && (ahead.empty() || !ahead.back()->spills))
+      ahead.push_back(prepare(rt, limits, plan, next++));
+    std::unique_ptr<PreparedSet> p = std::move(ahead.front());
+    ahead.pop_front();
+    if (!p->exists) continue;
+    writeln(rt, std::string("Indexing ") + c + " terms...");
+    check(rt, p->error);
+    w.pending_flag = false;
+    if (p->spills) {
+      citations_read += sort_spilling_set(rt, limits, plan, held, *p, sink);
+    } else {
+      citations_read += static_cast<int64_t>(p->read);
+      p->sorted.wait();
+      if (p->invalid) invalid_record_stop(rt, c);
+      for (const CitKey& k : p->keys) sink.take(k);
+    }
+    FLUSHTERM(w);
+    BIOFLUSHQUI(rt, w);
+    BIOFLUSHQUL(rt, w);
+    report_overfull(rt, w);
+    check(rt, held.remove(p->name));
+  }
+  return citations_read;
+}
+
+}  // namespace sort

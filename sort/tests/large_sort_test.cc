@@ -1,0 +1,187 @@
+// QUORSORT with the large limits (in-process, the limits set on the run):
+// the external sort gives the DOS sort's index byte for byte, sets above
+// the DOS capacity are sorted in runs merged k-way, a term keeps its first
+// 65535 citations, and a stop leaves no work or run files behind. A small
+// run size forces many runs and merge passes from small work files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/test_host.h"
+#include "sort/external_sort.h"
+#include "sort/quorsort.h"
+#include "sort/tests/sort_fixtures.h"
+#include "tests/support/program_run.h"
+
+namespace sort {
+namespace {
+
+using namespace sort::testing;
+using platform::TestExit;
+using platform::TestHost;
+using textbase::CITREC;
+using testsupport::list_dir;
+using testsupport::read_file;
+using testsupport::write_file;
+
+using Names = std::vector<std::string>;
+
+// Large limits whose runs hold 7 records, merged 3 at a time.
+textbase::Limits small_runs(int workers = 2) {
+  textbase::Limits l = textbase::kLargeLimits;
+  l.sort_run_records = 7;
+  l.sort_merge_ways = 3;
+  l.sort_workers = workers;
+  return l;
+}
+
+class LargeSort : public ::testing::Test {
+ protected:
+  int run(const std::optional<textbase::Limits>& limits, const std::vector<std::string>& args = {"BOOKS"}) {
+    host.output.clear();
+    textbase::Runtime rt(host);
+    rt.limits = limits;
+    try {
+      return sort::run(rt, args);
+    } catch (const TestExit& e) {
+      return e.code;
+    }
+  }
+  void work(char set, const std::vector<CITREC>& recs) { write_file(dir / (std::string("BOOKS.I$") + set), encode_all(recs)); }
+  std::string index_bytes() {
+    return read_file(dir / "BOOKS.QUI") + "|" + read_file(dir / "BOOKS.QUL") + "|" + read_file(dir / "BOOKS.QUQ");
+  }
+  // The output without the time figures.
+  std::string shown() {
+    return testsupport::normalise_after(testsupport::normalise_after(host.output, "Sort required "), "Sort T/R = ");
+  }
+
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir cd{dir.path()};
+  TestHost host;
+};
+
+// Work files of several sets within the DOS capacity, duplicates across
+// run boundaries included.
+std::map<char, std::vector<CITREC>> dos_sized_sets() {
+  std::map<char, std::vector<CITREC>> sets;
+  sets['A'] = random_set('A', 8192, 11, 40);
+  sets['C'] = random_set('C', 5000, 12);
+  sets['D'] = {cit("DOVE", 1, 1)};
+  sets['E'] = {};
+  sets['Q'] = random_set('Q', 4097, 13, 3);
+  sets['Z'] = random_set('Z', 300, 14);
+  return sets;
+}
+
+TEST_F(LargeSort, TheIndexIsTheDosIndexByteForByte) {
+  const std::optional<textbase::Limits> modes[] = {std::nullopt, textbase::kLargeLimits, small_runs(1), small_runs(3)};
+  std::string dos_index, dos_output;
+  for (const auto& limits : modes) {
+    SCOPED_TRACE(limits ? limits->sort_run_records : 0);
+    for (const auto& [set, recs] : dos_sized_sets()) work(set, recs);
+    ASSERT_EQ(run(limits), 0) << host.output;
+    EXPECT_EQ(list_dir(dir.path()), (Names{"BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}));
+    if (!limits) {
+      dos_index = index_bytes();
+      dos_output = shown();
+      continue;
+    }
+    EXPECT_EQ(index_bytes(), dos_index);
+    // The same report, but for the capacity line and the DOS merge's progress.
+    std::string report = shown();
+    std::string expected = dos_output;
+    const std::string dos_cap = "Maximum Sort Capacity: 8192 records (163840 bytes) per hash set.\n";
+    expected.replace(expected.find(dos_cap), dos_cap.size(),
+                     "Maximum Sort Capacity: no limit per hash set (sorted in runs of " +
+                         std::to_string(limits->sort_run_records) + " records).\n");
+    while (expected.find("Disk-Merged ") != std::string::npos) {
+      size_t at = expected.find("Disk-Merged ");
+      expected.erase(at, expected.find_first_of("\r\n", at) + 1 - at);
+    }
+    EXPECT_EQ(report, expected);
+  }
+}
+
+TEST_F(LargeSort, ASetOfAnySizeIsSortedInRunsMergedFromTheRAndXDirectories) {
+  std::filesystem::create_directory(dir / "RUNA");
+  std::filesystem::create_directory(dir / "RUNB");
+  write_file(dir / "BOOKS.QUP", "  R=RUNA\r\n  X=RUNB\r\n\r\n");
+  std::vector<CITREC> big = random_set('B', 20000, 21, 500);
+  work('B', big);
+  EXPECT_EQ(run(std::nullopt), 1);
+  EXPECT_NE(host.output.find("*ERROR* Hash-index file B too large to sort.\n"), std::string::npos);
+
+  ASSERT_EQ(run(small_runs()), 0) << host.output;
+  textbase::IndexContents got = read_index(dir / "BOOKS.QUQ", dir / "BOOKS.QUI", dir / "BOOKS.QUL");
+  EXPECT_TRUE(same_terms(got.terms, expected_index(big).terms));
+  EXPECT_EQ(got.doclines, expected_index(big).doclines);
+  EXPECT_EQ(textbase::check_index(got), Names{});
+  EXPECT_NE(host.output.find("Read 20000 citations\n"), std::string::npos);
+  // Nothing is left in the run directories.
+  EXPECT_EQ(list_dir(dir / "RUNA"), Names{});
+  EXPECT_EQ(list_dir(dir / "RUNB"), Names{});
+}
+
+TEST_F(LargeSort, ATermKeepsItsFirst65535CitationsAndTheRunSaysSo) {
+  std::vector<CITREC> recs;
+  for (uint32_t i = 0; i < 65540; ++i)
+    recs.push_back(cit("MANY", static_cast<uint16_t>(1 + i / 60000), static_cast<uint16_t>(1 + i % 60000)));
+  recs.push_back(cit("MORE", 1, 1));
+  work('M', recs);
+  ASSERT_EQ(run(textbase::kLargeLimits), 0) << host.output;
+  EXPECT_NE(host.output.find("Indexing M terms...\nTerm MANY has 65540 citations; the first 65535 are indexed.\n"),
+            std::string::npos)
+      << host.output;
+  textbase::IndexContents got = read_index(dir / "BOOKS.QUQ", dir / "BOOKS.QUI", dir / "BOOKS.QUL");
+  EXPECT_EQ(textbase::check_index(got), Names{});
+  ASSERT_EQ(got.terms.size(), 2u);
+  EXPECT_EQ(got.terms[0].count, 65535);
+  EXPECT_EQ(got.terms[1].first, 65536);
+  // The first ones in text order: the last kept is the 65535th.
+  EXPECT_EQ(got.doclines[65534], (textbase::DOCLINE{2, 5535}));
+}
+
+TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
+  write_file(dir / "BOOKS.QUI", "old terms");
+  write_file(dir / "BOOKS.QUL", "old lines");
+  write_file(dir / "BOOKS.QUQ", "old hash");
+  struct Case {
+    const char* what;
+    int nth_write;  // 0: an invalid record in the last run instead
+  } cases[] = {{"an invalid record after the runs were written", 0}, {"a failed write of a run", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CITREC> recs = random_set('A', 100, 31);
+    if (c.nth_write == 0) recs.back() = cit("BEECH", 1, 1);
+    work('A', recs);
+    work('B', random_set('B', 10, 32));
+    if (c.nth_write) host.fault_write(c.nth_write, platform::WriteFault::Fail);
+    EXPECT_NE(run(small_runs()), 0);
+    EXPECT_EQ(list_dir(dir.path()), (Names{"BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"})) << host.output;
+    EXPECT_EQ(read_file(dir / "BOOKS.QUI"), "old terms");
+    EXPECT_EQ(read_file(dir / "BOOKS.QUQ"), "old hash");
+  }
+}
+
+TEST(SortUnique, GivesThePlainSortForAnyOrder) {
+  // Groups that ascend, groups that do not, repeats, and one-record groups.
+  std::vector<CITREC> recs = random_set('S', 3000, 41, 25);
+  for (int i = 0; i < 50; ++i) recs.push_back(cit("SOLO", 3, static_cast<uint16_t>(60 - i)));
+  std::vector<CitKey> keys;
+  for (const CITREC& r : recs) keys.push_back(key_of(citbytes_of(r).data()));
+  std::vector<CitKey> plain = keys;
+  std::sort(plain.begin(), plain.end());
+  plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
+  sort_unique(keys);
+  EXPECT_EQ(keys, plain);
+  for (size_t i = 1; i < keys.size(); ++i) {
+    uint8_t a[20], b[20];
+    put_record(keys[i - 1], a);
+    put_record(keys[i], b);
+    ASSERT_TRUE(CITLESS(a, b));
+  }
+}
+
+}  // namespace
+}  // namespace sort
