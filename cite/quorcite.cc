@@ -72,9 +72,11 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   }
 
   auto docs = allocate<textbase::DOCTABLE>(rt);
+  uint64_t doc_records = 0;
   {
     platform::RecordFile qud(rt.host);
     textbase::LOADDOCS(rt, qud, names.qud, *docs);
+    textbase::check(rt, qud.size(doc_records), qud);
     textbase::check(rt, qud.close(), qud);
   }
 
@@ -84,6 +86,10 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   textbase::SETREADWRITE(rt);
   uint64_t lines = 0;
   textbase::check(rt, qut.size(lines), qut);
+  // Citations of a text that the document table does not describe would
+  // name the wrong documents.
+  if (!textbase::documents_cover_text(*docs, lines, doc_records <= static_cast<uint64_t>(docs->count)))
+    textbase::ERRORSTOP(rt, textbase::documents_mismatch_message(names.qud, names.qut));
   textbase::writeln(rt);
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);

@@ -1,5 +1,5 @@
 // QUORCONV <quorbase-name> <ascii-text-filespsec>: turns the text files
-// named by one path specification into a new textbase, <base>.QUT (the
+// named by one file pattern into a new textbase, <base>.QUT (the
 // line records) and <base>.QUD (the document directory).
 #pragma once
 

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "textbase/disk_full.h"
 #include "textbase/format.h"
 
 namespace conv {
@@ -250,9 +252,9 @@ void BIOPUT(ConvState& s) {
   size_t done = 0;
   check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done), s.qut);
   if (done < s.out_count) {
-    // The record file goes on after the last whole record written, so what
-    // follows stays on record boundaries instead of after a torn record.
     textbase::writeln(s.rt, "*BIOPUT* Warning: Requested # of records not flushed");
+    // A text without those lines must not replace the old one.
+    textbase::disk_full_stop(s.rt, s.names.qut);
   }
   s.out_count = 0;
 }
@@ -311,17 +313,22 @@ void end_document(ConvState& s, int64_t bytes) {
 
 void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   textbase::writeln(s.rt, "Writing document index to disk.");
-  check(s.rt, s.qud.create(name, textbase::kDocRecSize), s.qud);
-  uint8_t buf[textbase::kDocRecSize];
+  check(s.rt, s.qud.create_new(name, textbase::kDocRecSize), s.qud);
+  // The whole table in one block write, so that a full disk shows as the
+  // short write it is.
+  const size_t count = static_cast<size_t>(s.docs->count);
+  std::vector<uint8_t> buf(count * textbase::kDocRecSize);
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];
     textbase::DOCREC r;
     r.name = e.name;
     r.first_line = e.first_line;
     r.line_count = e.line_count;
-    textbase::encode(r, buf);
-    check(s.rt, s.qud.write_record(buf), s.qud);
+    textbase::encode(r, buf.data() + static_cast<size_t>(d - 1) * textbase::kDocRecSize);
   }
+  size_t done = 0;
+  check(s.rt, s.qud.write_block(buf.data(), count, done), s.qud);
+  if (done < count) textbase::disk_full_stop(s.rt, s.names.qud);
   check(s.rt, s.qud.close(), s.qud);
 }
 

@@ -4,16 +4,16 @@
 
 namespace conv {
 
-bool directory_of(std::string_view spec, std::string& dir, char& separator) {
-  size_t last = spec.find_last_of("\\/");
+bool directory_of(std::string_view file_pattern, std::string& dir, char& separator) {
+  size_t last = file_pattern.find_last_of("\\/");
   if (last == std::string_view::npos) return false;
-  dir = std::string(spec.substr(0, last));
-  separator = spec[last];
+  dir = std::string(file_pattern.substr(0, last));
+  separator = file_pattern[last];
   return true;
 }
 
 void DIRPATH(ConvState& s) {
-  if (!directory_of(s.spec, s.dir, s.separator))
+  if (!directory_of(s.file_pattern, s.dir, s.separator))
     textbase::ERRORSTOP(s.rt, "Pathspec must contain at least 1 backslash");
 }
 
@@ -26,7 +26,7 @@ void SORTDIR(DirList& list) {
 
 void DIR(ConvState& s) {
   s.dir_list.clear();
-  if (s.rt.host.find(s.spec, platform::kAttrFiles, s.dir_list) != platform::kOk) s.dir_list.clear();
+  if (s.rt.host.find(s.file_pattern, platform::kAttrFiles, s.dir_list) != platform::kOk) s.dir_list.clear();
   // The DOS limits list at most 1500 entries, in the order the host gives
   // them; the large limits list every file.
   const size_t cap = s.limits.directory_entries;
@@ -35,7 +35,7 @@ void DIR(ConvState& s) {
     if (s.dir_list.size() == cap)
       textbase::writeln(s.rt, "*DIR* Directory list too large for core; list incomplete");
   }
-  // The separator is tested only after the search, so a specification
+  // The separator is tested only after the search, so a file pattern
   // without one fails in this way also when nothing matches it.
   DIRPATH(s);
   if (!s.dir_list.empty()) SORTDIR(s.dir_list);

@@ -1,5 +1,5 @@
-// The directory listing of QUORCONV: the files that match the path
-// specification, checked and sorted by name.
+// The directory listing of QUORCONV: the files that match the file
+// pattern, checked and sorted by name.
 #pragma once
 
 #include <string>
@@ -9,17 +9,17 @@
 
 namespace conv {
 
-// Lists the files matching s.spec into s.dir_list (with the DOS limits at
+// Lists the files matching s.file_pattern into s.dir_list (with the DOS limits at
 // most 1500, with a warning when the list is full; with the large limits
 // every matching file), sets s.dir and s.separator through
-// DIRPATH, and sorts the list. A specification without a separator is the
+// DIRPATH, and sorts the list. A file pattern without a separator is the
 // error stop, also when nothing matched.
 void DIR(ConvState& s);
 
-// The directory part of a specification: everything before its last `\` or
+// The directory part of a file pattern: everything before its last `\` or
 // `/` (either counts on this host), and that separator. False when the
-// specification holds no separator.
-bool directory_of(std::string_view spec, std::string& dir, char& separator);
+// pattern holds no separator.
+bool directory_of(std::string_view file_pattern, std::string& dir, char& separator);
 
 // DIRPATH: directory_of, or the error stop "Pathspec must contain at least
 // 1 backslash".

@@ -46,16 +46,16 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   textbase::TIMERSTART(rt.timer, rt.host);
   allocate_buffers(s);
 
-  // The path specification is used whole; only the base name is cut (to 64).
-  s.spec = args[1];
+  // The file pattern is used whole; only the base name is cut (to 64).
+  s.file_pattern = args[1];
   s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
 
   DIR(s);
-  if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.spec);
+  if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.file_pattern);
 
   // Written under a temporary name, put in place with .QUD at the end. A
   // failure to create it names the file the user asked for.
-  check(rt, s.qut.create(s.pending.add(s.names.qut), textbase::kLineRecSize), s.names.qut);
+  check(rt, s.qut.create_new(s.pending.add(s.names.qut), textbase::kLineRecSize), s.names.qut);
   s.documents = 0;
   s.lines_total = 0;
   s.input_bytes = 0;

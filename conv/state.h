@@ -52,8 +52,8 @@ struct ConvState {
 
   platform::RecordFile qut, qud, input;
 
-  // ---- From the path specification.
-  std::string spec;
+  // ---- From the file pattern (the second parameter).
+  std::string file_pattern;
   std::string dir;       // the directory part, without its last separator
   char separator = '\\'; // the separator the user typed before the file names
 

@@ -10,6 +10,7 @@ void Console::open_display() {
   term_->take_redraw();
   renderer_.invalidate();
   small_shown_ = false;
+  resize_asked_ = false;
   open_ = true;
 }
 
@@ -35,7 +36,9 @@ void Console::show_too_small(Terminal::Size size) {
   const std::string words[] = {"This", "terminal", "is", std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
                                "The", "program", "needs", "at", "least",
                                std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + ":",
-                               "please", "make", "the", "window", "larger."};
+                               "please", "make", "the", "window", "larger", "(drag", "its", "edge,", "or",
+                               "choose", "a", "smaller", "font);", "the", "screen", "comes", "back", "by",
+                               "itself."};
   frame_ += "\x1b[0m\x1b[H\x1b[2J";
   int row = 1, col = 0;
   for (const std::string& w : words) {
@@ -63,7 +66,13 @@ void Console::present() {
     small_shown_ = false;
   }
   Terminal::Size size = term_->size();
-  if (size.columns < kScreenColumns || size.rows < kScreenRows) {
+  auto too_small = [](Terminal::Size s) { return s.columns < kScreenColumns || s.rows < kScreenRows; };
+  if (too_small(size) && !resize_asked_) {
+    resize_asked_ = true;
+    size = term_->request_size(kScreenColumns, kScreenRows, kResizeWaitMs);
+    if (term_->take_redraw()) renderer_.invalidate();
+  }
+  if (too_small(size)) {
     if (!small_shown_) {
       show_too_small(size);
       small_shown_ = true;

@@ -19,10 +19,13 @@
 //     and after close_display() the grid is not shown: text meant for the
 //     shell's screen (a syntax message, a closing report) goes through the
 //     Host's out() as plain lines.
-//   - A terminal smaller than 80 x 25 shows a message asking for a larger
-//     window instead of the grid, and the grid comes back whole once the
-//     terminal is large enough; keys are read as usual meanwhile. A resize
-//     or a continue after a stop redraws everything.
+//   - A terminal smaller than 80 x 25 is first asked to make itself 80 x 25
+//     (once each time the display is opened), and the answer is waited for
+//     briefly (kResizeWaitMs). A terminal still too small then shows a
+//     message saying how to get a larger window instead of the grid, and the
+//     grid comes back whole once the terminal is large enough; keys are read
+//     as usual meanwhile. A resize or a continue after a stop redraws
+//     everything.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,9 @@
 #include "platform/terminal.h"
 
 namespace platform {
+
+// How long a small terminal is given to answer the request for 80 x 25.
+inline constexpr int kResizeWaitMs = 200;
 
 class Console : public ScreenGrid {
  public:
@@ -66,6 +72,7 @@ class Console : public ScreenGrid {
   Renderer renderer_;
   bool open_ = false;
   bool small_shown_ = false;
+  bool resize_asked_ = false;
   bool break_state_ = true;
   std::string frame_;
   uint64_t bytes_sent_ = 0;

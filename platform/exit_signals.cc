@@ -151,6 +151,13 @@ void remove_job_control() {
     }
 }
 
+void ignore_file_size_signal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 BrokenPipeIgnored::BrokenPipeIgnored() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

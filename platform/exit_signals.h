@@ -37,6 +37,10 @@ void release_signals();
 void install_job_control(bool watch_resize);
 void remove_job_control();
 
+// SIGXFSZ ignored: a write past the process's file size limit comes back
+// short (a full disk) instead of ending the process.
+void ignore_file_size_signal();
+
 // While it lives, a write to a closed pipe fails (EPIPE) instead of ending
 // the process (a print command that ends early must not end the viewer);
 // the disposition found comes back afterwards.

@@ -43,6 +43,18 @@ inline constexpr Handle kNoHandle = -1;
 
 enum class OpenMode { ReadOnly, ReadWrite };
 
+// What stands at a name, for messages that say why a file cannot be used.
+enum class FileKind {
+  Missing,      // nothing
+  Regular,      // a regular file (through a link the user may follow)
+  Directory,    // a folder
+  Fifo,         // a named pipe
+  Device,       // a character or block device
+  Socket,       // a socket
+  LinkLoop,     // a symbolic link that leads round in a circle
+  ForeignLink,  // a symbolic link owned by another user, not followed
+};
+
 // One entry of a directory search, as find-first/find-next report it.
 struct FindEntry {
   std::string name;   // the name as it stands on the host, never cut
@@ -101,14 +113,28 @@ class Host {
 
   // ---- Files. Names are as the program formed them (DOS form allowed:
   // drive prefix, either separator, any case for existing names).
+  //
+  // Only regular files are opened: a folder, FIFO, device or socket is
+  // kAccessDenied at once (a FIFO never blocks the open). A symbolic link
+  // owned by neither the user nor the system administrator is not followed
+  // (kAccessDenied) when the file is opened for writing or is a file of a
+  // textbase (.QUT .QUD .QUI .QUL .QUQ .QUC .QUM .QUN), so a link planted
+  // in a folder that others can write to never redirects a run.
   virtual ErrorCode open(std::string_view name, OpenMode mode, Handle& out) = 0;
-  // Creates the file, or truncates an existing one; opened read/write.
+  // Creates the file afresh, opened read/write: whatever stood at the name
+  // (a file, a link) is removed first and the new file is created
+  // exclusively, so nothing is written through a link or into a file that
+  // shares the name's data. A folder at the name is kAccessDenied.
   virtual ErrorCode create(std::string_view name, Handle& out) = 0;
+  // Creates a file under a name that must be free (a temporary name): an
+  // existing entry of any kind, links included, is kAccessDenied.
+  virtual ErrorCode create_new(std::string_view name, Handle& out) = 0;
   // Opens for appending, creating the file when it is missing.
   virtual ErrorCode open_append(std::string_view name, Handle& out) = 0;
   // Reads up to `bytes`; `done` < `bytes` only at the end of the file.
   virtual ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) = 0;
-  // Writes; a full disk shows as `done` < `bytes` with kOk.
+  // Writes; a full disk, or a file that reached the process's size limit,
+  // shows as `done` < `bytes` with kOk.
   virtual ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) = 0;
   virtual ErrorCode seek(Handle h, uint64_t offset) = 0;
   virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
@@ -116,11 +142,17 @@ class Host {
   virtual ErrorCode close(Handle h) = 0;
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
+  // When `to` exists, `from` first takes its permission bits, and its owner
+  // and group as far as the user may set them.
   virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
-  // Directory search of the last component of `spec` with DOS wildcards,
-  // case-insensitive, entries in host order. Nothing found is kFileNotFound
+  // Makes the file's data and its folder's entries durable (fsync of both).
+  virtual ErrorCode make_durable(std::string_view name) = 0;
+  // What stands at the name (no file is opened).
+  virtual FileKind kind_of(std::string_view name) = 0;
+  // Directory search of the last component of `file_pattern` with DOS
+  // wildcards, case-insensitive, entries in host order. Nothing found is kFileNotFound
   // (or kPathNotFound when the directory itself is missing).
-  virtual ErrorCode find(std::string_view spec, uint8_t attr_mask,
+  virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
@@ -145,8 +177,12 @@ class Host {
   }
   // An environment setting; empty when unset.
   virtual std::string setting(std::string_view name) = 0;
-  // A name for a temporary file beside `final_name`, unique to this run.
+  // A name for a temporary file beside `final_name` that nobody can
+  // predict: BASE.EXT.~<process id>.<random letters>.
   virtual std::string temp_name_for(std::string_view final_name) = 0;
+  // Removes the temporary files beside `final_name` that runs no longer
+  // alive left behind (a run killed outright removes nothing itself).
+  virtual void remove_stale_temps(std::string_view final_name) = 0;
   // The host path a name stands for (drive mapped, separators turned,
   // existing components matched); "" when it cannot be formed.
   virtual std::string host_path_of(std::string_view name) = 0;

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
 namespace {
 
 constexpr BiosKey kUnlisted{0, kUnlistedScan};
-constexpr BiosKey kEsc{27, 1};
+constexpr BiosKey kEsc{keychar::kEsc, scan::kEsc};
 
 struct Mods {
   bool shift = false, alt = false, ctrl = false;
@@ -29,8 +30,12 @@ enum Named { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, k
 
 // Scan codes of the editing keys: plain (Shift gives the same), Ctrl, Alt.
 constexpr uint8_t kNamedScan[kNamedCount][3] = {
-    {72, 141, 152}, {80, 145, 160}, {75, 115, 155}, {77, 116, 157}, {71, 119, 151}, {79, 117, 159},
-    {73, 132, 153}, {81, 118, 161}, {82, 146, 162}, {83, 147, 163}, {76, 143, kUnlistedScan},
+    {scan::kUp, scan::kCtrlUp, scan::kAltUp},          {scan::kDown, scan::kCtrlDown, scan::kAltDown},
+    {scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},    {scan::kRight, scan::kCtrlRight, scan::kAltRight},
+    {scan::kHome, scan::kCtrlHome, scan::kAltHome},    {scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
+    {scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp},    {scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn},
+    {scan::kIns, scan::kCtrlIns, scan::kAltIns},       {scan::kDel, scan::kCtrlDel, scan::kAltDel},
+    {scan::kCentre, scan::kCtrlCentre, kUnlistedScan},
 };
 
 BiosKey named(Named k, Mods m) { return BiosKey{0, kNamedScan[k][m.alt ? 2 : m.ctrl ? 1 : 0]}; }
@@ -38,39 +43,35 @@ BiosKey named(Named k, Mods m) { return BiosKey{0, kNamedScan[k][m.alt ? 2 : m.c
 // F1 (0) to F12 (11); the BIOS looks at Alt first, then Ctrl, then Shift.
 BiosKey function_key(int n, Mods m) {
   if (n < 10) {
-    int base = m.alt ? 104 : m.ctrl ? 94 : m.shift ? 84 : 59;
+    int base = m.alt ? scan::kAltF1 : m.ctrl ? scan::kCtrlF1 : m.shift ? scan::kShiftF1 : scan::kF1;
     return BiosKey{0, static_cast<uint8_t>(base + n)};
   }
-  int base = m.alt ? 139 : m.ctrl ? 137 : m.shift ? 135 : 133;
+  int base = m.alt ? scan::kAltF11 : m.ctrl ? scan::kCtrlF11 : m.shift ? scan::kShiftF11 : scan::kF11;
   return BiosKey{0, static_cast<uint8_t>(base + n - 10)};
 }
 
-// Alt-A to Alt-Z in alphabet order.
-constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // Alt held with an ordinary key.
 BiosKey alt_of(int c) {
-  if (c >= 'a' && c <= 'z') return BiosKey{0, kAltLetterScan[c - 'a']};
-  if (c >= 'A' && c <= 'Z') return BiosKey{0, kAltLetterScan[c - 'A']};
-  if (c >= '1' && c <= '9') return BiosKey{0, static_cast<uint8_t>(120 + c - '1')};
+  if (c >= 'a' && c <= 'z') return BiosKey{0, scan::kAltLetter[c - 'a']};
+  if (c >= 'A' && c <= 'Z') return BiosKey{0, scan::kAltLetter[c - 'A']};
+  if (c >= '1' && c <= '9') return BiosKey{0, static_cast<uint8_t>(scan::kAlt1 + c - '1')};
   switch (c) {
-    case '0': return BiosKey{0, 129};
-    case '-': return BiosKey{0, 130};
-    case '=': return BiosKey{0, 131};
-    case '[': return BiosKey{0, 26};
-    case ']': return BiosKey{0, 27};
-    case ';': return BiosKey{0, 39};
-    case '\'': return BiosKey{0, 40};
-    case '`': return BiosKey{0, 41};
-    case '\\': return BiosKey{0, 43};
-    case ',': return BiosKey{0, 51};
-    case '.': return BiosKey{0, 52};
-    case '/': return BiosKey{0, 53};
-    case 8:
-    case 127: return BiosKey{0, 14};
-    case 13: return BiosKey{0, 28};
-    case 9: return BiosKey{0, 165};
+    case '0': return BiosKey{0, scan::kAlt0};
+    case '-': return BiosKey{0, scan::kAltMinus};
+    case '=': return BiosKey{0, scan::kAltEquals};
+    case '[': return BiosKey{0, scan::kAltLeftBracket};
+    case ']': return BiosKey{0, scan::kAltRightBracket};
+    case ';': return BiosKey{0, scan::kAltSemicolon};
+    case '\'': return BiosKey{0, scan::kAltQuote};
+    case '`': return BiosKey{0, scan::kAltBackquote};
+    case '\\': return BiosKey{0, scan::kAltBackslash};
+    case ',': return BiosKey{0, scan::kAltComma};
+    case '.': return BiosKey{0, scan::kAltPeriod};
+    case '/': return BiosKey{0, scan::kAltSlash};
+    case keychar::kBackspace:
+    case keychar::kDelete: return BiosKey{0, scan::kBackspace};
+    case keychar::kEnter: return BiosKey{0, scan::kEnter};
+    case keychar::kTab: return BiosKey{0, scan::kAltTab};
     default: return kUnlisted;
   }
 }
@@ -79,19 +80,19 @@ BiosKey alt_of(int c) {
 // the programs might look at.
 BiosKey ordinary(int b) {
   switch (b) {
-    case 0: return BiosKey{0, 3};  // Ctrl-2: the NUL key
-    case 127:
-    case 8: return BiosKey{8, 14};
-    case 9: return BiosKey{9, 15};
-    case 13: return BiosKey{13, 28};
-    case 27: return kEsc;
+    case 0: return BiosKey{0, scan::kNul};  // Ctrl-2: the NUL key
+    case keychar::kDelete:
+    case keychar::kBackspace: return BiosKey{keychar::kBackspace, scan::kBackspace};
+    case keychar::kTab: return BiosKey{keychar::kTab, scan::kTab};
+    case keychar::kEnter: return BiosKey{keychar::kEnter, scan::kEnter};
+    case keychar::kEsc: return kEsc;
     default: return BiosKey{static_cast<uint8_t>(b), 0};
   }
 }
 
 // A key named by its code point and xterm modifiers (CSI u, modifyOtherKeys).
 BiosKey from_codepoint(long code, Mods m) {
-  if (code == 57361) return m.ctrl ? BiosKey{0, 114} : kUnlisted;  // PrtSc
+  if (code == 57361) return m.ctrl ? BiosKey{0, scan::kCtrlPrtSc} : kUnlisted;  // PrtSc
   if (code < 0 || code > 0x10FFFF) return kUnlisted;
   if (m.alt) return code < 128 ? alt_of(static_cast<int>(code)) : kUnlisted;
   if (m.ctrl) {
@@ -100,21 +101,21 @@ BiosKey from_codepoint(long code, Mods m) {
     switch (code) {
       case '2':
       case '@':
-      case ' ': return BiosKey{0, 3};
-      case '[': return BiosKey{27, 0};
+      case ' ': return BiosKey{0, scan::kNul};
+      case '[': return BiosKey{keychar::kEsc, 0};
       case '\\': return BiosKey{28, 0};
       case ']': return BiosKey{29, 0};
       case '6':
       case '^': return BiosKey{30, 0};
       case '-':
       case '_': return BiosKey{31, 0};
-      case 13: return BiosKey{10, 28};
-      case 8:
-      case 127: return BiosKey{127, 14};
+      case keychar::kEnter: return BiosKey{keychar::kLineFeed, scan::kEnter};
+      case keychar::kBackspace:
+      case keychar::kDelete: return BiosKey{keychar::kDelete, scan::kBackspace};
       default: return kUnlisted;
     }
   }
-  if (code == 9 && m.shift) return BiosKey{0, 15};
+  if (code == keychar::kTab && m.shift) return BiosKey{0, scan::kShiftTab};
   if (code < 128) return ordinary(static_cast<int>(code));
   int b = unicode_to_cp437(static_cast<char32_t>(code));
   return b >= 0 ? BiosKey{static_cast<uint8_t>(b), 0} : kUnlisted;
@@ -169,7 +170,7 @@ std::optional<BiosKey> KeyDecoder::next(ByteSource& in) {
   do b = get(in, -1);
   while (b == ByteSource::kTimeout);
   if (b == ByteSource::kEnd) return std::nullopt;
-  if (b == 27) return after_escape(in);
+  if (b == keychar::kEsc) return after_escape(in);
   if (b >= 0x80) return utf8(in, b);
   return ordinary(b);
 }
@@ -179,13 +180,13 @@ BiosKey KeyDecoder::after_escape(ByteSource& in) {
   if (c < 0) return kEsc;
   if (c == '[') return csi(in, false);
   if (c == 'O') return ss3(in, false);
-  if (c == 27) {
+  if (c == keychar::kEsc) {
     // Alt held with a key that sends a sequence, or Esc pressed twice.
     int d = get(in, kEscapeDelayMs);
     if (d == '[') return csi(in, true);
     if (d == 'O') return ss3(in, true);
     if (d >= 0) unget(d);
-    unget(27);
+    unget(keychar::kEsc);
     return kEsc;
   }
   if (c >= 0x80) {
@@ -252,7 +253,7 @@ BiosKey KeyDecoder::csi(ByteSource& in, bool alt) {
     case 'u':
       return from_codepoint(params[0], m);
     case 'Z':
-      return BiosKey{0, 15};
+      return BiosKey{0, scan::kShiftTab};
     case 'a': return named(kUp, m);  // rxvt Shift-arrows
     case 'b': return named(kDown, m);
     case 'c': return named(kRight, m);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -32,7 +33,11 @@ ErrorCode dos_error_from_errno(int err) {
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return kAccessDenied;
+    case EROFS:
+    case EEXIST:   // a name that had to be free
+    case ELOOP:    // a link not to be followed, or a loop of links
+    case ENXIO:    // a FIFO without a reader, a device without its unit
+    case ETXTBSY: return kAccessDenied;
     case EBADF: return kInvalidHandle;
     case ENOMEM: return kHeapOverflow;
     default: return kDiskRead;
@@ -68,6 +73,10 @@ class StdinKeyboard : public Keyboard {
 
 PosixHost::PosixHost() : stdin_keyboard_(std::make_unique<StdinKeyboard>()) {
   keyboard_ = stdin_keyboard_.get();
+  // A file that reaches the process's size limit (ulimit -f) is a full
+  // disk: the write comes back short instead of the signal ending the run
+  // with no message and its temporary files left behind.
+  ignore_file_size_signal();
 }
 
 PosixHost::~PosixHost() {
@@ -89,15 +98,87 @@ std::string PosixHost::host_path_of(std::string_view name) {
   return {};
 }
 
+namespace {
+
+// A link that its owner may not plant in the user's way: only the user and
+// root are trusted.
+bool trusted_owner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string last_component(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// fsync that treats "this file system keeps nothing to sync" as done.
+ErrorCode sync_fd(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return kOk;
+  return kDiskWrite;
+}
+
+}  // namespace
+
+bool is_textbase_file_name(std::string_view host_path) {
+  static constexpr std::string_view kExtensions[] = {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ", ".QUC", ".QUM", ".QUN"};
+  size_t slash = host_path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? host_path : host_path.substr(slash + 1);
+  if (name.size() < 4) return false;
+  for (std::string_view ext : kExtensions)
+    if (same_text_ignoring_case(name.substr(name.size() - 4), ext)) return true;
+  return false;
+}
+
+ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd) {
+  fd = -1;
+  // No open follows a link by itself: a link is looked at first.
+  int f = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (f < 0 && errno == ELOOP) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return dos_error_from_errno(errno);
+    if (!S_ISLNK(link.st_mode)) return kAccessDenied;
+    if (guard_links && !trusted_owner(link.st_uid)) return kAccessDenied;
+    f = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (f < 0) return dos_error_from_errno(errno);
+    // The link must still be the one that was judged: a swap in between
+    // would have put another's link in its place.
+    struct stat again {};
+    if (::lstat(path.c_str(), &again) != 0 || again.st_ino != link.st_ino || again.st_dev != link.st_dev) {
+      ::close(f);
+      return kAccessDenied;
+    }
+  }
+  if (f < 0) return dos_error_from_errno(errno);
+  struct stat st {};
+  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(f);
+    return kAccessDenied;
+  }
+  ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
+  fd = f;
+  return kOk;
+}
+
 ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   out = kNoHandle;
   std::string path;
   ErrorCode e = to_host(name, false, path);
   if (e != kOk) return e;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
-  int fd = ::open(path.c_str(), (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) return dos_error_from_errno(errno);
+  const bool writing = mode == OpenMode::ReadWrite;
+  int fd = -1;
+  e = open_regular(path, writing ? O_RDWR : O_RDONLY, writing || is_textbase_file_name(path), fd);
+  if (e != kOk) return e;
   out = fd;
   return kOk;
 }
@@ -105,11 +186,27 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
 ErrorCode PosixHost::create(std::string_view name, Handle& out) {
   out = kNoHandle;
   std::string path;
-  // An existing file of that name (in any case) is replaced in place.
+  // An existing file of that name (in any case) is replaced under its name.
   ErrorCode e = to_host(name, false, path);
   if (e == kFileNotFound) e = to_host(name, true, path);
   if (e != kOk) return e;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return kAccessDenied;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos_error_from_errno(errno);
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return dos_error_from_errno(errno);
+  out = fd;
+  return kOk;
+}
+
+ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
+  out = kNoHandle;
+  std::string path;
+  ErrorCode e = to_host(name, true, path);
+  if (e != kOk) return e;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return dos_error_from_errno(errno);
   out = fd;
   return kOk;
@@ -121,8 +218,9 @@ ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
   ErrorCode e = to_host(name, false, path);
   if (e == kFileNotFound) e = to_host(name, true, path);
   if (e != kOk) return e;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return dos_error_from_errno(errno);
+  int fd = -1;
+  e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd);
+  if (e != kOk) return e;
   out = fd;
   return kOk;
 }
@@ -207,14 +305,54 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   e = to_host(to, false, b);
   if (e == kFileNotFound) e = to_host(to, true, b);
   if (e != kOk) return e;
+  // The new file takes over the old one's permissions: owner and group
+  // first (a change of owner clears the set-id bits), then the mode. What
+  // the user may not set is left as it is.
+  struct stat old {};
+  if (::lstat(b.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::chown(a.c_str(), old.st_uid, old.st_gid) != 0) (void)!::chown(a.c_str(), static_cast<uid_t>(-1), old.st_gid);
+    ::chmod(a.c_str(), old.st_mode & 07777);
+  }
   if (::rename(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
   return kOk;
 }
 
-ErrorCode PosixHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
+ErrorCode PosixHost::make_durable(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  if (e != kOk) return e;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos_error_from_errno(errno);
+  e = sync_fd(fd);
+  ::close(fd);
+  if (e != kOk) return e;
+  int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return kOk;  // a folder that cannot be opened keeps its entries as it may
+  e = sync_fd(dir);
+  ::close(dir);
+  return e;
+}
+
+FileKind PosixHost::kind_of(std::string_view name) {
+  std::string path;
+  if (to_host(name, false, path) != kOk) return FileKind::Missing;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
+  if (S_ISLNK(st.st_mode)) {
+    if (is_textbase_file_name(path) && !trusted_owner(st.st_uid)) return FileKind::ForeignLink;
+    if (::stat(path.c_str(), &st) != 0) return errno == ELOOP ? FileKind::LinkLoop : FileKind::Missing;
+  }
+  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+  if (S_ISFIFO(st.st_mode)) return FileKind::Fifo;
+  if (S_ISSOCK(st.st_mode)) return FileKind::Socket;
+  return FileKind::Device;
+}
+
+ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) {
   out.clear();
   std::string translated;
-  ErrorCode e = translate_name(spec, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
+  ErrorCode e = translate_name(file_pattern, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
                                translated);
   if (e != kOk) return e;
   std::string dir, pattern;
@@ -371,7 +509,58 @@ std::string PosixHost::setting(std::string_view name) {
 }
 
 std::string PosixHost::temp_name_for(std::string_view final_name) {
-  return std::string(final_name) + ".~" + std::to_string(::getpid()) + "_" + std::to_string(++temp_counter_);
+  // 60 random bits in 12 letters and digits; the process id in front lets a
+  // later run tell the files of a run that is gone.
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint8_t bytes[12];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got < sizeof bytes) {
+    // No random source: the clock and the address space stand in.
+    struct timespec ts {};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t x = static_cast<uint64_t>(ts.tv_nsec) ^ (static_cast<uint64_t>(ts.tv_sec) << 20) ^
+                 reinterpret_cast<uintptr_t>(&ts);
+    for (uint8_t& b : bytes) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      b = static_cast<uint8_t>(x);
+    }
+  }
+  std::string name(final_name);
+  name += ".~" + std::to_string(::getpid()) + ".";
+  for (uint8_t b : bytes) name.push_back(kLetters[b % 36]);
+  return name;
+}
+
+void PosixHost::remove_stale_temps(std::string_view final_name) {
+  std::string path = host_path_of(final_name);
+  if (path.empty()) return;
+  const std::string folder = folder_of(path), prefix = last_component(path) + ".~";
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  const pid_t self = ::getpid();
+  while (dirent* ent = ::readdir(d)) {
+    std::string_view entry = ent->d_name;
+    if (entry.size() <= prefix.size() || !same_text_ignoring_case(entry.substr(0, prefix.size()), prefix)) continue;
+    // ~<pid>.<letters> (and the ~<pid>_<n> of earlier releases).
+    size_t i = prefix.size();
+    long long pid = 0;
+    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])) && pid < INT_MAX)
+      pid = pid * 10 + (entry[i++] - '0');
+    if (i == prefix.size() || i >= entry.size() || (entry[i] != '.' && entry[i] != '_') || pid <= 0 ||
+        pid == self || pid >= INT_MAX)
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its run is alive
+    std::string full = folder + "/" + std::string(entry);
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(full.c_str());
+  }
+  ::closedir(d);
 }
 
 void PosixHost::out(std::string_view text) {
@@ -416,10 +605,13 @@ Keyboard& PosixHost::keyboard() {
 
 PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
   std::string dest = setting("QUOR_LPT1");
-  if (dest.empty()) dest = kDefaultPrinter;
+  // A path the user named is followed as given; the default file is not
+  // opened through another's link.
+  const bool by_default = dest.empty();
+  if (by_default) dest = kDefaultPrinter;
   // What the program wrote so far must come before anything of a command's.
   flush_out();
-  return platform::print_job(dest, report);
+  return platform::print_job(dest, report, by_default);
 }
 
 ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }

@@ -2,6 +2,8 @@
 // clock. The terminal keyboard and screen are attached by the viewer.
 #pragma once
 
+#include <signal.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ class PosixHost : public Host {
 
   ErrorCode open(std::string_view name, OpenMode mode, Handle& out) override;
   ErrorCode create(std::string_view name, Handle& out) override;
+  ErrorCode create_new(std::string_view name, Handle& out) override;
   ErrorCode open_append(std::string_view name, Handle& out) override;
   ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
   ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
@@ -26,7 +29,9 @@ class PosixHost : public Host {
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
-  ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  ErrorCode make_durable(std::string_view name) override;
+  FileKind kind_of(std::string_view name) override;
+  ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
@@ -37,6 +42,7 @@ class PosixHost : public Host {
   void memory_figures(uint64_t& available, uint64_t& largest) override;
   std::string setting(std::string_view name) override;
   std::string temp_name_for(std::string_view final_name) override;
+  void remove_stale_temps(std::string_view final_name) override;
 
   void out(std::string_view text) override;
   bool out_is_terminal() override;
@@ -66,8 +72,18 @@ class PosixHost : public Host {
   std::string out_buffer_;
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
-  unsigned temp_counter_ = 0;
 };
+
+// True for the name of a file of a textbase (.QUT .QUD .QUI .QUL .QUQ .QUC
+// .QUM .QUN, any case): such a file is never opened through a link owned
+// by another user.
+bool is_textbase_file_name(std::string_view host_path);
+
+// Opens the host path `path` with open(2) `flags` (O_CREAT allowed) as the
+// Host's files are opened: only a regular file, never blocking on a FIFO,
+// and, when `guard_links`, never through a symbolic link owned by anyone
+// but the user or root. A refusal is kAccessDenied.
+ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd);
 
 // errno of a failed call as a DOS error number.
 ErrorCode dos_error_from_errno(int err);

@@ -1,6 +1,9 @@
 #include "platform/printer_job.h"
 
+#include "platform/posix_host.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,9 +61,21 @@ PrintResult command_job(std::string_view command, std::span<const uint8_t> repor
   return PrintResult{true, program, {}};
 }
 
-PrintResult file_job(std::string_view path, std::span<const uint8_t> report) {
+PrintResult file_job(std::string_view path, std::span<const uint8_t> report, bool guard_links) {
   const std::string name(path);
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  int fd = -1;
+  if (guard_links) {
+    // The default file in a folder that others may write to: a link that
+    // someone else planted there is not followed.
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid() && st.st_uid != 0)
+      return failed(name, "a symbolic link owned by another user");
+    errno = 0;
+    if (open_regular(name, O_WRONLY | O_CREAT | O_APPEND, true, fd) != kOk)
+      return failed(name, errno != 0 ? std::strerror(errno) : "not a regular file");
+  } else {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  }
   if (fd < 0) return failed(name, std::strerror(errno));
   size_t done = 0;
   while (done < report.size()) {
@@ -79,9 +94,9 @@ PrintResult file_job(std::string_view path, std::span<const uint8_t> report) {
 
 }  // namespace
 
-PrintResult print_job(std::string_view destination, std::span<const uint8_t> report) {
+PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links) {
   if (!destination.empty() && destination[0] == '|') return command_job(destination.substr(1), report);
-  return file_job(destination, report);
+  return file_job(destination, report, guard_links);
 }
 
 }  // namespace platform

@@ -24,6 +24,9 @@ inline constexpr std::string_view kDefaultPrinter = "LPT1.PRN";
 // command that ended with N, except the shell's own 127 and 126 ("command
 // not found", "command cannot be run"); "killed by signal N"; or "stopped
 // reading the report" for a command that ended well without taking it all.
-PrintResult print_job(std::string_view destination, std::span<const uint8_t> report);
+// With `guard_links` (the default LPT1.PRN, which no one named) a file
+// path is opened as a file of a textbase is: never through a symbolic link
+// owned by another user, and only a regular file.
+PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links = false);
 
 }  // namespace platform

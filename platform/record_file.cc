@@ -74,6 +74,14 @@ ErrorCode RecordFile::fill(uint64_t offset) {
   return kOk;
 }
 
+ErrorCode RecordFile::create_new(std::string_view name, size_t record_size) {
+  if (handle_ != kNoHandle) close();
+  record_size_ = record_size ? record_size : 1;
+  position_ = 0;
+  name_ = std::string(name);
+  return host_->create_new(name, handle_);
+}
+
 ErrorCode RecordFile::read_block(void* buf, size_t count, size_t& done) {
   done = 0;
   if (handle_ == kNoHandle) return kFileNotOpen;

@@ -47,6 +47,8 @@ class RecordFile {
 
   ErrorCode open(std::string_view name, size_t record_size, OpenMode mode);
   ErrorCode create(std::string_view name, size_t record_size);
+  // Creates the file under a name that must be free (Host::create_new).
+  ErrorCode create_new(std::string_view name, size_t record_size);
 
   // Reads up to `count` records into `buf`; `done` tells how many whole
   // records came back (fewer only at the end of the file).

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/exit_signals.h"
 #include "platform/renderer.h"
@@ -260,5 +262,23 @@ bool Terminal::take_redraw() {
 }
 
 void Terminal::write(std::string_view bytes) { write_raw(out_fd_, bytes.data(), bytes.size()); }
+
+Terminal::Size Terminal::request_size(int columns, int rows, int wait_ms) {
+  write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+  auto fits = [&](const Size& s) { return s.columns >= columns && s.rows >= rows; };
+  // In short slices, so that a terminal whose resize raises no signal here
+  // (the program is not its foreground group) is seen as well.
+  constexpr int kSliceMs = 10;
+  Size now = size();
+  for (int waited = 0; !fits(now) && waited < wait_ms; waited += kSliceMs) {
+    struct pollfd p {redraw_fd(), POLLIN, 0};
+    if (p.fd >= 0)
+      ::poll(&p, 1, kSliceMs);
+    else
+      ::usleep(kSliceMs * 1000);
+    now = size();
+  }
+  return now;
+}
 
 }  // namespace platform

@@ -66,6 +66,12 @@ class Terminal {
   // terminal takes them.
   void write(std::string_view bytes);
 
+  // Asks the terminal to make itself `columns` x `rows` (the xterm window
+  // operation CSI 8 ; rows ; columns t, which terminals that cannot do it
+  // ignore) and waits up to `wait_ms` for the size to reach it, watching for
+  // the resize signal and polling the size. Returns the size then.
+  Size request_size(int columns, int rows, int wait_ms);
+
  private:
   void arm();
   void disarm();

@@ -60,6 +60,15 @@ ErrorCode TestHost::create(std::string_view name, Handle& out) {
   return PosixHost::create(name, out);
 }
 
+ErrorCode TestHost::create_new(std::string_view name, Handle& out) {
+  Fault f;
+  if (strikes(HostCall::Create, f) && f.error != kOk) {
+    out = kNoHandle;
+    return f.error;
+  }
+  return PosixHost::create_new(name, out);
+}
+
 ErrorCode TestHost::open_append(std::string_view name, Handle& out) {
   Fault f;
   if (strikes(HostCall::Create, f) && f.error != kOk) {

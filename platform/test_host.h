@@ -39,8 +39,8 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<BiosKey> keys_;
 };
 
-// The kinds of call a fault can strike. Create covers open_append too;
-// Size is file_size.
+// The kinds of call a fault can strike. Create covers create_new and
+// open_append too; Size is file_size.
 enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find };
 inline constexpr int kHostCallKinds = 9;
 
@@ -50,6 +50,7 @@ class TestHost : public PosixHost {
  public:
   ErrorCode open(std::string_view name, OpenMode mode, Handle& out) override;
   ErrorCode create(std::string_view name, Handle& out) override;
+  ErrorCode create_new(std::string_view name, Handle& out) override;
   ErrorCode open_append(std::string_view name, Handle& out) override;
   ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
   ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
@@ -74,8 +75,15 @@ class TestHost : public PosixHost {
   PrintResult print_job(std::span<const uint8_t> report) override;
   ExitPlan& exit_plan() override { return *plan_; }
   void run_exit_plan() override;
-  void hold_signals() override { ++hold_depth_; }
-  void release_signals() override { --hold_depth_; }
+  // Signals are really held (as on the real host), and the depth is noted.
+  void hold_signals() override {
+    ++hold_depth_;
+    PosixHost::hold_signals();
+  }
+  void release_signals() override {
+    --hold_depth_;
+    PosixHost::release_signals();
+  }
   [[noreturn]] void terminate(int code) override;
 
   // ---- Faults. `nth` counts calls of that kind from now (1 = the next).

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "textbase/strings.h"
 #include "query/term_lookup.h"
+#include "textbase/strings.h"
 
 namespace query {
 
@@ -150,15 +150,22 @@ void COMPACT(CitationList& list) {
 
 QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
                        CitationList& result) {
+  return EVALQUERY(rt, table, proximity, result, [&rt, &index](const textbase::Term& term, CitationList& list) {
+    return QUORTERM(rt, index, term, list);
+  });
+}
+
+QueryOutcome EVALQUERY(Runtime& rt, const QueryTable& table, uint16_t proximity, CitationList& result,
+                       const TermSource& source) {
   QueryOutcome outcome;
   result.count = 0;
   std::unique_ptr<CitationList> a = new_citation_list(rt);
   std::unique_ptr<CitationList> b = new_citation_list(rt);
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
-    outcome.cut |= QUORTERM(rt, index, table.terms[i][1], *a).cut;
+    outcome.cut |= source(table.terms[i][1], *a).cut;
     for (int j = 2; j <= table.term_count[i]; ++j) {
-      outcome.cut |= QUORTERM(rt, index, table.terms[i][j], *b).cut;
+      outcome.cut |= source(table.terms[i][j], *b).cut;
       ANDMERGE(*a, *b, proximity);
     }
     if (!ORAPPEND(result, *a)) {

@@ -20,13 +20,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "textbase/records.h"
-#include "textbase/runtime.h"
 #include "query/citation_list.h"
 #include "query/index_reader.h"
+#include "query/term_lookup.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
 
 namespace query {
 
@@ -104,6 +106,10 @@ std::string query_group_text(const QueryTable& table, int group);
 
 // ---- Evaluation.
 
+// The AND proximity a query starts with: the viewer's at start-up, and the
+// batch query's default.
+inline constexpr uint16_t kStartProximity = 1;
+
 // The removed marker of the AND merge; real citations never have a 0.
 inline constexpr textbase::DOCLINE kRemovedCitation{0, 0};
 inline bool is_removed(const textbase::DOCLINE& d) { return d.doc == 0 || d.line == 0; }
@@ -146,5 +152,16 @@ struct QueryOutcome {
 // (a heap that cannot supply them is the run-time error stop 203).
 QueryOutcome EVALQUERY(textbase::Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
                        CitationList& result);
+
+// Where the evaluation takes the citations of a term of the table from:
+// fills the list as QUORTERM does (count and entries 1 to count) and says
+// whether it was cut.
+using TermSource = std::function<TermCitations(const textbase::Term& term, CitationList& list)>;
+
+// The same evaluation with the terms' citations from `source` (the batch
+// query gives a term ending in '*' the citations of every term it begins);
+// the one above is this one with QUORTERM.
+QueryOutcome EVALQUERY(textbase::Runtime& rt, const QueryTable& table, uint16_t proximity, CitationList& result,
+                       const TermSource& source);
 
 }  // namespace query

@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "textbase/records.h"
-#include "textbase/runtime.h"
 #include "query/citation_list.h"
 #include "query/index_reader.h"
+#include "textbase/records.h"
+#include "textbase/runtime.h"
 
 namespace query {
 

@@ -23,7 +23,7 @@ void allocate_tables(textbase::Runtime& rt, Textbase& tb) {
   tb.hashdir = textbase::new_hashdir(rt);
 }
 
-void open_files(textbase::Runtime& rt, Textbase& tb) {
+void open_files(textbase::Runtime& rt, Textbase& tb, Check check) {
   const textbase::FileNames& n = tb.names;
   textbase::SETREADONLY(rt);
   open_read_only(rt, tb.qud, n.qud, textbase::kDocRecSize);
@@ -40,13 +40,13 @@ void open_files(textbase::Runtime& rt, Textbase& tb) {
   textbase::SETREADWRITE(rt);
   // Files that do not belong together stop here, before anything is loaded
   // from them.
-  check_textbase_files(rt, tb);
+  if (check == Check::kStop) check_textbase_files(rt, tb);
 }
 
-void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show) {
+void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, Check check) {
   textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
   textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
-  check_textbase_tables(rt, tb);
+  if (check == Check::kStop) check_textbase_tables(rt, tb);
 }
 
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base) {

@@ -52,10 +52,15 @@ struct Textbase {
 // "Loading " and the name).
 using LoadingShown = std::function<void(std::string_view)>;
 
+// Whether a step ends with its check of textbase_check.h (the error stop on
+// a fault), or leaves the check to the caller (quor info reports a fault
+// instead of stopping).
+enum class Check { kStop, kCaller };
+
 void allocate_tables(textbase::Runtime& rt, Textbase& tb);
 // tb.names must be set.
-void open_files(textbase::Runtime& rt, Textbase& tb);
-void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {});
+void open_files(textbase::Runtime& rt, Textbase& tb, Check check = Check::kStop);
+void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {}, Check check = Check::kStop);
 
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
 // three steps above. A missing <base>.QUT is the run-time error stop like

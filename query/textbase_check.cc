@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -58,7 +59,7 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
     case TextbaseFault::kCitationsOfTerms:
       return "QUOR index file " + n.qul + " does not match " + n.qui;
     case TextbaseFault::kDocsOutsideText:
-      return "QUOR document file " + n.qud + " does not match " + n.qut;
+      return textbase::documents_mismatch_message(n.qud, n.qut);
     case TextbaseFault::kDocsOutOfOrder:
       return "QUOR document file " + n.qud + " is out of order";
     case TextbaseFault::kHashEntries:
@@ -67,28 +68,29 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
   return {};
 }
 
-void check_textbase_files(Runtime& rt, Textbase& tb) {
+std::optional<TextbaseFault> textbase_files_fault(Runtime& rt, Textbase& tb) {
   const textbase::FileNames& n = tb.names;
-  if (bytes_of(rt, n.qut) % textbase::kLineRecSize != 0) fault_stop(rt, tb, TextbaseFault::kTextRecords);
-  if (bytes_of(rt, n.qud) % textbase::kDocRecSize != 0) fault_stop(rt, tb, TextbaseFault::kDocRecords);
-  if (bytes_of(rt, n.quq) != textbase::kHashDirSize) fault_stop(rt, tb, TextbaseFault::kHashSize);
-  if (bytes_of(rt, n.qui) % textbase::kTermRecSize != 0) fault_stop(rt, tb, TextbaseFault::kTermRecords);
-  if (bytes_of(rt, n.qul) % textbase::kDocLineSize != 0) fault_stop(rt, tb, TextbaseFault::kCitationRecords);
+  if (bytes_of(rt, n.qut) % textbase::kLineRecSize != 0) return TextbaseFault::kTextRecords;
+  if (bytes_of(rt, n.qud) % textbase::kDocRecSize != 0) return TextbaseFault::kDocRecords;
+  if (bytes_of(rt, n.quq) != textbase::kHashDirSize) return TextbaseFault::kHashSize;
+  if (bytes_of(rt, n.qui) % textbase::kTermRecSize != 0) return TextbaseFault::kTermRecords;
+  if (bytes_of(rt, n.qul) % textbase::kDocLineSize != 0) return TextbaseFault::kCitationRecords;
 
   // The citation groups follow one another from the first DOCLINE to the
   // last; the groups in between are checked when they are read.
   const uint64_t terms = records_of(rt, tb.qui), citations = records_of(rt, tb.qul);
   if (terms == 0) {
-    if (citations != 0) fault_stop(rt, tb, TextbaseFault::kCitationsOfTerms);
-    return;
+    if (citations != 0) return TextbaseFault::kCitationsOfTerms;
+    return std::nullopt;
   }
   const textbase::TERMREC first = termrec_at(rt, tb, 1);
   const textbase::TERMREC last = terms == 1 ? first : termrec_at(rt, tb, terms);
   const int64_t end = int64_t{last.first} + last.count - 1;
-  if (first.first != 1 || end != static_cast<int64_t>(citations)) fault_stop(rt, tb, TextbaseFault::kCitationsOfTerms);
+  if (first.first != 1 || end != static_cast<int64_t>(citations)) return TextbaseFault::kCitationsOfTerms;
+  return std::nullopt;
 }
 
-void check_textbase_tables(Runtime& rt, Textbase& tb) {
+std::optional<TextbaseFault> textbase_tables_fault(Runtime& rt, Textbase& tb) {
   const textbase::DOCTABLE& docs = *tb.docs;
   const int64_t lines = static_cast<int64_t>(records_of(rt, tb.qut));
   // Each document lies inside the text, and begins where the one before it
@@ -97,16 +99,30 @@ void check_textbase_tables(Runtime& rt, Textbase& tb) {
   int64_t next = 1;
   for (int d = 1; d <= docs.count; ++d) {
     const int64_t first = docs[d].first_line, count = docs[d].line_count;
-    if (first < 1 || first + count - 1 > lines) fault_stop(rt, tb, TextbaseFault::kDocsOutsideText);
-    if (d == 1 ? first != 1 : first < next) fault_stop(rt, tb, TextbaseFault::kDocsOutOfOrder);
+    if (first < 1 || first + count - 1 > lines) return TextbaseFault::kDocsOutsideText;
+    if (d == 1 ? first != 1 : first < next) return TextbaseFault::kDocsOutOfOrder;
     next = first + count;
   }
+  // Nor a gap between documents, nor text after the last one: the pair
+  // covers the text exactly or it is not one pair.
+  const bool whole = records_of(rt, tb.qud) <= static_cast<uint64_t>(docs.count);
+  if (!textbase::documents_cover_text(docs, static_cast<uint64_t>(lines), whole))
+    fault_stop(rt, tb, TextbaseFault::kDocsOutsideText);
 
   const int64_t terms = static_cast<int64_t>(records_of(rt, tb.qui));
   for (int h = 1; h <= textbase::kHashEntries; ++h) {
     const int32_t entry = tb.hashdir->entry(h);
-    if (entry < 0 || entry > terms) fault_stop(rt, tb, TextbaseFault::kHashEntries);
+    if (entry < 0 || entry > terms) return TextbaseFault::kHashEntries;
   }
+  return std::nullopt;
+}
+
+void check_textbase_files(Runtime& rt, Textbase& tb) {
+  if (std::optional<TextbaseFault> fault = textbase_files_fault(rt, tb)) fault_stop(rt, tb, *fault);
+}
+
+void check_textbase_tables(Runtime& rt, Textbase& tb) {
+  if (std::optional<TextbaseFault> fault = textbase_tables_fault(rt, tb)) fault_stop(rt, tb, *fault);
 }
 
 std::string documents_cut_message(Runtime& rt, Textbase& tb) {

@@ -19,7 +19,8 @@
 //   not empty)
 //       "QUOR index file <base>.QUL does not match <base>.QUI"
 //   a document that begins before line 1 or ends after the last line of
-//   <base>.QUT
+//   <base>.QUT, lines between documents or after the last one (the
+//   documents must cover the text exactly: textbase::documents_cover_text)
 //       "QUOR document file <base>.QUD does not match <base>.QUT"
 //   document 1 not beginning at line 1, or a document beginning before the
 //   one ahead of it ends
@@ -39,11 +40,12 @@
 // (index_reader.h), or the viewer's page without text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "textbase/fileset.h"
 #include "query/textbase.h"
+#include "textbase/fileset.h"
 #include "textbase/runtime.h"
 
 namespace query {
@@ -69,10 +71,14 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
 // TERMREC. A fault is the error stop with its message; a failed read is the
 // run-time error stop.
 void check_textbase_files(textbase::Runtime& rt, Textbase& tb);
+// The same look without the stop: the first fault found, or none (quor
+// info reports it). A failed read is still the run-time error stop.
+std::optional<TextbaseFault> textbase_files_fault(textbase::Runtime& rt, Textbase& tb);
 
 // After LOADDOCS and LOADHASHDIR: every document inside .QUT and after the
 // one before it, every HASHDIR entry 0 or a record of .QUI.
 void check_textbase_tables(textbase::Runtime& rt, Textbase& tb);
+std::optional<TextbaseFault> textbase_tables_fault(textbase::Runtime& rt, Textbase& tb);
 
 // "<base>.QUD holds 70000 documents: only the first 65535 are loaded" when
 // .QUD has more records than the document table took; "" otherwise.

@@ -1,12 +1,146 @@
-#include <cstdio>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "query/citation_list.h"
+#include "query/textbase_check.h"
+#include "quor/batch.h"
 #include "quor/commands.h"
+#include "quor/index_terms.h"
+#include "quor/options.h"
+#include "sort/tournament_sort.h"
+#include "textbase/doctable.h"
+#include "textbase/hashdir.h"
 
 namespace quor {
 
-int info_main(platform::Host&, Args) {
-  std::fputs("quor: info is not built yet\n", stderr);
-  return 2;
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: quor info BASE\n"
+    "\n"
+    "Describes the textbase BASE: its documents, lines, pages, distinct terms\n"
+    "and citations, the size of each file, the limits it needs (dos: it fits\n"
+    "the DOS edition's; large: it needs QUOR_LIMITS=large), and whether its\n"
+    "files belong together, as the viewer checks them at start.\n"
+    "Exit status: 0 the files belong together, 1 they do not, 2 an error.\n";
+
+// What the DOS limits cannot hold of a textbase, one reason each; empty when
+// it fits them.
+struct LimitsNeeded {
+  std::vector<std::string> reasons;
+};
+
+void field(std::string& out, std::string_view name, std::string_view value) {
+  out.append(name);
+  out.append(":");
+  out.append(name.size() < 11 ? 11 - name.size() : 1, ' ');
+  out.append(value);
+  out.push_back('\n');
+}
+
+uint64_t size_of(BatchRun& run, const std::string& name) {
+  platform::RecordFile f(run.host);
+  uint64_t bytes = 0;
+  if (f.open(name, 1, platform::OpenMode::ReadOnly) != platform::kOk) return 0;
+  textbase::check(run.rt, f.size(bytes));
+  textbase::check(run.rt, f.close());
+  return bytes;
+}
+
+// The DOS limits a textbase goes past: documents, the citations of one hash
+// set (the first letter; QUORSORT's sort capacity), the citations of one
+// term (the viewer's citation list).
+struct DosLimits {
+  int32_t documents = textbase::kMaxDocuments;
+  int32_t sort_capacity = sort::kSortCapacity;
+  int32_t citation_list = query::kMaxCitations;
+};
+
+LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
+  const DosLimits dos;
+  LimitsNeeded need;
+  if (documents > static_cast<uint64_t>(dos.documents))
+    need.reasons.push_back(std::to_string(documents) + " documents, more than " + std::to_string(dos.documents));
+  std::array<uint64_t, 26> per_set{};
+  uint16_t most = 0;
+  std::string busiest;
+  for_each_term(run.rt, run.tb.qui, "", [&](const textbase::TERMREC& r) {
+    const char c = r.term[0];
+    per_set[c >= 'A' && c <= 'Z' ? c - 'A' : 25] += r.count;
+    if (r.count > most) {
+      most = r.count;
+      std::string_view t = textbase::term_text(r.term);
+      busiest = std::string(t.substr(0, t.find(' ')));
+    }
+  });
+  for (size_t s = 0; s < per_set.size(); ++s)
+    if (per_set[s] > static_cast<uint64_t>(dos.sort_capacity))
+      need.reasons.push_back("hash set " + std::string(1, static_cast<char>('A' + s)) + " holds " +
+                             std::to_string(per_set[s]) + " citations, more than " + std::to_string(dos.sort_capacity));
+  if (most > dos.citation_list)
+    need.reasons.push_back("the term " + busiest + " has " + std::to_string(most) + " citations, more than " +
+                           std::to_string(dos.citation_list));
+  return need;
+}
+
+}  // namespace
+
+int info_main(platform::Host& host, Args args) {
+  CommandLine cl = parse_command_line(args, {});
+  if (cl.help) return show_usage(kUsage);
+  if (!cl.error.empty()) return usage_error("info", cl.error, kUsage);
+  if (cl.operands.size() != 1)
+    return usage_error("info", cl.operands.empty() ? "the textbase BASE is missing" : "one BASE only", kUsage);
+
+  BatchRun run(host, "info");
+  textbase::Runtime& rt = run.rt;
+  query::Textbase& tb = run.tb;
+  open_batch_textbase(run, cl.operands[0], OpenDepth::kUnchecked);
+  const textbase::FileNames& n = tb.names;
+
+  const uint64_t qut = size_of(run, n.qut), qud = size_of(run, n.qud), qui = size_of(run, n.qui),
+                 qul = size_of(run, n.qul), quq = size_of(run, n.quq);
+  const uint64_t documents = qud / textbase::kDocRecSize, lines = qut / textbase::kLineRecSize,
+                 terms = qui / textbase::kTermRecSize, citations = qul / textbase::kDocLineSize;
+
+  // The viewer's start-up check, in its two steps; the tables are loaded
+  // only from files that passed the first.
+  std::optional<query::TextbaseFault> fault = query::textbase_files_fault(rt, tb);
+  std::optional<uint64_t> pages;
+  if (!fault) {
+    query::load_tables(rt, tb, {}, query::Check::kCaller);
+    fault = query::textbase_tables_fault(rt, tb);
+    uint64_t p = 0;
+    for (int d = 1; d <= tb.docs->count; ++d)
+      p += (static_cast<uint64_t>((*tb.docs)[d].line_count) + textbase::kPageLines - 1) / textbase::kPageLines;
+    pages = p;
+  }
+
+  Output out(host);
+  std::string& t = out.text();
+  field(t, "textbase", n.base);
+  field(t, "documents", std::to_string(documents));
+  field(t, "lines", std::to_string(lines));
+  field(t, "pages", pages ? std::to_string(*pages) : "unknown");
+  field(t, "terms", std::to_string(terms));
+  field(t, "citations", std::to_string(citations));
+  for (const auto& [name, bytes] : {std::pair{&n.qut, qut}, std::pair{&n.qud, qud}, std::pair{&n.qui, qui},
+                                    std::pair{&n.qul, qul}, std::pair{&n.quq, quq}})
+    field(t, "file", *name + " " + std::to_string(bytes) + " bytes");
+  if (!fault || *fault > query::TextbaseFault::kCitationsOfTerms) {
+    LimitsNeeded need = limits_needed(run, documents);
+    std::string value = need.reasons.empty() ? "dos" : "large";
+    for (size_t i = 0; i < need.reasons.size(); ++i) value += (i == 0 ? " (" : "; ") + need.reasons[i];
+    if (!need.reasons.empty()) value += ")";
+    field(t, "limits", value);
+  } else {
+    field(t, "limits", "unknown");
+  }
+  field(t, "files",
+        fault ? "do not belong together: " + query::textbase_fault_message(*fault, n) : std::string("belong together"));
+  return fault ? 1 : 0;
 }
 
 }  // namespace quor

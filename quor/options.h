@@ -16,7 +16,7 @@
 namespace quor {
 
 struct OptionSpec {
-  char short_name = 0;        // 0: no short form
+  char short_name = 0;         // 0: no short form
   std::string_view long_name;  // "": no long form
   bool takes_value = false;
 };

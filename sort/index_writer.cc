@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "textbase/disk_full.h"
+
 namespace sort {
 
 using namespace textbase;
@@ -66,7 +68,11 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
   if (w.citation_count == 0) return;
   size_t done = 0;
   check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done), w.qul);
-  if (done < w.citation_count) ERRORSTOP(rt, "BIOFLUSHQUL: Requested # of records not flushed");
+  if (done < w.citation_count) {
+    w.disk_full = true;
+    remove_work_files(rt, w.sort_runs);
+    disk_full_stop(rt, w.qul.name(), "BIOFLUSHQUL: Requested # of records not flushed");
+  }
   w.citation_count = 0;
 }
 
@@ -88,7 +94,11 @@ void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
   if (w.term_count == 0) return;
   size_t done = 0;
   check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done), w.qui);
-  if (done < w.term_count) ERRORSTOP(rt, "BIOFLUSHQUI: Requested # of records not flushed");
+  if (done < w.term_count) {
+    w.disk_full = true;
+    remove_work_files(rt, w.sort_runs);
+    disk_full_stop(rt, w.qui.name(), "BIOFLUSHQUI: Requested # of records not flushed");
+  }
   w.term_count = 0;
 }
 

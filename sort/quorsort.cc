@@ -86,12 +86,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   // The index files replace the old ones only at the end of a complete run.
   SETREADWRITE(rt);
-  check(rt, q->index.qui.create(q->pending.add(q->qui_name), kTermRecSize), q->qui_name);
-  check(rt, q->index.qul.create(q->pending.add(q->qul_name), kDocLineSize), q->qul_name);
+  check(rt, q->index.qui.create_new(q->pending.add(q->qui_name), kTermRecSize), q->qui_name);
+  check(rt, q->index.qul.create_new(q->pending.add(q->qul_name), kDocLineSize), q->qul_name);
   q->quq_temp = q->pending.add(q->quq_name);
 
   q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";
   q->sort.run_names[1] = q->placement.x + "ISORT$" + ".X$" + "B";
+  // A full disk leaves no sort work file behind (other stops leave them for
+  // a look at what went wrong).
+  q->index.sort_runs = q->sort.run_names;
 
   q->hashdir = new_hashdir(rt);
   allocate_index_buffers(rt, q->index);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "textbase/disk_full.h"
+
 namespace sort {
 
 using namespace textbase;
@@ -128,7 +130,11 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
   if (kept > 0) {
     size_t done = 0;
     check(rt, out.write_block(area, kept, done), out);
-    if (done != kept) ERRORSTOP(rt, "WRITETAREA1: Unable to write record");
+    if (done != kept) {
+      s.disk_full = true;
+      remove_work_files(rt, s.run_names);
+      disk_full_stop(rt, out.name(), "WRITETAREA1: Unable to write record");
+    }
   }
   check(rt, out.close(), out);
 }
@@ -202,7 +208,11 @@ void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
   if (count == 0) return;
   size_t done = 0;
   check(rt, run_file(s).write_block(s.run_buffer.get(), count, done), run_file(s));
-  if (done < count) ERRORSTOP(rt, "BIOFLUSHQUIW: Requested # of records not flushed");
+  if (done < count) {
+    s.disk_full = true;
+    remove_work_files(rt, s.run_names);
+    disk_full_stop(rt, run_file(s).name(), "BIOFLUSHQUIW: Requested # of records not flushed");
+  }
   count = 0;
 }
 

@@ -67,6 +67,7 @@ struct SortState {
   std::array<uint16_t, kMaxAreas> area_pos{};
   uint8_t run_count = 0;                      // runs made so far for this set; the run being written
   std::array<std::string, kMaxRuns> run_names;  // ISORT$.X$A and ISORT$.X$B with their directories
+  bool disk_full = false;  // a short write is stopping the run: no sort work file is to stay
   std::array<platform::RecordFile, kMaxRuns> run_files;    // written one at a time
   std::array<platform::RecordFile, kMaxRuns> merge_files;  // read during the disk merge
   std::unique_ptr<uint8_t[]> run_buffer;      // kAreaRecords records waiting for the run file

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "textbase/disk_full.h"
 #include "textbase/format.h"
 #include "textbase/strings.h"
 
@@ -56,12 +57,23 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   size_t done = 0;
   check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
   if (done < s.count) {
-    // A disk that filled up may have taken part of a record; the record
-    // file's next write starts on the record boundary again, so no partial
-    // record ever stands between whole ones.
     writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
+    // Work files without those citations would give an index that lacks
+    // them: none is left for QUORSORT.
+    const std::string name = s.file.name();
+    discard_sets(rt, sets);
+    disk_full_stop(rt, name);
   }
   s.count = 0;
+}
+
+void discard_sets(Runtime& rt, CitationSets& sets) {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    platform::RecordFile& f = sets.of(c).file;
+    if (f.name().empty()) continue;
+    if (f.is_open()) f.close();
+    rt.host.remove(f.name());
+  }
 }
 
 void CLOSESETS(Runtime& rt, CitationSets& sets) {

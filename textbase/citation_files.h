@@ -77,9 +77,13 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record);
 
 // Writes the buffered records of one set with one block write. A write that
 // comes back short writes "*WARNING* Requested # of recs not flushed for <c>
-// hash!" and the run goes on without those records; a failed write is the
-// run-time error stop.
+// hash!", removes every work file (discard_sets) and ends the run with
+// "*ERROR* Disk full writing <work file>" (textbase/disk_full.h); a failed
+// write is the run-time error stop.
 void FLUSHSET(Runtime& rt, CitationSets& sets, char set);
+
+// Closes and removes every work file created so far.
+void discard_sets(Runtime& rt, CitationSets& sets);
 
 // Flushes every set 'A' to 'Z', then closes the 26 files in the same order.
 void CLOSESETS(Runtime& rt, CitationSets& sets);

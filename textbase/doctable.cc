@@ -52,6 +52,20 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   table.index();
 }
 
+bool documents_cover_text(const DOCTABLE& table, uint64_t lines, bool whole_table) {
+  int64_t next = 1;
+  for (int d = 1; d <= table.count; ++d) {
+    if (int64_t{table[d].first_line} != next) return false;
+    next += table[d].line_count;
+  }
+  const int64_t end = static_cast<int64_t>(lines) + 1;
+  return whole_table ? next == end : next <= end;
+}
+
+std::string documents_mismatch_message(std::string_view qud, std::string_view qut) {
+  return "QUOR document file " + std::string(qud) + " does not match " + std::string(qut);
+}
+
 uint16_t DOCNUMOF(Runtime& rt, const DOCTABLE& table, QUORADDR a) {
   if (table.ascending) {
     // The last document whose first line is at or below a.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,18 @@ struct DOCTABLE {
 // The file stays open in `qud` for the caller to close or keep.
 void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
               const std::function<void(std::string_view)>& show = {});
+
+// True when the documents cover the `lines` line records of <base>.QUT
+// exactly: document 1 begins at line 1, each later one where the one before
+// it ends, and the last one ends at the last line. A .QUT beside the .QUD of
+// another run (a replacement cut short, a file copied in) fails this. With
+// `whole_table` false (the .QUD held more documents than the table took)
+// the last document loaded may end before the text does.
+bool documents_cover_text(const DOCTABLE& table, uint64_t lines, bool whole_table = true);
+
+// "QUOR document file <qud> does not match <qut>": the stop of a pair that
+// does not cover.
+std::string documents_mismatch_message(std::string_view qud, std::string_view qut);
 
 // The highest-numbered document whose first line is at or below `a`. An
 // address below document 1 is the error stop "*DOCNUMOF* Invalid QUORADDR".

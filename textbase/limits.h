@@ -31,7 +31,7 @@ struct Limits {
 
   // ---- QUORCONV and the document table.
   int32_t documents = 1024;          // documents of a textbase
-  size_t directory_entries = 1500;   // files listed from one path specification; 0 = no cap
+  size_t directory_entries = 1500;   // files listed from one file pattern; 0 = no cap
   bool split_long_documents = false; // a document of more than 65535 lines goes on as another
   int64_t text_lines = 2147483647;   // lines of <base>.QUT: the 32-bit line address
 

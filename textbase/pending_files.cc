@@ -3,6 +3,8 @@
 namespace textbase {
 
 std::string PendingFiles::add(const std::string& final_name) {
+  // What a run killed outright left beside this file goes first.
+  rt_.host.remove_stale_temps(final_name);
   Entry e{final_name, rt_.host.temp_name_for(final_name), {}};
   e.removal = rt_.host.exit_plan().remove_file(rt_.host.host_path_of(e.temp_name));
   entries_.push_back(std::move(e));
@@ -10,18 +12,30 @@ std::string PendingFiles::add(const std::string& final_name) {
 }
 
 platform::ErrorCode PendingFiles::commit() {
-  platform::SignalHold hold(rt_.host);
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    platform::ErrorCode e = rt_.host.rename(entries_[i].temp_name, entries_[i].final_name);
-    if (e != platform::kOk) {
-      entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(i));
+  // Every new file is on the disk before the first one replaces an old one.
+  for (const Entry& e : entries_) {
+    platform::ErrorCode d = rt_.host.make_durable(e.temp_name);
+    if (d != platform::kOk) {
       discard();
-      return e;
+      return d;
     }
-    entries_[i].removal.cancel();
   }
-  entries_.clear();
-  return platform::kOk;
+  platform::SignalHold hold(rt_.host);
+  platform::ErrorCode first = platform::kOk;
+  size_t done = 0;
+  for (; done < entries_.size(); ++done) {
+    first = rt_.host.rename(entries_[done].temp_name, entries_[done].final_name);
+    if (first != platform::kOk) break;
+    entries_[done].removal.cancel();
+  }
+  // The renames themselves reach the disk (each folder's entries).
+  for (size_t i = 0; i < done; ++i) {
+    platform::ErrorCode d = rt_.host.make_durable(entries_[i].final_name);
+    if (first == platform::kOk) first = d;
+  }
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(done));
+  discard();
+  return first;
 }
 
 void PendingFiles::discard() {

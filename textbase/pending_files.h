@@ -3,6 +3,10 @@
 // has succeeded, so a run that stops part-way leaves the previous set whole.
 // Each temporary file is an action of the host's exit plan until it is put
 // in place or removed, so every stop and every signal removes it.
+// The temporary names are unpredictable and the files are to be created
+// with create_new (never through an existing name); a temporary file that
+// a run killed outright left beside a final name is removed by the next
+// run that writes that name.
 #pragma once
 
 #include <string>
@@ -21,11 +25,16 @@ class PendingFiles {
   PendingFiles(const PendingFiles&) = delete;
   PendingFiles& operator=(const PendingFiles&) = delete;
 
-  // The temporary name under which `final_name` is to be written.
+  // The temporary name under which `final_name` is to be written (with
+  // RecordFile::create_new). Stale temporary files of `final_name` whose
+  // run is gone are removed first.
   std::string add(const std::string& final_name);
-  // Renames every temporary file onto its final name, in the order added,
-  // with the ending signals held. The first failure is returned (the
-  // remaining ones are discarded).
+  // Puts every temporary file in place: first each is made durable (data
+  // and folder synced); then, with signals held so that no stop falls
+  // between them, each is renamed onto its final name in the order added,
+  // taking the old file's permissions, and the folders are synced again.
+  // The first failure is returned and whatever is not in place by then is
+  // removed (a failed sync before the renames replaces nothing).
   platform::ErrorCode commit();
   // Removes the temporary files not yet put in place.
   void discard();

@@ -11,7 +11,7 @@
 #   quorsort SAMPLE                  the citations become the index
 #   quorview SAMPLE                  the viewer
 #
-# The path specification is quoted so that the shell leaves the wildcard to
+# The file pattern is quoted so that the shell leaves the wildcard to
 # quorconv, which needs a folder separator in it. The viewer is started only
 # when standard input and output are a terminal; otherwise the script says
 # how to start it and ends.

@@ -8,9 +8,9 @@
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
 #include "textbase/runtime.h"
-#include "view/quorview.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
+#include "view/quorview.h"
 
 int main(int argc, char** argv) {
   platform::Terminal terminal;

@@ -7,6 +7,7 @@
 #include "textbase/program_info.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
+#include "textbase/unusable_file.h"
 #include "view/core/colors.h"
 #include "view/core/open_textbase.h"
 #include "view/core/screen.h"
@@ -152,7 +153,8 @@ int shutdown(ViewState& st) {
   for (const std::string& line : closing_report(rt.timer.interval / 60, st.pages_displayed, st.pages_printed))
     textbase::writeln(rt, line);
   textbase::writeln(rt);
-  SAVEUSERCITS(st, st.textbase.names.base);
+  if (SAVEUSERCITS(st, st.textbase.names.base) != platform::kOk)
+    textbase::ERRORSTOP(rt, textbase::unwritable_message(quc_name_of(st.textbase.names.base), platform::kAccessDenied));
   disarm_stop_save(st);
   restore_break_state(st.screen);
   const bool colours = shell_colours(rt);
@@ -178,8 +180,11 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
     return 1;
   }
   st.textbase.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
-  if (!textbase::EXISTS(rt, st.textbase.names.qut))
+  if (!textbase::EXISTS(rt, st.textbase.names.qut) && rt.host.kind_of(st.textbase.names.qut) == platform::FileKind::Missing)
     textbase::ERRORSTOP(rt, "QUOR text file " + st.textbase.names.base + ".QUT not found");
+  // What is not a regular file is refused before the screen is taken: a
+  // FIFO would otherwise hold the start behind a blank screen for ever.
+  refuse_unusable_files(st);
 
   SETUPSCREEN(st.screen);
   st.not_in_index = not_in_index_marker();

@@ -16,11 +16,11 @@
 
 #include "bench/quiet_host.h"
 #include "platform/posix_host.h"
-#include "tests/support/program_run.h"
-#include "textbase/runtime.h"
 #include "query/boolean_query.h"
 #include "query/term_lookup.h"
 #include "query/tests/index_fixture.h"
+#include "tests/support/program_run.h"
+#include "textbase/runtime.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
-#include "view/retrieval/commands.h"
-#include "view/quorview.h"
 #include "view/core/view_state.h"
+#include "view/quorview.h"
+#include "view/retrieval/commands.h"
 
 namespace {
 

@@ -223,17 +223,28 @@ TEST(Quorcite, ErrorStops) {
   EXPECT_EQ(o.code, 2);
   EXPECT_EQ(o.output.find(std::string(kBannerLines) + "Runtime error 2 at "), 0u) << o.output;
 
-  // A text line before the first document cannot be placed in a document.
-  write_textbase(dir / "BAD", {{"ONE.TXT", {"first"}}});
-  textbase::DOCREC r;
-  r.first_line = 2;
-  r.line_count = 1;
-  std::vector<uint8_t> buf(textbase::kDocRecSize);
-  textbase::encode(r, buf.data());
-  testsupport::write_file(dir / "BAD.QUD", std::string(buf.begin(), buf.end()));
-  o = run_cite(dir.path(), {"BAD"});
-  EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.output.find("*ERROR* *DOCNUMOF* Invalid QUORADDR\n"), std::string::npos) << o.output;
+  // A document table that does not cover the two lines of the text exactly
+  // is another run's: a line before the first document, a text longer than
+  // its documents (the new .QUT beside the old .QUD of a replacement cut
+  // short), documents past the end of the text.
+  struct Mismatch {
+    int32_t first_line;
+    uint16_t line_count;
+  } mismatches[] = {{2, 1}, {1, 1}, {1, 3}};
+  for (const Mismatch& m : mismatches) {
+    SCOPED_TRACE(m.line_count);
+    write_textbase(dir / "BAD", {{"ONE.TXT", {"first", "second"}}});
+    textbase::DOCREC r;
+    r.first_line = m.first_line;
+    r.line_count = m.line_count;
+    std::vector<uint8_t> buf(textbase::kDocRecSize);
+    textbase::encode(r, buf.data());
+    testsupport::write_file(dir / "BAD.QUD", std::string(buf.begin(), buf.end()));
+    o = run_cite(dir.path(), {"BAD"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.output, std::string(kBannerLines) + "*ERROR* QUOR document file BAD.QUD does not match BAD.QUT\n");
+    EXPECT_FALSE(testsupport::file_exists(dir / "BAD.I$F"));
+  }
 }
 
 }  // namespace

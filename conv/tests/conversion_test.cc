@@ -235,7 +235,7 @@ TEST(Names, BaseIsCutTo64AndExtensionsStayWhole) {
   }
 }
 
-// The path specification is matched without regard to case and used whole,
+// The file pattern is matched without regard to case and used whole,
 // however long its path.
 TEST(Names, LongSpecificationPathIsUsedWhole) {
   TempDir dir;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Directory, DirectoryIsEverythingBeforeTheLastSeparator) {
   struct Row {
-    const char* spec;
+    const char* file_pattern;
     bool ok;
     const char* dir;
     char separator;
@@ -27,10 +27,10 @@ TEST(Directory, DirectoryIsEverythingBeforeTheLastSeparator) {
   for (const Row& r : rows) {
     std::string dir;
     char sep = 0;
-    EXPECT_EQ(directory_of(r.spec, dir, sep), r.ok) << r.spec;
+    EXPECT_EQ(directory_of(r.file_pattern, dir, sep), r.ok) << r.file_pattern;
     if (!r.ok) continue;
-    EXPECT_EQ(dir, r.dir) << r.spec;
-    EXPECT_EQ(sep, r.separator) << r.spec;
+    EXPECT_EQ(dir, r.dir) << r.file_pattern;
+    EXPECT_EQ(sep, r.separator) << r.file_pattern;
   }
 }
 

@@ -1,6 +1,6 @@
 // In-process runs on the test host: a block write that comes back short
-// gives the BIOPUT warning and the run goes on; a write that fails is the
-// run-time error stop and leaves the earlier textbase whole.
+// gives the BIOPUT warning and the disk-full stop; a write that fails is the
+// run-time error stop. Either leaves the earlier textbase whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,33 +44,26 @@ std::string numbered_lines(int n) {
   return s;
 }
 
-TEST(Faults, ShortWriteWarnsAndTheRunGoesOn) {
-  InProcess p(numbered_lines(4));
-  p.host.fault_write(1, platform::WriteFault::Short);
-  ASSERT_EQ(p.run(), 0) << p.host.output;
-  EXPECT_NE(p.host.output.find("Converting        A.TXT:      16 bytes.\n"
-                               "*BIOPUT* Warning: Requested # of records not flushed\n"
-                               "Writing document index to disk.\n"),
-            std::string::npos)
-      << p.host.output;
-  EXPECT_NE(p.host.output.find("*** QUORCONV *** FIN ***\n"), std::string::npos);
-  // Half of the bytes reached the file: two whole records.
-  EXPECT_EQ(testsupport::read_file("BOOK.QUT"), qut_of({"L1", "L2"}));
-  EXPECT_EQ(testsupport::read_file("BOOK.QUD"), qud_of({{"A.TXT", 1, 4}}));
-}
-
-// After a short write the next block starts on a record boundary, so the
-// records written later are whole lines, not torn across records.
-TEST(Faults, RecordsAfterAShortWriteStayWhole) {
-  InProcess p(numbered_lines(1500));
-  p.host.fault_write(1, platform::WriteFault::Short);
-  ASSERT_EQ(p.run(), 0) << p.host.output;
-  std::string qut = testsupport::read_file("BOOK.QUT");
-  // 747 records asked, 373 written whole and half of one torn off; then 747 and 6.
-  ASSERT_EQ(qut.size(), (373u + 747 + 6) * 82);
-  EXPECT_EQ(qut.substr(372 * 82, 82), qut_of({"L373"}));
-  EXPECT_EQ(qut.substr(373 * 82, 82), qut_of({"L748"}));
-  EXPECT_EQ(qut.substr(qut.size() - 82), qut_of({"L1500"}));
+// A block write that the disk takes only in part keeps its warning line,
+// then stops the run: the old textbase stays, no temporary file is left.
+TEST(Faults, ShortWriteWarnsThenStopsWithDiskFullAndKeepsTheOldTextbase) {
+  struct Case {
+    int nth;             // the write that comes back short: the .QUT block, the .QUD record
+    std::string shown;   // what follows the file's line
+  } cases[] = {
+      {1, "*BIOPUT* Warning: Requested # of records not flushed\n*ERROR* Disk full writing BOOK.QUT\n"},
+      {2, "Writing document index to disk.\n*ERROR* Disk full writing BOOK.QUD\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nth);
+    InProcess p(numbered_lines(4));
+    p.host.fault_write(c.nth, platform::WriteFault::Short);
+    EXPECT_EQ(p.run(), 1);
+    EXPECT_EQ(after_banner(p.host.output), "Converting        A.TXT:      16 bytes.\n" + c.shown);
+    EXPECT_EQ(testsupport::read_file("BOOK.QUT"), "old text");
+    EXPECT_EQ(testsupport::read_file("BOOK.QUD"), "old index");
+    EXPECT_EQ(testsupport::list_dir("."), (std::vector<std::string>{"BOOK.QUD", "BOOK.QUT", "docs"}));
+  }
 }
 
 class FailedWrite : public ::testing::TestWithParam<int> {};

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/exit_signals.h"
@@ -252,8 +253,12 @@ TEST(Console, SmallTerminalGetsAMessageAndAResizeBringsTheGridBack) {
   con.write("grid text");
   con.present();
   std::string out = pty.drain();
-  EXPECT_NE(out.find("60 x 20"), std::string::npos) << out;
+  // This terminal does not answer the request for 80 x 25: the message follows it.
+  const size_t request = out.find("\x1b[8;25;80t");
+  EXPECT_NE(request, std::string::npos) << out;
+  EXPECT_GT(out.find("60 x 20"), request) << out;
   EXPECT_NE(out.find("80 x 25"), std::string::npos);
+  EXPECT_NE(out.find("smaller font"), std::string::npos) << out;
   EXPECT_EQ(out.find("grid text"), std::string::npos);
   con.present();
   EXPECT_EQ(pty.drain(), "");  // the message is not sent again
@@ -268,6 +273,32 @@ TEST(Console, SmallTerminalGetsAMessageAndAResizeBringsTheGridBack) {
   EXPECT_EQ(pty.drain(), "");
   con.close_display();
   EXPECT_TRUE(ends_with(pty.drain(), Renderer::leave_sequence()));
+}
+
+TEST(Console, ASmallTerminalThatAnswersTheResizeRequestGetsTheGrid) {
+  Pty pty(80, 24);
+  Terminal t(pty.slave, pty.slave);
+  Console con;
+  con.attach(&t);
+  con.open_display();
+  pty.drain();
+  con.write("grid text");
+  // The terminal: on the request it takes the size asked for, a little later.
+  std::thread terminal([&] {
+    std::string seen;
+    for (int i = 0; i < 100 && seen.find("\x1b[8;25;80t") == std::string::npos; ++i) {
+      seen += pty.drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pty.resize(80, 25);
+  });
+  con.present();
+  terminal.join();
+  const std::string out = pty.drain();
+  EXPECT_NE(out.find("grid text"), std::string::npos) << out;
+  EXPECT_EQ(out.find("larger"), std::string::npos) << out;
+  con.close_display();
 }
 
 TEST(Console, TonesAreSentAsBellsWithTheNextFrame) {

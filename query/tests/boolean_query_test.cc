@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/test_host.h"
-#include "tests/support/program_run.h"
 #include "query/tests/index_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace query {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "platform/host.h"
 #include "platform/record_file.h"
+#include "query/index_reader.h"
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "query/index_reader.h"
 
 namespace query::fixture {
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "platform/test_host.h"
+#include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
 #include "textbase/index_check.h"
-#include "query/tests/index_fixture.h"
 
 namespace query {
 namespace {

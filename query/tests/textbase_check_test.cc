@@ -114,6 +114,17 @@ TEST_F(TextbaseCheckTest, EachMismatchIsAnErrorStopNamingTheFile) {
        "QUOR document file DEMO.QUD does not match DEMO.QUT"},
       {".QUT empty", [](Files& f) { f.qut.clear(); },
        "QUOR document file DEMO.QUD does not match DEMO.QUT"},
+      {".QUT one line longer than .QUD says (a new .QUT beside the old .QUD)",
+       [](Files& f) { f.qut += f.qut.substr(0, 82); }, "QUOR document file DEMO.QUD does not match DEMO.QUT"},
+      {"a line between two documents",
+       [](Files& f) {
+         const int32_t first = doc_first(f.qud, 3) + 1, lines = static_cast<int32_t>(f.qut.size() / 82);
+         set_doc(f.qud, 3, first, static_cast<uint16_t>(lines - first + 1));
+       },
+       "QUOR document file DEMO.QUD does not match DEMO.QUT"},
+      {"the .QUD of another textbase",
+       [](Files& f) { f.qud.resize(2 * textbase::kDocRecSize); },
+       "QUOR document file DEMO.QUD does not match DEMO.QUT"},
       {"a document at line 0", [](Files& f) { set_doc(f.qud, 2, 0, 1); },
        "QUOR document file DEMO.QUD does not match DEMO.QUT"},
       {"a document far below line 1",

@@ -140,10 +140,13 @@ TEST_F(Quorsort, AFailedWriteLeavesThePreviousIndex) {
     Names left;  // what stays in the folder
   } cases[] = {
       // One record in set A: its run record, <base>.QUI, <base>.QUL, then <base>.QUQ.
-      {2, platform::WriteFault::Short, "*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n",
-       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ", "ISORT$.X$A"}},
-      {3, platform::WriteFault::Short, "*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n",
-       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ", "ISORT$.X$A"}},
+      // A full disk leaves no sort work file either.
+      {1, platform::WriteFault::Short, "Disk full writing ISORT$.X$A\n*ERROR* WRITETAREA1: Unable to write record\n",
+       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
+      {2, platform::WriteFault::Short, "Disk full writing BOOKS.QUI\n*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n",
+       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
+      {3, platform::WriteFault::Short, "Disk full writing BOOKS.QUL\n*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n",
+       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
       {3, platform::WriteFault::Fail, "Runtime error 101 at ",
        {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ", "ISORT$.X$A"}},
       {4, platform::WriteFault::Short, "Runtime error 101 at ", {"BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
@@ -156,8 +159,9 @@ TEST_F(Quorsort, AFailedWriteLeavesThePreviousIndex) {
     EXPECT_NE(run({"BOOKS"}), 0);
     EXPECT_NE(host.output.find(c.tail), std::string::npos) << host.output;
     expect_old_index();
-    // No temporary file is left; the set's work file and its sort work file
-    // stay when the stop came during the set.
+    // No temporary file is left; the set's work file stays when the stop
+    // came during the set, and so does its sort work file unless the disk
+    // was full.
     EXPECT_EQ(list_dir(dir.path()), c.left);
     std::remove((dir / "ISORT$.X$A").c_str());
   }

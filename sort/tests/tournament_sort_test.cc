@@ -223,13 +223,18 @@ TEST(SetSort, FailedWritesStopWithTheirMessages) {
     int code;
     std::string message;
   } cases[] = {
-      // One record: the run record, then <base>.QUI, then <base>.QUL.
-      {1, 1, platform::WriteFault::Short, 1, "*ERROR* WRITETAREA1: Unable to write record\n"},
-      {1, 2, platform::WriteFault::Short, 1, "*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n"},
-      {1, 3, platform::WriteFault::Short, 1, "*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n"},
+      // One record: the run record, then <base>.QUI, then <base>.QUL. A
+      // short write names the file that the full disk cut short first.
+      {1, 1, platform::WriteFault::Short, 1,
+       "Disk full writing ISORT$.X$A\n*ERROR* WRITETAREA1: Unable to write record\n"},
+      {1, 2, platform::WriteFault::Short, 1,
+       "Disk full writing T.QUI\n*ERROR* BIOFLUSHQUI: Requested # of records not flushed\n"},
+      {1, 3, platform::WriteFault::Short, 1,
+       "Disk full writing T.QUL\n*ERROR* BIOFLUSHQUL: Requested # of records not flushed\n"},
       {1, 1, platform::WriteFault::Fail, 101, "Runtime error 101 at "},
       // Two areas: the run buffer is written when 2048 records are waiting.
-      {3000, 1, platform::WriteFault::Short, 1, "*ERROR* BIOFLUSHQUIW: Requested # of records not flushed\n"},
+      {3000, 1, platform::WriteFault::Short, 1,
+       "Disk full writing ISORT$.X$A\n*ERROR* BIOFLUSHQUIW: Requested # of records not flushed\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

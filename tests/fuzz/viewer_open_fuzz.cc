@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
+#include "query/textbase_check.h"
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
 #include "textbase/hashdir.h"
-#include "query/textbase_check.h"
-#include "query/index_reader.h"
-#include "query/term_lookup.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
 #include "view/retrieval/commands.h"
-#include "query/index_reader.h"
-#include "query/term_lookup.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
 #include "textbase/records.h"
-#include "view/quorview.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
+#include "view/quorview.h"
 
 #ifndef QUOR_FUZZ_TEXTBASE
 #error "QUOR_FUZZ_TEXTBASE names the seed textbase (path and base name)"

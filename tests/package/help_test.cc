@@ -21,13 +21,18 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"quorconv", "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***\n\n"
-                 "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>\n"},
-    {"quorcite", "*** QUORCITE *** QUOR Text Citation Indexing Utility ***\n\n"
-                 "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]\n"},
-    {"quorsort", "*** QUORSORT *** QUOR Index Sort/Build Utility ***\n\nSyntax: QUORSORT <quor-fileset-name> [NOPLACE]\n"},
-    {"quorview", "*** QUOR Desk 2.0c *** Rapid Document Lookup ***\n\nSyntax:  QUORVIEW <quor-fileset-name> [options]\n"},
-    {"rtemsg", "*** RTEMSG *** Turbo Pascal Version 6.0 Runtime Error Analyzer ***\n\nSyntax: RTEMSG <runtime-error#>\n"},
+    {"quorconv",
+     "*** QUORCONV *** QUOR ASCII Text Conversion Utility ***\n\n"
+     "Syntax:  QUORCONV <quorbase-name> <ascii-text-filespsec>\n"},
+    {"quorcite",
+     "*** QUORCITE *** QUOR Text Citation Indexing Utility ***\n\n"
+     "Syntax: QUORCITE <quor-fileset-name> [<exclusion-file>|/A[LL]] [NOPLACE]\n"},
+    {"quorsort",
+     "*** QUORSORT *** QUOR Index Sort/Build Utility ***\n\nSyntax: QUORSORT <quor-fileset-name> [NOPLACE]\n"},
+    {"quorview",
+     "*** QUOR Desk 2.0c *** Rapid Document Lookup ***\n\nSyntax:  QUORVIEW <quor-fileset-name> [options]\n"},
+    {"rtemsg",
+     "*** RTEMSG *** Turbo Pascal Version 6.0 Runtime Error Analyzer ***\n\nSyntax: RTEMSG <runtime-error#>\n"},
     {"quor", "usage: quor COMMAND"},
 };
 
@@ -74,7 +79,7 @@ TEST(HelpAndVersion, TheWordsCountOnlyAsTheFirstParameter) {
 }
 
 TEST(HelpAndVersion, EveryQuorCommandAnswersHelp) {
-  for (const char* command : {"view"}) {
+  for (const char* command : {"build", "find", "terms", "info", "view"}) {
     for (const char* word : {"--help", "-h"}) {
       testsupport::TempDir dir;
       testsupport::RunOptions o;

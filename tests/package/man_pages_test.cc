@@ -90,7 +90,7 @@ TEST(ManPages, EachDosProgramsPageDocumentsEveryParameterWordAndTheHelpWords) {
 
 TEST(ManPages, QuorsPageDocumentsEveryOptionOfEveryCommand) {
   const std::string text = page_text("quor.1");
-  for (const char* command : {"view"}) {
+  for (const char* command : {"build", "find", "terms", "info", "view"}) {
     auto r = run_program(bin("quor"), {command, "--help"});
     ASSERT_EQ(r.exit_code, 0) << command;
     std::set<std::string> options = options_in_usage(r.output);

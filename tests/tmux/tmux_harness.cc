@@ -148,11 +148,6 @@ std::string Session::format(std::string_view fmt) const {
   return out;
 }
 
-int Session::pane_exit_status() const {
-  std::string s = format("#{pane_dead_status}");
-  return s.empty() ? -1 : std::atoi(s.c_str());
-}
-
 void Session::resize(int columns, int rows) const {
   tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

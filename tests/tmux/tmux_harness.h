@@ -6,7 +6,7 @@
 // wait only by polling the pane (wait_for), never with a fixed sleep.
 //
 // The pane stays after its command ends (remain-on-exit), so a test can
-// still read the last screen and the exit status.
+// still read the last screen.
 #pragma once
 
 #include <chrono>
@@ -62,7 +62,6 @@ class Session {
   std::string format(std::string_view fmt) const;
   bool alternate_screen() const { return format("#{alternate_on}") == "1"; }
   bool pane_dead() const { return format("#{pane_dead}") == "1"; }
-  int pane_exit_status() const;
   void resize(int columns, int rows) const;
 
   // Runs a tmux command against this server; returns its output.

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/support/program_run.h"
 #include "query/tests/textbase_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "query/tests/textbase_fixture.h"
 
 namespace {
 

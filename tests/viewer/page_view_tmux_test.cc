@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -87,8 +87,10 @@ TEST_F(PageViewTerminal, ChoosingFromTheListPagingAndLeaving) {
   s->send_keys({"Enter"});
   ASSERT_TRUE(row_is(1, kPrompt)) << screen;
   s->send_keys({"q", "y"});
+  // A normal end writes the FIN line (tmux does not always learn the exit
+  // status of a pane's process, so the line is the proof here).
   ASSERT_TRUE(s->wait_for([&](const std::string&) { return s->pane_dead(); }, &screen)) << screen;
-  EXPECT_EQ(s->pane_exit_status(), 0);
+  EXPECT_NE(screen.find("*** QUOR Desk *** FIN ***"), std::string::npos) << screen;
 }
 
 TEST_F(PageViewTerminal, ATypedNameAndCitationStepsLeaveTheViewer) {

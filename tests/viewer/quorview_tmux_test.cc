@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
-#include "query/tests/textbase_fixture.h"
 
 namespace {
 
@@ -96,6 +96,34 @@ TEST_F(QuorviewTerminal, TheSyntaxMessageAndTheFinLineAreColouredUnlessNoColorIs
   start("", {{"NO_COLOR", "1"}});
   ASSERT_TRUE(on_main_screen_with("EXIT-1")) << screen;
   EXPECT_EQ(s->capture(true).find('\x1b'), std::string::npos) << s->capture(true);
+}
+
+// On an 80 x 24 terminal the viewer first asks for 80 x 25 (tmux does not
+// resize on request), waits briefly, then says how to get a larger window;
+// the screen comes once the window is large enough.
+TEST_F(QuorviewTerminal, AnEightyByTwentyFourTerminalIsAskedToGrowBeforeTheMessage) {
+  tmuxtest::SessionOptions options;
+  options.cwd = dir.path();
+  options.rows = 24;
+  options.env = {{"PS1", "$ "}, {"ENV", "/dev/null"}};
+  s = std::make_unique<Session>("/bin/sh", options);
+  ASSERT_TRUE(s->wait_for_text("$", &screen)) << screen;
+  s->tmux({"pipe-pane", "-O", "cat >> " + (dir / "sent.bin")});
+  s->send_text("exec " + testsupport::bin("quorview") + " DEMO H");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("smaller font", &screen)) << screen;
+  EXPECT_EQ(screen.rfind("This terminal is 80 x 24. The program needs at least 80 x 25: please make the\n"
+                         "window larger (drag its edge, or choose a smaller font); the screen comes back\n"
+                         "by itself.",
+                         0),
+            0u)
+      << screen;
+  const std::string sent = read_file(dir / "sent.bin");
+  const size_t request = sent.find("\x1b[8;25;80t");
+  ASSERT_NE(request, std::string::npos) << sent;
+  EXPECT_GT(sent.find("80 x 24"), request);
+  s->resize(80, 25);
+  ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
 }
 
 TEST_F(QuorviewTerminal, OptionHStartsWithoutTheHelpBox) {

@@ -130,24 +130,26 @@ TEST(CitationFiles, ProgressEvery250CitedTermsEndsWithCarriageReturn) {
   CLOSESETS(rt, sets);
 }
 
-TEST(CitationFiles, ShortWriteWarnsAndKeepsRecordBoundaries) {
+TEST(CitationFiles, ShortWriteWarnsThenStopsWithDiskFullAndRemovesTheWorkFiles) {
   testsupport::TempDir dir;
   testsupport::ScopedChdir in(dir.path());
   TestHost host;
   Runtime rt(host);
   CitationSets sets(host);
+  testsupport::write_file(dir / "B.QUT", "text");
   OPENSETS(rt, sets, "", "B");
-  // Three records: the short write lets 30 of 60 bytes through, one whole
-  // record and half of the next.
   CITE(rt, sets, citrec("CAT", 1, 1));
   CITE(rt, sets, citrec("COW", 1, 2));
-  CITE(rt, sets, citrec("CUB", 1, 3));
   host.fault_write(1, platform::WriteFault::Short);
-  FLUSHSET(rt, sets, 'C');
-  EXPECT_EQ(host.output, "*WARNING* Requested # of recs not flushed for C hash!\n");
-  CITE(rt, sets, citrec("CAR", 2, 1));
-  CLOSESETS(rt, sets);
-  EXPECT_EQ(read_file(dir / "B.I$C"), bytes_of({citrec("CAT", 1, 1), citrec("CAR", 2, 1)}));
+  try {
+    FLUSHSET(rt, sets, 'C');
+    FAIL() << "no stop";
+  } catch (const TestExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_EQ(host.output, "*WARNING* Requested # of recs not flushed for C hash!\n*ERROR* Disk full writing B.I$C\n");
+  // None of the 26 work files is left for QUORSORT to build half an index from.
+  EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"B.QUT"});
 }
 
 TEST(CitationFiles, FailedWriteIsRuntimeErrorStop) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/format.h"
@@ -162,7 +163,7 @@ TEST(Keys, ExtkeyCodes) {
 
   TestHost host;
   Runtime rt(host);
-  host.keys.press_extended(59);
+  host.keys.press_extended(platform::scan::kF1);
   PRESSANYKEY(rt);
   EXPECT_EQ(host.output, "Press any key to continue...");
   EXPECT_EQ(host.keys.pending(), 0u);

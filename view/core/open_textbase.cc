@@ -4,6 +4,7 @@
 #include "query/textbase.h"
 #include "textbase/fileset.h"
 #include "textbase/runtime.h"
+#include "textbase/unusable_file.h"
 #include "view/core/colors.h"
 
 namespace view {
@@ -25,6 +26,13 @@ void show_loading(ViewState& st, std::string_view name) {
 
 }  // namespace
 
+void refuse_unusable_files(ViewState& st) {
+  const textbase::FileNames& n = st.textbase.names;
+  for (const std::string& name : {n.qut, n.qud, n.qui, n.qul, n.quq, n.qun, n.qum, quc_name_of(n.base),
+                                  quc_name_of("QUOR")})
+    textbase::refuse_unusable_file(st.rt, name);
+}
+
 std::string not_in_index_marker() {
   std::string arrows(3, kUpArrow);
   return arrows + " Term not in index " + arrows;
@@ -45,8 +53,13 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   const std::string& qun = st.textbase.names.qun;
   if (!textbase::EXISTS(rt, qun)) {
     platform::Handle h = platform::kNoHandle;
-    textbase::check(rt, rt.host.create(qun, h), qun);
-    textbase::check(rt, rt.host.close(h), qun);
+    platform::ErrorCode e = rt.host.create(qun, h);
+    // A textbase on a read-only folder or medium is viewed all the same.
+    st.notes_refused = e == platform::kAccessDenied;
+    if (!st.notes_refused) {
+      textbase::check(rt, e, qun);
+      textbase::check(rt, rt.host.close(h), qun);
+    }
   }
   query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
   return initial;

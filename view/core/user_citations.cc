@@ -51,7 +51,7 @@ platform::ErrorCode write_list(ViewState& st, const std::string& temp) {
   for (int i = 1; i <= list.count; ++i)
     textbase::encode(list.at[static_cast<size_t>(i)], bytes.data() + static_cast<size_t>(i - 1) * textbase::kDocLineSize);
   platform::RecordFile f(st.rt.host);
-  platform::ErrorCode e = f.create(temp, textbase::kDocLineSize);
+  platform::ErrorCode e = f.create_new(temp, textbase::kDocLineSize);
   if (e != platform::kOk) return e;
   size_t done = 0;
   e = f.write_block(bytes.data(), list.count, done);
@@ -124,18 +124,19 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
          std::to_string(kMaxCitations) + " are loaded";
 }
 
-void SAVEUSERCITS(ViewState& st, std::string_view name) {
-  if (st.user_cits->count == 0) return;
+platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
+  if (st.user_cits->count == 0) return platform::kOk;
   BusyList busy(st);
   const std::string quc = quc_name_of(name);
   // A stop or signal that cuts this save short removes what it wrote.
   platform::ExitToken removal = st.rt.host.exit_plan().remove_file(st.rt.host.host_path_of(temp_name_for_save(st, quc)));
   platform::ErrorCode e = save_list(st, quc);
-  if (e != platform::kOk) {
+  if (e != platform::kOk && e != platform::kAccessDenied) {
     // The stop's own save is not tried after this one failed.
     if (st.quc_on_exit) st.quc_on_exit->hold(true);
-    textbase::runtime_error_stop(st.rt, e, quc);
+    textbase::check(st.rt, e, quc);
   }
+  return e;
 }
 
 void ADDUSERCIT(ViewState& st, textbase::DOCLINE d) {
@@ -173,6 +174,8 @@ void guard_user_citations(ViewState& st) {
 void arm_stop_save(ViewState& st) {
   platform::Host& host = st.rt.host;
   std::string quc = quc_name_of(st.textbase.names.base);
+  // What a viewer killed outright left beside the file goes first.
+  host.remove_stale_temps(quc);
   if (st.quc_temp_name.empty()) st.quc_temp_name = host.temp_name_for(quc);
   st.save_cits_on_stop = true;
   if (!st.quc_on_exit || !st.user_cits) return;

@@ -18,7 +18,8 @@
 //   - SAVEUSERCITS replaces <name>.QUC in one step: the records go to a
 //     temporary file in the same directory, which is renamed over the old
 //     file only when it is complete, so a full disk or a stop part-way
-//     leaves the old file whole. A failure is the run-time error stop.
+//     leaves the old file whole. A refused file is reported by the caller;
+//     any other failure is the run-time error stop.
 //   - Any stop of the program after start-up, and any signal that ends it,
 //     saves a non-empty list to <base>.QUC first (see guard_user_citations),
 //     except a stop in the middle of a load, or after a save that failed,
@@ -64,8 +65,10 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name);
 std::string cut_load_message(std::string_view name, const UserCitsLoad& load);
 
 // With entries in the list, writes them to <name>.QUC (replacing it in one
-// step); with none, does nothing and leaves any file as it is.
-void SAVEUSERCITS(ViewState& st, std::string_view name);
+// step); with none, does nothing and leaves any file as it is. A file that
+// may not be written (a read-only folder or file: kAccessDenied) comes back
+// for the caller to report; any other failure is the run-time error stop.
+platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name);
 
 // Appends the citation; the 4097th is the error stop kUserCitsOverflow
 // (the 4096 entries are saved by the stop, as on every stop).

@@ -32,6 +32,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/exit_plan.h"
+#include "query/boolean_query.h"
 #include "query/citation_list.h"
 #include "query/textbase.h"
 #include "textbase/keys.h"
@@ -62,7 +63,7 @@ inline constexpr std::string_view kProductName = "QUOR Desk";
 inline constexpr std::string_view kReleaseLevel = "2.0c";
 
 // The AND proximity when the program starts.
-inline constexpr uint16_t kStartProximity = 1;
+inline constexpr uint16_t kStartProximity = query::kStartProximity;
 
 struct ViewState {
   ViewState(platform::Host& host, platform::Console& console)
@@ -122,6 +123,9 @@ struct ViewState {
   // command loop begins, while a load is under way, and after a failed save.
   std::unique_ptr<platform::PreparedFile> quc_on_exit;
   platform::ExitToken quc_save;
+  // The notes file <base>.QUN could not be made at start-up (a read-only
+  // folder or medium): the textbase is viewed, a note is refused on row 25.
+  bool notes_refused = false;
 
   // ---- AND proximity (status_screen.h): the largest distance in lines at
   // which the Boolean AND takes two citations of a document as near.

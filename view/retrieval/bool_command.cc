@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "query/index_reader.h"
 #include "textbase/keys.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/screen.h"
-#include "query/index_reader.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/line_input.h"
 
 namespace view {

@@ -41,9 +41,9 @@
 #include <string>
 #include <string_view>
 
+#include "query/boolean_query.h"
 #include "query/citation_list.h"
 #include "view/core/view_state.h"
-#include "query/boolean_query.h"
 
 namespace view {
 

@@ -4,12 +4,13 @@
 #include <array>
 #include <string>
 
+#include "platform/scan_codes.h"
+#include "query/index_reader.h"
+#include "query/term_lookup.h"
 #include "textbase/strings.h"
 #include "view/core/colors.h"
 #include "view/core/screen.h"
 #include "view/core/view_state.h"
-#include "query/index_reader.h"
-#include "query/term_lookup.h"
 
 namespace view {
 
@@ -29,8 +30,7 @@ constexpr char kTeeRight = static_cast<char>(199), kTeeLeft = static_cast<char>(
                kCross = static_cast<char>(197), kThinHorizontal = static_cast<char>(196),
                kThinVertical = static_cast<char>(179);
 
-// Characters of the entry line.
-constexpr uint8_t kBackspace = 8, kDelete = 127, kCtrlG = 7, kCtrlS = 19;
+using namespace platform::keychar;
 
 const Term kNoTerm = textbase::make_term("");
 
@@ -93,11 +93,11 @@ int64_t moved(ViewState& st, const query::IndexFiles& index, const Term& typed, 
     }
   } else if (k.code == keycode::kChar) {
     switch (k.ch) {
-      case '\t':
-      case 24: return r + 1;  // Ctrl-X
-      case 5: return r - 1;   // Ctrl-E
-      case 3: return r + kListRows;  // Ctrl-C
-      case 18: return r - kListRows;  // Ctrl-R
+      case kTab:
+      case kCtrlX: return r + 1;
+      case kCtrlE: return r - 1;
+      case kCtrlC: return r + kListRows;
+      case kCtrlR: return r - kListRows;
       default: break;
     }
   }
@@ -144,10 +144,10 @@ bool is_navigation_key(Key k) {
       default: return false;
     }
   }
-  return k.code == keycode::kChar && (k.ch == '\t' || k.ch == 24 || k.ch == 5 || k.ch == 3 || k.ch == 18);
+  return k.code == keycode::kChar && (k.ch == kTab || k.ch == kCtrlX || k.ch == kCtrlE || k.ch == kCtrlC || k.ch == kCtrlR);
 }
 
-bool is_accept_key(Key k) { return is_char(k, 13) || is_char(k, ' ') || is_char(k, 10); }
+bool is_accept_key(Key k) { return is_char(k, kEnter) || is_char(k, ' ') || is_char(k, kLineFeed); }
 
 void BROWSEBOX(ViewState& st) {
   Screen& s = st.screen;

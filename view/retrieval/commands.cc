@@ -1,5 +1,6 @@
 #include "view/retrieval/commands.h"
 
+#include "textbase/unusable_file.h"
 #include "view/core/labels.h"
 #include "view/core/screen.h"
 #include "view/core/user_citations.h"
@@ -29,15 +30,24 @@ void DOCCOMMAND(ViewState& st) {
 
 void VIEWUSERCITS(ViewState& st) {
   if (st.user_cits->count == 0) return;
-  SAVEUSERCITS(st, st.textbase.names.base);
-  CLEARUSERCITS(st);
-  LOADUSERCITS(st, st.textbase.names.base);
+  // On a read-only textbase the list is viewed as it stands in memory.
+  const platform::ErrorCode saved = SAVEUSERCITS(st, st.textbase.names.base);
+  if (saved == platform::kOk) {
+    CLEARUSERCITS(st);
+    LOADUSERCITS(st, st.textbase.names.base);
+  }
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
+  const std::string refused =
+      saved == platform::kOk ? std::string() : textbase::unwritable_message(quc_name_of(st.textbase.names.base), saved);
+  if (!refused.empty()) SHOWSTATUS(st.screen, refused);
   // The file just written holds the list, so it is never empty here; the
   // test keeps the viewer's "at least one citation" safe all the same.
   if (st.user_cits->count == 0) return;
   PAGEVIEW(st, *st.user_cits, st.user_cits->count, !st.follow);
+  // The last page of a text puts its end marker on row 25: the refusal is
+  // said again where the command ends.
+  if (!refused.empty()) SHOWSTATUS(st.screen, refused);
 }
 
 void LOADUSERCMD(ViewState& st) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/scan_codes.h"
 #include "query/documents.h"
 #include "textbase/keys.h"
 #include "textbase/strings.h"
@@ -13,13 +14,13 @@ namespace view {
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
+using namespace platform::keychar;
 
-bool is_end_key(uint8_t ch) { return ch == 10 || ch == 13 || ch == ' '; }
+bool is_end_key(uint8_t ch) { return ch == kLineFeed || ch == kEnter || ch == ' '; }
 
 bool is_erase_key(const textbase::Key& k) {
   if (k.code == textbase::keycode::kLeft) return true;
-  return k.code == textbase::keycode::kChar && (k.ch == 7 || k.ch == 8 || k.ch == 19 || k.ch == 127);
+  return k.code == textbase::keycode::kChar && (k.ch == kCtrlG || k.ch == kBackspace || k.ch == kCtrlS || k.ch == kDelete);
 }
 
 bool all_spaces(const TypedName& name) {
@@ -43,13 +44,13 @@ int32_t doclist_next_top(int32_t top, int32_t count, uint8_t ch, uint8_t code) {
   namespace kc = textbase::keycode;
   const int32_t b = top + kDocListRows - 1;  // the entry in the last row
   int32_t next;
-  if (code == kc::kDown || (code == kc::kChar && ch == 24))
+  if (code == kc::kDown || (code == kc::kChar && ch == kCtrlX))
     next = b - 14;
-  else if (code == kc::kUp || (code == kc::kChar && ch == 5))
+  else if (code == kc::kUp || (code == kc::kChar && ch == kCtrlE))
     next = b - 16;
-  else if (code == kc::kPgDn || (code == kc::kChar && ch == 3))
+  else if (code == kc::kPgDn || (code == kc::kChar && ch == kCtrlC))
     next = b + 1;
-  else if (code == kc::kPgUp || (code == kc::kChar && ch == 18))
+  else if (code == kc::kPgUp || (code == kc::kChar && ch == kCtrlR))
     next = b - 31;
   else if (code == kc::kHome)
     next = 1;

@@ -1,5 +1,6 @@
 #include "view/retrieval/line_input.h"
 
+#include "platform/scan_codes.h"
 #include "textbase/keys.h"
 
 namespace view {
@@ -10,8 +11,8 @@ std::string READLINE(ViewState& st, size_t max) {
   for (;;) {
     textbase::Key k = textbase::EXTKEY(st.rt);
     if (k.code != textbase::keycode::kChar) continue;
-    if (k.ch == 13) return line;
-    if (k.ch == 8) {
+    if (k.ch == platform::keychar::kEnter) return line;
+    if (k.ch == platform::keychar::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       // Step back over the character, wrapping to the end of the row above.

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/scan_codes.h"
+#include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/format.h"
 #include "view/core/colors.h"
@@ -11,7 +13,6 @@
 #include "view/core/status_screen.h"
 #include "view/core/user_citations.h"
 #include "view/retrieval/citation_report.h"
-#include "query/index_reader.h"
 #include "view/retrieval/page_drawing.h"
 #include "view/retrieval/tagging.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 namespace kc = textbase::keycode;
 
-constexpr uint8_t kEsc = 27;
+using namespace platform::keychar;
 constexpr size_t kMaxDigits = 18;
 
 uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
@@ -61,12 +62,12 @@ std::string read_digits(ViewState& st, Displacement* kind) {
         c.write(static_cast<char>(ch));
         digits.push_back(static_cast<char>(ch));
       }
-    } else if (ch == 8 || ch == 127) {
+    } else if (ch == kBackspace || ch == kDelete) {
       if (!digits.empty()) {
         digits.pop_back();
         c.write("\b \b");
       }
-    } else if (ch == 13 || ch == ' ') {
+    } else if (ch == kEnter || ch == ' ') {
       break;
     } else if (kind != nullptr && digits.empty() && (ch == '+' || ch == '-')) {
       c.write(static_cast<char>(ch));
@@ -184,7 +185,8 @@ void start_citation(ViewState& st, PageViewRun& run) {
 }
 
 // Positions <base>.QUT at record `top` and reads the page with one block
-// read; rows past the text's end are blank.
+// read; rows past the text's end are blank. The page's top stays where it
+// is: the keys move it from there.
 void read_page(ViewState& st, PageViewRun& run) {
   const textbase::DOCTABLE& docs = *st.textbase.docs;
   const size_t want = static_cast<size_t>(std::clamp<int32_t>(run.records - run.top, 0, kPageRows));
@@ -204,7 +206,6 @@ void read_page(ViewState& st, PageViewRun& run) {
     run.page.set_row(r, rec, textbase::DOCLINEOF(st.rt, docs, a));
     if (a - 1 == run.cited) run.page.cited_row = r;
   }
-  run.top += kPageRows;
 }
 
 // Takes away the end-of-text marker of an earlier page, where it still
@@ -253,7 +254,7 @@ void show_page(ViewState& st, PageViewRun& run) {
     c.gotoxy(after_x, after_y);
   }
   clear_end_marker(c, run);
-  if (run.top >= run.records) {
+  if (run.top + kPageRows >= run.records) {
     c.textcolor(colour(TITLECOLOR));
     c.writeln();
     run.end_x = c.wherex();
@@ -354,19 +355,21 @@ ViewerKey key_loop(ViewState& st, PageViewRun& run) {
   }
 }
 
-// A page key moves top (which points 20 records past the page here).
+// A page key moves the page's top line; show_page brings it back within
+// the text.
 void apply_page_key(ViewState& st, PageViewRun& run, ViewerKey k) {
   switch (k) {
     case ViewerKey::kNextPage:
+      run.top += kPageRows;
       break;
     case ViewerKey::kPrevPage:
-      run.top -= 2 * kPageRows;
+      run.top -= kPageRows;
       break;
     case ViewerKey::kLineDown:
-      run.top -= kPageRows - 1;
+      run.top += 1;
       break;
     case ViewerKey::kLineUp:
-      run.top -= kPageRows + 1;
+      run.top -= 1;
       break;
     case ViewerKey::kHome:
       run.top = run.citation_page;
@@ -438,17 +441,17 @@ ViewerKey viewer_key(textbase::Key key) {
     }
   }
   switch (upper(key.ch)) {
-    case 3: return ViewerKey::kNextPage;       // Ctrl-C
-    case 18: return ViewerKey::kPrevPage;      // Ctrl-R
-    case 24: return ViewerKey::kLineDown;      // Ctrl-X
-    case 5: return ViewerKey::kLineUp;         // Ctrl-E
+    case kCtrlC: return ViewerKey::kNextPage;
+    case kCtrlR: return ViewerKey::kPrevPage;
+    case kCtrlX: return ViewerKey::kLineDown;
+    case kCtrlE: return ViewerKey::kLineUp;
     case 'L': return ViewerKey::kJumpLine;
     case '+':
     case ' ':
-    case 13:
-    case 9: return ViewerKey::kNextCit;
+    case kEnter:
+    case kTab: return ViewerKey::kNextCit;
     case '-':
-    case 8: return ViewerKey::kPrevCit;
+    case kBackspace: return ViewerKey::kPrevCit;
     case '#': return ViewerKey::kJumpCit;
     case kEsc:
     case 'E':
@@ -458,10 +461,10 @@ ViewerKey viewer_key(textbase::Key key) {
     case 'H': return ViewerKey::kHelp;
     case 'M': return ViewerKey::kMark;
     case 'N': return ViewerKey::kAnnotate;
-    case 23: return ViewerKey::kScreenWrite;   // Ctrl-W
+    case kCtrlW: return ViewerKey::kScreenWrite;
     case 'T': return ViewerKey::kTag;
     case 'U': return ViewerKey::kUntag;
-    case 21: return ViewerKey::kUntagAll;      // Ctrl-U
+    case kCtrlU: return ViewerKey::kUntagAll;
     case '%': return ViewerKey::kReport;
     default: return ViewerKey::kNone;
   }
@@ -544,7 +547,7 @@ void JUMPLINE(ViewState& st, PageViewRun& run) {
   platform::Console& c = st.screen.con;
   const textbase::DOCTABLE& docs = *st.textbase.docs;
   // The document of the line after the page gives the maximum.
-  const textbase::QUORADDR after = run.top + 1;
+  const textbase::QUORADDR after = run.top + kPageRows + 1;
   const uint16_t d = after > run.records ? static_cast<uint16_t>(docs.count) : textbase::DOCNUMOF(st.rt, docs, after);
   const uint16_t m = docs[d].line_count;
   uint16_t n = 0;
@@ -568,19 +571,16 @@ void JUMPLINE(ViewState& st, PageViewRun& run) {
     }
   }
   clear_prompt_row(c);
-  if (n == 0) {
-    run.top -= kPageRows;  // the same page again
-    return;
-  }
+  if (n == 0) return;  // the same page again
   switch (kind) {
     case Displacement::kAbsolute:
       run.top = run.doc_start + n - 1 + (run.follow ? 5 : 0);
       break;
     case Displacement::kPlus:
-      run.top = run.top + n - kPageRows;
+      run.top += n;
       break;
     case Displacement::kMinus:
-      run.top = run.top - n - kPageRows;
+      run.top -= n;
       break;
     default:
       textbase::ERRORSTOP(st.rt, kBadDisplacement);

@@ -41,8 +41,8 @@
 
 #include "textbase/keys.h"
 #include "textbase/records.h"
-#include "view/retrieval/commands.h"
 #include "view/core/view_state.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {
@@ -124,7 +124,7 @@ struct PageViewRun {
   int32_t cited = 0;          // 0-based record index of the cited line
   int32_t doc_start = 0;      // ADDROF(document, line 1) - 6 (follow) or - 1 (plain)
   int32_t start_top = 0;      // top as first computed for the citation
-  int32_t top = 0;            // first row's record index; 20 past it once the page is read
+  int32_t top = 0;            // the page's top line: record index of its first row
   int32_t citation_page = 0;  // the first page shown for the citation (Home)
   bool citation_page_set = false;
   int32_t offset = 0;         // top of the page shown - start top

@@ -1,10 +1,12 @@
 #include "view/retrieval/tagging.h"
 
 #include "platform/host.h"
+#include "platform/scan_codes.h"
 #include "textbase/format.h"
 #include "textbase/keys.h"
 #include "textbase/runtime.h"
 #include "textbase/strings.h"
+#include "textbase/unusable_file.h"
 #include "view/core/colors.h"
 #include "view/retrieval/line_input.h"
 
@@ -16,9 +18,9 @@ namespace kc = textbase::keycode;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kNoteRow = 24;
-constexpr char kEsc = 27;
-constexpr char kCtrlT = 20;
-constexpr char kCtrlU = 21;
+using platform::keychar::kCtrlT;
+using platform::keychar::kCtrlU;
+using platform::keychar::kEsc;
 
 // Screen row of text row r.
 int screen_row(int r) { return kMarkModeRow + r; }
@@ -48,7 +50,9 @@ void set_all(ViewState& st, RowTags& tags, bool on) {
 }
 
 // A text file of the set opened for appending. Every operation is tested;
-// a failure is the run-time error stop at the caller's place.
+// a failure is the run-time error stop at the caller's place, except an
+// open that is refused (a read-only folder or file): that comes back, for
+// the caller to say so on row 25 while the session goes on.
 class AppendFile {
  public:
   explicit AppendFile(textbase::Runtime& rt) : rt_(rt) {}
@@ -60,19 +64,24 @@ class AppendFile {
 
   // Opens the file, creating it when it is missing. An existing file is
   // never truncated: the bytes go after what it holds.
-  void open_or_create(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+  platform::ErrorCode open_or_create(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
     name_ = std::string(name);
-    textbase::check(rt_, rt_.host.open_append(name, handle_), name_, where);
+    platform::ErrorCode e = rt_.host.open_append(name, handle_);
+    if (e != platform::kAccessDenied) textbase::check(rt_, e, name_, where);
+    return e;
   }
 
   // Opens a file that must exist (a missing one is the run-time error stop
   // with 2) and places the writes after its end.
-  void open_existing(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
+  platform::ErrorCode open_existing(std::string_view name, textbase::CallSite where = textbase::CallSite::here()) {
     name_ = std::string(name);
-    textbase::check(rt_, rt_.host.open(name, platform::OpenMode::ReadWrite, handle_), name_, where);
+    platform::ErrorCode e = rt_.host.open(name, platform::OpenMode::ReadWrite, handle_);
+    if (e == platform::kAccessDenied) return e;
+    textbase::check(rt_, e, name_, where);
     uint64_t size = 0;
     textbase::check(rt_, rt_.host.file_size(handle_, size), name_, where);
     textbase::check(rt_, rt_.host.seek(handle_, size), name_, where);
+    return platform::kOk;
   }
 
   // Sends the bytes in one write; a write the host completes only in part
@@ -95,7 +104,7 @@ class AppendFile {
   std::string name_;  // as the program formed it, for the stop's File: line
 };
 
-bool is_char(const textbase::Key& k, char c) { return k.code == kc::kChar && k.ch == static_cast<uint8_t>(c); }
+bool is_char(const textbase::Key& k, uint8_t c) { return k.code == kc::kChar && k.ch == c; }
 
 bool is_char_of(const textbase::Key& k, std::string_view chars) {
   return k.code == kc::kChar && k.ch != 0 && chars.find(static_cast<char>(k.ch)) != std::string_view::npos;
@@ -149,7 +158,11 @@ void WRITETAGGED(ViewState& st, RowTags& tags, const textbase::Term& label, text
   block.append(kLineEnd);
 
   AppendFile qum(st.rt);
-  qum.open_or_create(st.textbase.names.qum);
+  if (qum.open_or_create(st.textbase.names.qum) != platform::kOk) {
+    SHOWSTATUS(st.screen, textbase::unwritable_message(st.textbase.names.qum, platform::kAccessDenied));
+    UNTAGALL(st, tags);
+    return;
+  }
   qum.write(block);
   UNTAGALL(st, tags);
   qum.close();
@@ -216,9 +229,13 @@ void SCREENWRITE(ViewState& st, const textbase::Term& label, textbase::DOCLINE t
 void ANNOTATE(ViewState& st, const textbase::Term& label, textbase::DOCLINE top) {
   platform::Console& con = st.screen.con;
   // The notes file was created at start-up; one deleted since is not made
-  // again, its open fails and ends the run.
+  // again, its open fails and ends the run. On a read-only textbase (no
+  // notes file could be made, or it may not be written) row 25 says so.
   AppendFile qun(st.rt);
-  qun.open_existing(st.textbase.names.qun);
+  if (st.notes_refused || qun.open_existing(st.textbase.names.qun) != platform::kOk) {
+    SHOWSTATUS(st.screen, textbase::unwritable_message(st.textbase.names.qun, platform::kAccessDenied));
+    return;
+  }
   const std::string_view name = doc_name_field(st.textbase.docs.get(), top.doc);
   for (;;) {
     con.gotoxy(1, kNoteRow);

@@ -1,11 +1,11 @@
 #include "view/retrieval/term_command.h"
 
-#include "textbase/runtime.h"
-#include "view/retrieval/commands.h"
-#include "view/core/screen.h"
-#include "view/retrieval/browse_list.h"
 #include "query/index_reader.h"
 #include "query/term_lookup.h"
+#include "textbase/runtime.h"
+#include "view/core/screen.h"
+#include "view/retrieval/browse_list.h"
+#include "view/retrieval/commands.h"
 
 namespace view {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "query/citation_list.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
-#include "query/citation_list.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {

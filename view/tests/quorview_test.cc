@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/scan_codes.h"
+#include "query/tests/textbase_files.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/labels.h"
-#include "query/tests/textbase_files.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 
@@ -59,8 +60,8 @@ TEST_F(CommandScreenTest, TheHelpBoxStandsAtColumn20Row8InItsColours) {
 
 TEST_F(CommandScreenTest, ThePromptIgnoresOtherKeysWithoutEcho) {
   host.keys.type("x1 \r\x1b");
-  host.keys.press(extended(59));  // F1
-  host.keys.press(extended(21));  // Alt-Y
+  host.keys.press(extended(platform::scan::kF1));
+  host.keys.press(extended(platform::scan::kY));  // Alt-Y
   EXPECT_THROW(COMMAND(*st), platform::TestExit);  // still waiting for a command key
   EXPECT_EQ(con.row_text(1), std::string(kCommandPrompt) + std::string(80 - kCommandPrompt.size(), ' '));
   EXPECT_EQ(attr(1, 1), colour(PROMPTCOLOR));
@@ -104,7 +105,7 @@ TEST_F(CommandScreenTest, OnlyYOrTInEitherCaseQuits) {
     bool quits;
   } cases[] = {{{'Y', 0}, true},  {{'y', 0}, true},  {{'T', 0}, true},   {{'t', 0}, true},
                {{'N', 0}, false}, {{'n', 0}, false}, {{27, 0}, false},   {{'\r', 0}, false},
-               {{' ', 0}, false}, {{'Q', 0}, false}, {extended(21), false}, {extended(20), false}};
+               {{' ', 0}, false}, {{'Q', 0}, false}, {extended(platform::scan::kY), false}, {extended(platform::scan::kT), false}};
   for (const Case& c : cases) {
     st->keep_going = true;
     host.keys.type("q");

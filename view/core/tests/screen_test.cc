@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
 #include "textbase/keys.h"
 
@@ -55,7 +56,7 @@ TEST_F(ScreenTest, ShowErrorWrites79CellsLeavesColumn80AndPutsEverythingBack) {
 
 TEST_F(ScreenTest, ShowErrorWaitsForAKeyAndTakesAllOfAnExtendedOne) {
   EXPECT_THROW(SHOWERROR(screen, "x"), platform::TestExit);  // no key in the script: it waited
-  host.keys.press_extended(59);
+  host.keys.press_extended(platform::scan::kF1);
   host.keys.type("a");
   SHOWERROR(screen, "x");
   EXPECT_EQ(textbase::EXTKEY(rt).ch, 'a');  // no scan code left behind

@@ -13,8 +13,8 @@
 
 #include "platform/console.h"
 #include "platform/test_host.h"
-#include "tests/support/program_run.h"
 #include "query/tests/textbase_fixture.h"
+#include "tests/support/program_run.h"
 #include "view/core/view_state.h"
 
 namespace view::fixture {

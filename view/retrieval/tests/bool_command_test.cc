@@ -13,11 +13,11 @@
 #include "textbase/fileset.h"
 #include "textbase/strings.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/open_textbase.h"
 #include "view/core/screen.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
+#include "view/retrieval/commands.h"
 
 namespace view {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/test_host.h"
-#include "textbase/runtime.h"
 #include "query/citation_list.h"
+#include "textbase/runtime.h"
 #include "view/core/labels.h"
 #include "view/retrieval/term_marking.h"
 

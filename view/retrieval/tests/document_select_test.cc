@@ -11,19 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
+#include "view/retrieval/commands.h"
 
 namespace view {
 namespace {
 
-namespace scan {
-constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kEnd = 79, kDown = 80, kPgDn = 81;
-}
+namespace scan = platform::scan;
 
 // Documents D01.TXT to Dnn.TXT; document i has i lines.
 std::map<std::string, std::string> numbered(int n) {

@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
+#include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/labels.h"
 #include "view/core/open_textbase.h"
-#include "query/tests/textbase_fixture.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
 
@@ -30,11 +31,7 @@ namespace {
 
 using textbase::DOCLINE;
 
-// BIOS scan codes of the viewer's extended keys.
-namespace scan {
-constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kDown = 80, kPgDn = 81, kCtrlHome = 119,
-                  kCtrlEnd = 117;
-}
+namespace scan = platform::scan;
 
 // Line i of a generated document: its letter, the line number in two
 // digits and " line " i ("B07 line 7").

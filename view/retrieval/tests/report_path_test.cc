@@ -8,14 +8,15 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
-#include "view/retrieval/commands.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/view_state.h"
 #include "view/retrieval/citation_report.h"
+#include "view/retrieval/commands.h"
 #include "view/retrieval/tagging.h"
 
 namespace view {
@@ -148,13 +149,12 @@ struct ViewerWritePath : fixture::ViewerTest {
 
 TEST_F(ViewerWritePath, MarkWriteNotesAndReportOfTheFirstCitation) {
   ASSERT_EQ(testsupport::read_file(path("DEMO.QUN")), "");  // made by the start-up
-  const uint8_t kPgDn = 81;
   host.keys.type("HARBOUR\r");
   host.keys.type("MTTW");                   // rows 1 and 2 of the first page
   host.keys.type("\x17");                  // Ctrl-W: the whole page
   host.keys.type("Ntide tables follow\r\r");  // one note
   host.keys.type("%");
-  host.keys.press_extended(kPgDn);         // the last page: lines 11 to 30
+  host.keys.press_extended(platform::scan::kPgDn);         // the last page: lines 11 to 30
   host.keys.type("N\x82 at the end\r\r");
   host.keys.type("\x17\x1b\r");              // Ctrl-W, leave the viewer, empty term
   TERMCOMMAND(*st);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/tests/viewer_fixture.h"
@@ -18,9 +19,16 @@ using testsupport::read_file;
 using testsupport::write_file;
 using textbase::DOCLINE;
 
-// BIOS scan codes of the extended keys mark mode knows.
-constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kShiftTab = 15, kCtrlHome = 119,
-                  kCtrlEnd = 117, kCtrlPgUp = 132, kCtrlPgDn = 118;
+// The extended keys mark mode knows.
+using platform::scan::kCtrlEnd;
+using platform::scan::kCtrlHome;
+using platform::scan::kCtrlPgDn;
+using platform::scan::kCtrlPgUp;
+using platform::scan::kDown;
+using platform::scan::kLeft;
+using platform::scan::kRight;
+using platform::scan::kShiftTab;
+using platform::scan::kUp;
 
 const std::string kCrLf = "\r\n";
 const std::string kHeaderOfTop = "*** QUOR 2.0c Index Term: HARBOUR Document: DOC1.TXT Line #7 ***";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "view/retrieval/browse_list.h"
 #include "query/term_lookup.h"
+#include "view/retrieval/browse_list.h"
 #include "view/retrieval/tests/term_query_fixture.h"
 
 namespace view {

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/scan_codes.h"
 #include "platform/test_host.h"
+#include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
 #include "view/core/open_textbase.h"
 #include "view/core/view_state.h"
-#include "query/tests/index_fixture.h"
 
 namespace view::fixture {
 
@@ -37,11 +38,8 @@ class CountingHost : public platform::TestHost {
   int reads = 0;
 };
 
-// BIOS scan codes of the keys the entry line knows.
-namespace scan {
-inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kEnd = 79, kDown = 80, kPgDn = 81,
-                         kShiftTab = 15, kF1 = 59;
-}  // namespace scan
+// The scan codes of the keys the entry line knows.
+namespace scan = platform::scan;
 
 class TermQueryTest : public ::testing::Test {
  protected:

@@ -1,0 +1,66 @@
+// What the batch commands (find, terms, info) share: the run on a
+// textbase, opened read-only through the query engine, with the library
+// stops turned into a command's error (BatchHost: one line on standard
+// error, exit code 2), and standard output collected into large writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "query/textbase.h"
+#include "quor/batch_host.h"
+#include "textbase/runtime.h"
+
+namespace quor {
+
+struct BatchRun {
+  BatchRun(platform::Host& real_host, std::string_view command)
+      : real(real_host), host(real_host, command), rt(host), tb(host), command_name(command) {}
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+
+  platform::Host& real;  // standard output of the answers
+  BatchHost host;        // what the libraries see
+  textbase::Runtime rt;
+  query::Textbase tb;
+  std::string command_name;
+};
+
+// How much of the textbase a command needs.
+enum class OpenDepth {
+  kUnchecked,  // the five files open, nothing checked (quor info checks)
+  kFiles,      // the five files open and their sizes checked
+  kHashDir,    // and the hash directory loaded (lookups)
+  kTables,     // and the document table too, with the tables' check
+};
+
+// Opens the textbase `base`. A base without <base>.QUT is the error
+// "BASE.QUT: no such textbase file"; every other fault is a library stop
+// (see BatchHost). Returns only when the textbase is open.
+void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth);
+
+// Standard output in blocks: the answers are appended and written through
+// the real host in writes of about 64 KB, and the rest at flush().
+class Output {
+ public:
+  explicit Output(platform::Host& host) : host_(host) {}
+  ~Output() { flush(); }
+  std::string& text() { return text_; }
+  // Writes when the block is full.
+  void maybe_flush() {
+    if (text_.size() >= kBlock) flush();
+  }
+  void flush() {
+    if (text_.empty()) return;
+    host_.out(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  platform::Host& host_;
+  std::string text_;
+};
+
+}  // namespace quor

@@ -1,0 +1,45 @@
+#include "quor/prefix_citations.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "query/index_reader.h"
+#include "quor/index_terms.h"
+
+namespace quor {
+
+query::TermCitations prefix_citations(textbase::Runtime& rt, query::Textbase& tb, std::string_view prefix,
+                                      query::CitationList& list) {
+  std::vector<textbase::TERMREC> terms;
+  for_each_term(rt, tb.qui, prefix, [&terms](const textbase::TERMREC& r) { terms.push_back(r); });
+  query::TermCitations found;
+  if (terms.empty()) {
+    list.count = 0;
+    return found;
+  }
+  found.in_index = true;
+
+  // Each term's citations are in DOCLINE order; together they are sorted
+  // once and each DOCLINE kept once.
+  std::vector<textbase::DOCLINE> all;
+  const query::IndexFiles index = tb.index();
+  for (const textbase::TERMREC& r : terms) {
+    size_t at = all.size();
+    all.resize(at + r.count);
+    query::read_doclines(rt, index, r.first, std::span<textbase::DOCLINE>(all.data() + at, r.count));
+  }
+  std::sort(all.begin(), all.end(), textbase::DOCLINELESS);
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+
+  found.indexed = static_cast<uint16_t>(std::min<size_t>(all.size(), 65535));
+  list.count = 0;
+  for (const textbase::DOCLINE& d : all) {
+    if (!list.push(d)) {
+      found.cut = true;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace quor
