@@ -22,8 +22,7 @@ void Indexer::term_ended(const textbase::Term& term, int length, textbase::QUORA
   rec.term = term;
   rec.where.doc = document_of(start_line);
   rec.where.line = static_cast<uint16_t>(static_cast<uint32_t>(start_line - docs_[rec.where.doc].first_line + 1) & 0xFFFF);
-  sets_.lines_read = current_line;
-  textbase::CITE(rt_, sets_, rec);
+  sink_.cite(rec, current_line);
 }
 
 uint16_t Indexer::document_of(textbase::QUORADDR line) {

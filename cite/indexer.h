@@ -14,14 +14,37 @@
 
 namespace cite {
 
+// Where the indexer's citations go, in citing order.
+class CitationSink {
+ public:
+  virtual ~CitationSink() = default;
+  // `current_line`: the line being scanned when the term ended.
+  virtual void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) = 0;
+};
+
+// QUORCITE's sink: CITE into the hash-set work files.
+class WorkFileSink : public CitationSink {
+ public:
+  WorkFileSink(textbase::Runtime& rt, textbase::CitationSets& sets) : rt_(rt), sets_(sets) {}
+  void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
+    sets_.lines_read = current_line;
+    textbase::CITE(rt_, sets_, rec);
+  }
+
+ private:
+  textbase::Runtime& rt_;
+  textbase::CitationSets& sets_;
+};
+
 // Counts every finished term and cites the ones that qualify: 3 letters or
 // more and not in the exclusion table; without a table, neither THE nor AND.
-// A citation names the document and document line of the term's first letter.
+// A citation names the document and document line of the term's first
+// letter: the document's number in `docs`.
 class Indexer : public TermSink {
  public:
   Indexer(textbase::Runtime& rt, const textbase::DOCTABLE& docs, const ExclusionTable* exclusion,
-          textbase::CitationSets& sets)
-      : rt_(rt), docs_(docs), exclusion_(exclusion), sets_(sets) {}
+          CitationSink& sink)
+      : rt_(rt), docs_(docs), exclusion_(exclusion), sink_(sink) {}
 
   void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
                   textbase::QUORADDR current_line) override;
@@ -41,7 +64,7 @@ class Indexer : public TermSink {
   textbase::Runtime& rt_;
   const textbase::DOCTABLE& docs_;
   const ExclusionTable* exclusion_;
-  textbase::CitationSets& sets_;
+  CitationSink& sink_;
 };
 
 // The exclusion file used when the parameters name none: <base>.QUX when it

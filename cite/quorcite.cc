@@ -94,7 +94,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);
   sets->lines_total = static_cast<int32_t>(lines);
-  Indexer indexer(rt, *docs, exclusion.get(), *sets);
+  WorkFileSink sink(rt, *sets);
+  Indexer indexer(rt, *docs, exclusion.get(), sink);
   TermBuilder builder(indexer);
   // With the large limits a run that stops part-way leaves no work files
   // behind; complete, they are QUORSORT's input.

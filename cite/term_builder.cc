@@ -72,6 +72,12 @@ void TermBuilder::scan_line(const textbase::LINEREC& line) {
   WORDBREAK();
 }
 
+bool part_may_end_after(const textbase::LINEREC& line) {
+  if (line.first == 0) return true;
+  int last = line.last <= textbase::kLineWidth ? line.last : textbase::kLineWidth;
+  return last == 0 || line.text[static_cast<size_t>(last - 1)] != '-';
+}
+
 void TermBuilder::finish() {
   if (n_ == 0) return;
   // Only a trailing hyphen can keep a term open past the last line end; it

@@ -37,7 +37,13 @@ class TermSink {
 
 class TermBuilder {
  public:
-  explicit TermBuilder(TermSink& sink) : sink_(sink) { NEWTERM(); }
+  // `lines_before`: the lines of the text before the first one this builder
+  // scans (a text scanned in parts starts each part after a line at whose
+  // end no term was open; see part_may_end_after).
+  explicit TermBuilder(TermSink& sink, textbase::QUORADDR lines_before = 0)
+      : sink_(sink), current_line_(lines_before) {
+    NEWTERM();
+  }
 
   // One word character ('A' to 'Z' or '-').
   void ADDCHAR(char c);
@@ -69,6 +75,12 @@ class TermBuilder {
   textbase::QUORADDR start_line_ = 0;
   textbase::QUORADDR current_line_ = 0;
 };
+
+// True when no term can be open after `line` is scanned, whatever came
+// before it: the line is blank, or its last character is not a hyphen. The
+// text may then be scanned in parts that begin after such lines, each by a
+// builder of its own, and the terms come out as one builder gives them.
+bool part_may_end_after(const textbase::LINEREC& line);
 
 // Records read per block from <base>.QUT.
 inline constexpr size_t kReadBufferRecords = 749;

@@ -249,6 +249,12 @@ void PADPAGE(ConvState& s, int n) {
 
 void BIOPUT(ConvState& s) {
   if (s.out_count == 0) return;
+  if (s.sink) {
+    const uint8_t* records = s.out_buf.get();
+    s.sink->insert(s.sink->end(), records, records + size_t{s.out_count} * textbase::kLineRecSize);
+    s.out_count = 0;
+    return;
+  }
   size_t done = 0;
   check(s.rt, s.qut.write_block(s.out_buf.get(), s.out_count, done), s.qut);
   if (done < s.out_count) {

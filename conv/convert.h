@@ -51,9 +51,10 @@ void ENDLINE(ConvState& s);
 void PUTLINE(ConvState& s, const textbase::LINEREC& record);
 // Appends n blank records.
 void PADPAGE(ConvState& s, int n);
-// Writes the buffered records with one block write; a short write is the
-// warning "*BIOPUT* Warning: Requested # of records not flushed", then the
-// stop "*ERROR* Disk full writing <base>.QUT" (textbase/disk_full.h).
+// Writes the buffered records with one block write (or appends them to
+// s.sink when that is set); a short write is the warning "*BIOPUT* Warning:
+// Requested # of records not flushed", then the stop "*ERROR* Disk full
+// writing <base>.QUT" (textbase/disk_full.h).
 void BIOPUT(ConvState& s);
 // Writes the document table as DOCRECs to the file `name` (the temporary
 // name of <base>.QUD); a short write is "*ERROR* Disk full writing <base>.QUD".

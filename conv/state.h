@@ -49,6 +49,10 @@ struct ConvState {
   DirList dir_list;                       // at most kMaxDirEntries
   std::unique_ptr<uint8_t[]> out_buf;     // kOutRecords encoded line records
   uint16_t out_count = 0;                 // records held in out_buf
+  // When set, BIOPUT appends the records here instead of writing them to
+  // .QUT: the quor front door converts files side by side in memory and
+  // writes them in order itself.
+  std::vector<uint8_t>* sink = nullptr;
 
   platform::RecordFile qut, qud, input;
 

@@ -24,6 +24,17 @@ bool copy_path(char (&to)[kExitPathMax], std::string_view from) {
 
 PreparedFile::PreparedFile(size_t capacity) : bytes_(new uint8_t[capacity]()), capacity_(capacity) {}
 
+void PreparedFile::reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  // Held while the buffer changes: a signal meanwhile writes nothing.
+  const sig_atomic_t was_held = held_;
+  held_ = 1;
+  length_ = 0;
+  bytes_.reset(new uint8_t[capacity]());
+  capacity_ = capacity;
+  held_ = was_held;
+}
+
 bool PreparedFile::set_paths(std::string_view temp_path, std::string_view final_path) {
   have_paths_ = 0;
   if (!copy_path(temp_path_, temp_path) || !copy_path(final_path_, final_path)) {

@@ -46,12 +46,15 @@ inline constexpr size_t kExitPathMax = 4096;
 // skips it, and a length of 0 writes nothing.
 class PreparedFile {
  public:
-  explicit PreparedFile(size_t capacity);
+  explicit PreparedFile(size_t capacity = 0);
   PreparedFile(const PreparedFile&) = delete;
   PreparedFile& operator=(const PreparedFile&) = delete;
 
   // False, and the paths left empty, when one is empty or too long.
   bool set_paths(std::string_view temp_path, std::string_view final_path);
+  // Room for at least `capacity` bytes; a new buffer starts empty (the
+  // owner fills it again). Not from a signal handler.
+  void reserve(size_t capacity);
   std::span<uint8_t> bytes() { return {bytes_.get(), capacity_}; }
   size_t capacity() const { return capacity_; }
   void set_length(size_t n) { length_ = static_cast<sig_atomic_t>(n < capacity_ ? n : capacity_); }

@@ -140,6 +140,15 @@ class Host {
   virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
   virtual ErrorCode file_stamp(Handle h, uint32_t& packed) = 0;
   virtual ErrorCode close(Handle h) = 0;
+  // A read-only view of the first `bytes` bytes of an open file, for a
+  // reader that takes a large file whole (a textbase of many documents);
+  // hosts that cannot map files answer kAccessDenied and the caller reads
+  // the file instead. A view is given back with unmap_view.
+  virtual ErrorCode map_view(Handle, uint64_t, const uint8_t*& view) {
+    view = nullptr;
+    return kAccessDenied;
+  }
+  virtual void unmap_view(const uint8_t*, uint64_t) {}
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   // When `to` exists, `from` first takes its permission bits, and its owner

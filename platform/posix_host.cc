@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -579,6 +580,19 @@ void PosixHost::flush_out() {
     done += static_cast<size_t>(n);
   }
   out_buffer_.clear();
+}
+
+ErrorCode PosixHost::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
+  view = nullptr;
+  if (bytes == 0) return kAccessDenied;
+  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, h, 0);
+  if (p == MAP_FAILED) return dos_error_from_errno(errno);
+  view = static_cast<const uint8_t*>(p);
+  return kOk;
+}
+
+void PosixHost::unmap_view(const uint8_t* view, uint64_t bytes) {
+  if (view) ::munmap(const_cast<uint8_t*>(view), static_cast<size_t>(bytes));
 }
 
 bool PosixHost::out_is_terminal() { return ::isatty(1) == 1; }

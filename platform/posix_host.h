@@ -63,6 +63,8 @@ class PosixHost : public Host {
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
+  ErrorCode map_view(Handle h, uint64_t bytes, const uint8_t*& view) override;
+  void unmap_view(const uint8_t* view, uint64_t bytes) override;
 
  protected:
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);

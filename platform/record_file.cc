@@ -223,6 +223,14 @@ ErrorCode RecordFile::known_bytes(uint64_t& bytes, bool ask_host) {
   return kOk;
 }
 
+ErrorCode RecordFile::map(uint64_t count, const uint8_t*& view) {
+  view = nullptr;
+  if (handle_ == kNoHandle) return kFileNotOpen;
+  return host_->map_view(handle_, count * record_size_, view);
+}
+
+void RecordFile::unmap(const uint8_t* view, uint64_t count) { host_->unmap_view(view, count * record_size_); }
+
 ErrorCode RecordFile::size(uint64_t& records) {
   records = 0;
   if (handle_ == kNoHandle) return kFileNotOpen;

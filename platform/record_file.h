@@ -67,6 +67,11 @@ class RecordFile {
   // True when the position is at or beyond the last whole record.
   ErrorCode eof(bool& at_end);
   ErrorCode stamp(uint32_t& packed);
+  // A read-only view of the first `count` records, when the host maps
+  // files (Host::map_view); give it back with unmap. Nothing waits in the
+  // write-behind buffer of a file read this way.
+  ErrorCode map(uint64_t count, const uint8_t*& view);
+  void unmap(const uint8_t* view, uint64_t count);
   ErrorCode close();
 
   bool is_open() const { return handle_ != kNoHandle; }

@@ -159,8 +159,9 @@ QueryOutcome EVALQUERY(Runtime& rt, const QueryTable& table, uint16_t proximity,
                        const TermSource& source) {
   QueryOutcome outcome;
   result.count = 0;
-  std::unique_ptr<CitationList> a = new_citation_list(rt);
-  std::unique_ptr<CitationList> b = new_citation_list(rt);
+  // The work lists take as many citations of a term as the result may hold.
+  std::unique_ptr<CitationList> a = new_citation_list(rt, result.capacity());
+  std::unique_ptr<CitationList> b = new_citation_list(rt, result.capacity());
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
     outcome.cut |= source(table.terms[i][1], *a).cut;

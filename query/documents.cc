@@ -20,7 +20,7 @@ bool equal_names(std::string_view a, const TypedName& b, bool ignore_case) {
 }  // namespace
 
 uint16_t document_named(const textbase::DOCTABLE& docs, const TypedName& typed) {
-  const int n = std::min<int32_t>(docs.count, textbase::kMaxDocuments);
+  const int n = docs.count;
   for (bool ignore_case : {false, true})
     for (int d = 1; d <= n; ++d)
       if (equal_names(docs[d].name_view(), typed, ignore_case)) return static_cast<uint16_t>(d);

@@ -144,15 +144,15 @@ TermCitations QUORTERM(Runtime& rt, const IndexFiles& index, const Term& term, C
   if (rec.count == 0) textbase::ERRORSTOP(rt, kNoCitsIndexed);
   // The whole range must lie in <base>.QUL, also when only part is listed.
   check_citation_range(rt, index, rec.first, rec.count);
-  const uint16_t take = static_cast<uint16_t>(std::min<int>(rec.count, kMaxCitations));
+  const uint16_t take = static_cast<uint16_t>(std::min<int>(rec.count, list.capacity()));
   read_doclines(rt, index, rec.first, std::span<textbase::DOCLINE>(list.at.data() + 1, take));
   list.count = take;
   result.cut = rec.count > take;
   return result;
 }
 
-std::string cut_message(uint16_t indexed) {
-  return "Term has " + std::to_string(indexed) + " citations: only the first " + std::to_string(kMaxCitations) +
+std::string cut_message(uint16_t indexed, int listed) {
+  return "Term has " + std::to_string(indexed) + " citations: only the first " + std::to_string(listed) +
          " are listed";
 }
 

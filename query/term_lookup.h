@@ -62,7 +62,8 @@ struct TermCitations {
 // list.count = 0 and leaves every entry untouched.
 //
 // A term with more than 4096 citations fills entries 1 to 4096 with its
-// first 4096 and sets `cut`; the screen shows cut_message() on row 25.
+// first 4096 (the list's capacity) and sets `cut`; the screen shows
+// cut_message() on row 25.
 //
 // An index term whose TERMREC holds no citation can only come from index
 // files that do not belong together: ERRORSTOP with kNoCitsIndexed (exit 1).
@@ -80,6 +81,6 @@ inline constexpr std::string_view kNoCitsIndexed = "QUORTERM reported valid ITER
 
 // The row-25 status text for a cut list, such as
 // "Term has 5000 citations: only the first 4096 are listed".
-std::string cut_message(uint16_t indexed);
+std::string cut_message(uint16_t indexed, int listed = kMaxCitations);
 
 }  // namespace query

@@ -24,6 +24,9 @@ class BuildHost : public platform::ForwardingHost {
   // The file named in a stop's message: the one being read or written.
   void set_subject(std::string subject) { subject_ = std::move(subject); }
   const std::string& subject() const { return subject_; }
+  // Called with each line the libraries write to the console (they report
+  // their progress so), until set to nothing.
+  void set_console_listener(std::function<void(const std::string&)> f) { stop_.set_listener(std::move(f)); }
   // Called before a stop's message is written (the progress line is erased).
   void set_before_stop(std::function<void()> f) { before_stop_ = std::move(f); }
 

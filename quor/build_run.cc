@@ -1,6 +1,10 @@
 #include "quor/build_run.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <new>
 #include <set>
 #include <vector>
@@ -10,14 +14,15 @@
 #include "cite/term_builder.h"
 #include "conv/convert.h"
 #include "conv/state.h"
+#include "platform/cp437.h"
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
+#include "quor/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
-#include "sort/disk_merge.h"
 #include "sort/index_writer.h"
-#include "sort/tournament_sort.h"
+#include "sort/large_sort.h"
 #include "textbase/citation_files.h"
 #include "textbase/fileset.h"
 #include "textbase/format.h"
@@ -25,6 +30,7 @@
 #include "textbase/pending_files.h"
 #include "textbase/placement.h"
 #include "textbase/timer.h"
+#include "textbase/transient_files.h"
 
 namespace quor {
 
@@ -37,50 +43,33 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
-// Files the build writes beside the textbase and removes on every way out:
-// the hash-set work files and the sort's run files, each an action of the
-// exit plan while it exists.
-class WorkFiles {
- public:
-  explicit WorkFiles(textbase::Runtime& rt) : rt_(rt) {}
-  ~WorkFiles() { remove_all(); }
-  WorkFiles(const WorkFiles&) = delete;
-  WorkFiles& operator=(const WorkFiles&) = delete;
-  void add(const std::string& name) {
-    files_.push_back({name, rt_.host.exit_plan().remove_file(rt_.host.host_path_of(name))});
-  }
-  // The file is gone (or kept): nothing more to do for it.
-  void done(const std::string& name) {
-    for (auto it = files_.begin(); it != files_.end(); ++it)
-      if (it->name == name) {
-        files_.erase(it);
-        return;
-      }
-  }
-  void remove_all() {
-    for (const File& f : files_) rt_.host.remove(f.name);
-    files_.clear();
-  }
+// Threads for each stage that runs side by side: reading, citing, sorting.
+int worker_threads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+}
 
- private:
-  struct File {
-    std::string name;
-    platform::ExitToken removal;
-  };
-  textbase::Runtime& rt_;
-  std::vector<File> files_;
-};
+// The limits of a build: the large ones, with as many sorting threads as
+// the other stages have.
+textbase::Limits build_limits() {
+  textbase::Limits limits = textbase::kLargeLimits;
+  limits.sort_workers = worker_threads();
+  return limits;
+}
 
 struct Build {
   Build(platform::Host& real, const BuildOptions& o)
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
-        progress(real, !o.quiet && real.err_is_terminal()) {}
+        progress(real, !o.quiet && real.err_is_terminal()) {
+    rt.limits = build_limits();
+  }
 
   const BuildOptions& options;
   BuildHost host;
   textbase::Runtime rt;
   textbase::PendingFiles pending;
-  WorkFiles work;
+  // The hash-set work files and the sort's run files: removed by any stop.
+  textbase::TransientFiles work;
   conv::ConvState conv;
   Progress progress;
   BuildFigures figures;
@@ -88,10 +77,9 @@ struct Build {
   textbase::FileNames names;
   textbase::Placement placement;
   std::string qut_temp, qud_temp, qui_temp, qul_temp, quq_temp;
+  std::string work_base;  // the base name of the work files: a temporary name of the run
   std::unique_ptr<cite::ExclusionTable> exclusion;
   WalkResult sources;
-  std::vector<uint8_t> block;
-  std::string transcoded;
 };
 
 [[noreturn]] void fail(Build& b, const std::string& subject, const std::string& reason) {
@@ -102,7 +90,8 @@ struct Build {
 void warn(Build& b, const std::string& text) {
   if (b.options.quiet) return;
   b.progress.clear();
-  b.host.err("quor build: warning: " + text + "\n");
+  // A warning names a file: its control bytes must not reach the terminal.
+  b.host.err("quor build: warning: " + platform::printable_name(text) + "\n");
 }
 
 // The identities of the files of the textbase as they stand now, so that a
@@ -132,163 +121,413 @@ void choose_exclusion(Build& b) {
   b.exclusion = cite::load_exclusion(b.rt, name);
 }
 
-// Reads the next block of an open file into b.block; the bytes read.
-size_t read_block(Build& b, platform::Handle h) {
-  size_t got = 0;
-  check(b.rt, b.host.read(h, b.block.data(), b.block.size(), got));
-  return got;
+// ---- Reading and citing, side by side.
+//
+// Files are read, transcoded and converted on worker threads, each into
+// line records in memory with a QUORCONV conversion state of its own; the
+// calling thread takes them back in file order, writes them to .QUT and
+// numbers their documents. The text is cited in parts, also on worker
+// threads: a part ends after a line at whose end no term can be open, so
+// each part's term builder gives the terms one builder would, and the
+// calling thread hands the citations to CITE in order. The files written
+// are byte for byte those of one pass of each utility.
+
+// A part of the text cited on its own holds about this many lines.
+constexpr size_t kPartLines = 32768;
+
+// One reading thread's state: a conversion of its own, writing to memory.
+struct Reader {
+  Reader(platform::Host& real, const BuildOptions& o) : host(real), rt(host), conv(rt) {
+    rt.limits = build_limits();
+    conv::allocate_buffers(conv);
+    conv.wrap = o.wrap;
+    conv.sink = &records;
+    block.resize(kBlockBytes);
+  }
+  BuildHost host;
+  textbase::Runtime rt;
+  conv::ConvState conv;
+  std::vector<uint8_t> block;
+  std::string transcoded;
+  std::vector<uint8_t> records;
+};
+
+// What reading one file gave.
+struct FileResult {
+  enum class Kind { Text, NotText, Unreadable, ReadError } kind = Kind::Text;
+  platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
+  std::vector<uint8_t> records;              // its line records, encoded
+  std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
+  int64_t bytes = 0, wrapped = 0, truncated = 0, replaced = 0;
+  bool utf8 = false;
+};
+
+// Reads the next block of an open file into r.block; false on a read error.
+bool read_block(Reader& r, platform::Handle h, size_t& got, platform::ErrorCode& code) {
+  got = 0;
+  code = r.host.read(h, r.block.data(), r.block.size(), got);
+  return code == platform::kOk;
 }
 
 // Feeds bytes to the conversion, through the transcoder when there is one.
-void feed(Build& b, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
+void feed(Reader& r, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
   if (!utf8) {
-    conv::convert_bytes(b.conv, bytes, n);
+    conv::convert_bytes(r.conv, bytes, n);
     return;
   }
-  b.transcoded.clear();
-  utf8->feed(bytes, n, b.transcoded);
-  conv::convert_bytes(b.conv, reinterpret_cast<const uint8_t*>(b.transcoded.data()), b.transcoded.size());
+  r.transcoded.clear();
+  utf8->feed(bytes, n, r.transcoded);
+  conv::convert_bytes(r.conv, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
 }
 
-// Whether a file is UTF-8 text: the block at hand, and the rest of the file
-// when it did not fit (the file is then read from its start again).
-bool decide_utf8(Build& b, platform::Handle h, size_t first, bool whole) {
-  Utf8Check check_utf8;
-  check_utf8.feed(b.block.data(), first);
-  if (whole) return check_utf8.is_utf8_text();
-  for (size_t got = read_block(b, h); got > 0; got = read_block(b, h)) check_utf8.feed(b.block.data(), got);
-  check(b.rt, b.host.seek(h, 0));
-  return check_utf8.is_utf8_text();
-}
-
-void convert_file(Build& b, const SourceFile& f) {
+FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
+  FileResult out;
   platform::Handle h = platform::kNoHandle;
-  platform::ErrorCode code = b.host.open(f.path, platform::OpenMode::ReadOnly, h);
-  if (code != platform::kOk) {
-    ++b.figures.unreadable;
-    warn(b, f.path + ": " + reason_of(code) + ", skipped");
-    return;
+  out.code = r.host.open(f.path, platform::OpenMode::ReadOnly, h);
+  if (out.code != platform::kOk) {
+    out.kind = FileResult::Kind::Unreadable;
+    return out;
   }
-  b.host.set_subject(f.path);
-  size_t got = read_block(b, h);
-  bool whole = got < b.block.size();
+  auto fail = [&] {
+    r.host.close(h);
+    out.kind = FileResult::Kind::ReadError;
+    return out;
+  };
+  size_t got = 0;
+  if (!read_block(r, h, got, out.code)) return fail();
+  bool whole = got < r.block.size();
   for (size_t i = 0; i < got && i < kTextProbeBytes; ++i)
-    if (b.block[i] == 0) {
-      ++b.figures.not_text;
-      check(b.rt, b.host.close(h));
-      return;
+    if (r.block[i] == 0) {
+      r.host.close(h);
+      out.kind = FileResult::Kind::NotText;
+      return out;
     }
-  bool utf8 = b.options.charset == Charset::Utf8;
-  if (b.options.charset == Charset::Auto) {
-    utf8 = decide_utf8(b, h, got, whole);
-    // A file longer than one block was read to its end and rewound.
-    if (!whole) got = read_block(b, h);
+  bool utf8 = charset == Charset::Utf8;
+  if (charset == Charset::Auto) {
+    // A file longer than one block is checked to its end, then read again.
+    Utf8Check check_utf8;
+    check_utf8.feed(r.block.data(), got);
+    if (!whole) {
+      for (;;) {
+        if (!read_block(r, h, got, out.code)) return fail();
+        if (got == 0) break;
+        check_utf8.feed(r.block.data(), got);
+      }
+      if ((out.code = r.host.seek(h, 0)) != platform::kOk) return fail();
+      if (!read_block(r, h, got, out.code)) return fail();
+    }
+    utf8 = check_utf8.is_utf8_text();
   }
+
+  conv::ConvState& cs = r.conv;
+  cs.documents = 0;
+  cs.docs->count = 0;
+  cs.lines_total = 0;
+  cs.wrapped_lines = 0;
+  cs.truncated_bytes = 0;
+  r.records.clear();
   Cp437Transcoder transcoder;
-  if (utf8) ++b.figures.utf8_files;
-
-  conv::begin_document(b.conv, f.name);
-  int64_t bytes = 0;
+  conv::begin_document(cs, f.name);
   for (;;) {
-    feed(b, utf8 ? &transcoder : nullptr, b.block.data(), got);
-    bytes += static_cast<int64_t>(got);
-    if (got < b.block.size()) break;
-    got = read_block(b, h);
+    feed(r, utf8 ? &transcoder : nullptr, r.block.data(), got);
+    out.bytes += static_cast<int64_t>(got);
+    if (got < r.block.size()) break;
+    if (!read_block(r, h, got, out.code)) return fail();
   }
+  r.host.close(h);
   if (utf8) {
-    b.transcoded.clear();
-    transcoder.finish(b.transcoded);
-    feed(b, nullptr, reinterpret_cast<const uint8_t*>(b.transcoded.data()), b.transcoded.size());
-    b.figures.replaced += transcoder.replaced();
+    r.transcoded.clear();
+    transcoder.finish(r.transcoded);
+    feed(r, nullptr, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
   }
-  conv::end_document(b.conv, bytes);
-  check(b.rt, b.host.close(h));
-}
-
-void read_phase(Build& b) {
-  conv::ConvState& cs = b.conv;
-  conv::allocate_buffers(cs);
-  cs.wrap = b.options.wrap;
-  b.block.resize(kBlockBytes);
-  b.host.set_subject(b.qut_temp);
-  check(b.rt, cs.qut.create(b.qut_temp, textbase::kLineRecSize));
-  const std::vector<SourceFile>& files = b.sources.files;
-  b.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
-  for (size_t i = 0; i < files.size(); ++i) {
-    convert_file(b, files[i]);
-    b.progress.update(static_cast<int64_t>(i + 1));
-  }
-  if (cs.documents == 0) fail(b, b.options.paths[0], "no text file to index");
-  b.host.set_subject(b.qut_temp);
+  conv::end_document(cs, out.bytes);
   conv::BIOPUT(cs);
-  check(b.rt, cs.qut.close());
-  b.host.set_subject(b.qud_temp);
-  conv::WRITEDOCINDEX(cs, b.qud_temp);
-  cs.docs->index();
-  b.figures.documents = cs.documents;
-  b.figures.lines = cs.lines_total;
-  b.figures.wrapped_lines = cs.wrapped_lines;
-  b.figures.truncated_bytes = cs.truncated_bytes;
-  b.figures.input_bytes = cs.input_bytes;
+  out.records.swap(r.records);
+  for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
+  out.wrapped = cs.wrapped_lines;
+  out.truncated = cs.truncated_bytes;
+  out.replaced = transcoder.replaced();
+  out.utf8 = utf8;
+  return out;
 }
 
-void cite_phase(Build& b, const std::string& work_base) {
-  textbase::Runtime& rt = b.rt;
-  for (char c = 'A'; c <= 'Z'; ++c) b.work.add(textbase::work_file_name(b.placement.h, work_base, c));
-  platform::RecordFile qut(b.host);
-  b.host.set_subject(b.qut_temp);
-  check(rt, qut.open(b.qut_temp, textbase::kLineRecSize, platform::OpenMode::ReadOnly));
-  auto sets = std::make_unique<textbase::CitationSets>(b.host);
-  sets->lines_total = b.conv.lines_total;
-  cite::Indexer indexer(rt, *b.conv.docs, b.exclusion.get(), *sets);
-  cite::TermBuilder builder(indexer);
-  b.host.set_subject(textbase::work_file_name(b.placement.h, work_base, 'A'));
-  textbase::OPENSETS(rt, *sets, b.placement.h, work_base);
-  b.progress.phase("citing", "lines", b.conv.lines_total);
-  b.host.set_subject(b.qut_temp);
-  cite::SCANTEXT(rt, qut, builder, [&](textbase::QUORADDR lines) { b.progress.update(lines); });
-  textbase::CLOSESETS(rt, *sets);
-  check(rt, qut.close());
+// One citing thread's state.
+struct Citer {
+  explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = build_limits(); }
+  BuildHost host;
+  textbase::Runtime rt;
+};
+
+// A part of the text to cite: its records, the lines before it, and the
+// documents its lines belong to, numbered from 1 (`doc_offset` added back).
+struct Part {
+  std::vector<uint8_t> records;
+  textbase::QUORADDR lines_before = 0;
+  std::unique_ptr<textbase::DOCTABLE> docs;
+  uint16_t doc_offset = 0;
+  bool last = false;  // the end of the text: a term still open is ended
+};
+
+// A part's citations, encoded, set by set, in citing order.
+struct PartResult {
+  std::array<std::vector<uint8_t>, textbase::kHashSets> sets;
+  textbase::QUORADDR end_line = 0;
+};
+
+// Collects a part's citations, with the documents numbered as in the textbase.
+class Collector : public cite::CitationSink {
+ public:
+  Collector(PartResult& out, uint16_t doc_offset) : out_(out), offset_(doc_offset) {}
+  void cite(const textbase::CITREC& rec, textbase::QUORADDR) override {
+    textbase::CITREC r = rec;
+    r.where.doc = static_cast<uint16_t>(rec.where.doc + offset_);
+    std::vector<uint8_t>& set = out_.sets[static_cast<size_t>(textbase::hash_set_of(r.term) - 'A')];
+    size_t at = set.size();
+    set.resize(at + textbase::kCitRecSize);
+    textbase::encode(r, set.data() + at);
+  }
+
+ private:
+  PartResult& out_;
+  uint16_t offset_;
+};
+
+PartResult cite_part(Citer& c, const Part& part, const cite::ExclusionTable* exclusion) {
+  PartResult out;
+  Collector collector(out, part.doc_offset);
+  cite::Indexer indexer(c.rt, *part.docs, exclusion, collector);
+  cite::TermBuilder builder(indexer, part.lines_before);
+  for (size_t off = 0; off + textbase::kLineRecSize <= part.records.size(); off += textbase::kLineRecSize)
+    builder.scan_line(textbase::decode_linerec(part.records.data() + off));
+  if (part.last) builder.finish();
+  out.end_line = builder.current_line();
+  return out;
 }
+
+// The files read side by side: each reading thread claims the next file,
+// at most `ahead` files past the one the caller takes, and the caller takes
+// the results in file order. The threads wait on atomics, not on a lock, so
+// a busy machine that deschedules one thread never holds up the others.
+class FileWindow {
+ public:
+  FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
+      : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
+        ahead_(static_cast<size_t>(threads) * 8) {
+    for (int i = 0; i < threads; ++i) readers_.push_back(std::make_unique<Reader>(b.host, b.options));
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, &b] { read_files(*readers_[i], b.options.charset); });
+  }
+  ~FileWindow() {
+    // A stop part-way: the readers stop at their next file.
+    stopping_.store(true);
+    taken_.store(files_.size() + ahead_);
+    taken_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // The result of file i, waiting for it; files are taken in order.
+  FileResult take(size_t i) {
+    for (int r = ready_[i].load(); r == 0; r = ready_[i].load()) ready_[i].wait(0);
+    FileResult out = std::move(results_[i]);
+    taken_.store(i + 1);
+    taken_.notify_all();
+    return out;
+  }
+
+ private:
+  void read_files(Reader& reader, Charset charset) {
+    for (;;) {
+      size_t i = next_.fetch_add(1);
+      if (i >= files_.size()) return;
+      for (size_t t = taken_.load(); i >= t + ahead_; t = taken_.load()) taken_.wait(t);
+      if (stopping_.load()) return;
+      results_[i] = read_file(reader, files_[i], charset);
+      ready_[i].store(1);
+      ready_[i].notify_one();
+    }
+  }
+
+  const std::vector<SourceFile>& files_;
+  std::vector<FileResult> results_;
+  std::unique_ptr<std::atomic<int>[]> ready_;
+  const size_t ahead_;
+  std::atomic<size_t> next_{0}, taken_{0};
+  std::atomic<bool> stopping_{false};
+  std::vector<std::unique_ptr<Reader>> readers_;
+  std::vector<std::thread> threads_;
+};
+
+class ReadAndCite {
+ public:
+  ReadAndCite(Build& b, const std::string& work_base) : b_(b), work_base_(work_base) {}
+
+  void run() {
+    conv::ConvState& cs = b_.conv;
+    conv::allocate_buffers(cs);
+    b_.host.set_subject(b_.qut_temp);
+    check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
+    sets_ = std::make_unique<textbase::CitationSets>(b_.host);
+    for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
+    b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
+    textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
+
+    const int threads = worker_threads();
+    for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
+    // The pools go first when this ends, so no job outlives what it uses.
+    OrderedPool<PartResult> citing(threads);
+    citing_ = &citing;
+    const std::vector<SourceFile>& files = b_.sources.files;
+    b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
+    {
+      FileWindow window(b_, files, threads);
+      for (size_t i = 0; i < files.size(); ++i) {
+        FileResult r = window.take(i);
+        take_file(files[i], r);
+        take_ready_parts(static_cast<size_t>(threads) * 2);
+        b_.progress.update(static_cast<int64_t>(i + 1));
+      }
+    }
+    if (cs.docs->count == 0) fail(b_, b_.options.paths[0], "no text file to index");
+    give_part(true);
+    b_.progress.phase("citing", "lines", cs.lines_total);
+    take_ready_parts(0);
+    citing_ = nullptr;
+
+    b_.host.set_subject(b_.qut_temp);
+    check(b_.rt, cs.qut.close(), cs.qut);
+    b_.host.set_subject(work_base_);
+    textbase::CLOSESETS(b_.rt, *sets_);
+    b_.host.set_subject(b_.qud_temp);
+    conv::WRITEDOCINDEX(cs, b_.qud_temp);
+    cs.docs->index();
+    b_.figures.documents = cs.docs->count;
+    b_.figures.lines = cs.lines_total;
+  }
+
+ private:
+  void take_file(const SourceFile& f, FileResult& r) {
+    BuildFigures& fig = b_.figures;
+    switch (r.kind) {
+      case FileResult::Kind::NotText: ++fig.not_text; return;
+      case FileResult::Kind::Unreadable:
+        ++fig.unreadable;
+        warn(b_, f.path + ": " + reason_of(r.code) + ", skipped");
+        return;
+      case FileResult::Kind::ReadError: fail(b_, f.path, reason_of(r.code));
+      case FileResult::Kind::Text: break;
+    }
+    conv::ConvState& cs = b_.conv;
+    textbase::Runtime& rt = b_.rt;
+    b_.host.set_subject(f.path);
+    for (textbase::DocEntry e : r.docs) {
+      if (cs.docs->count >= cs.limits.documents)
+        textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
+      e.first_line += cs.lines_total;
+      (*cs.docs)[++cs.docs->count] = e;
+    }
+    size_t n = r.records.size() / textbase::kLineRecSize;
+    // The line address is 32 bits: the last ceiling of a textbase.
+    if (static_cast<int64_t>(cs.lines_total) + static_cast<int64_t>(n) > cs.limits.text_lines)
+      textbase::ERRORSTOP(rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
+    cs.lines_total += static_cast<int32_t>(n);
+    fig.input_bytes += r.bytes;
+    fig.wrapped_lines += r.wrapped;
+    fig.truncated_bytes += r.truncated;
+    fig.replaced += r.replaced;
+    if (r.utf8) ++fig.utf8_files;
+
+    part_.insert(part_.end(), r.records.begin(), r.records.end());
+    size_t lines = part_.size() / textbase::kLineRecSize;
+    if (lines >= kPartLines &&
+        cite::part_may_end_after(textbase::decode_linerec(part_.data() + part_.size() - textbase::kLineRecSize)))
+      give_part(false);
+  }
+
+  // Writes the lines gathered since the last part to .QUT, in one write, and
+  // hands them to a citing thread.
+  void give_part(bool last) {
+    conv::ConvState& cs = b_.conv;
+    b_.host.set_subject(b_.qut_temp);
+    size_t done = 0;
+    if (!part_.empty()) check(b_.rt, cs.qut.write_block(part_.data(), part_.size() / textbase::kLineRecSize, done), cs.qut);
+    auto part = std::make_shared<Part>();
+    part->records.swap(part_);
+    part->lines_before = part_start_;
+    part->last = last;
+    part_start_ = cs.lines_total;
+    // The documents of the part's lines: from the one holding its first
+    // line to the last one starting at or before its last line.
+    int first = 1;
+    if (part_start_ > part->lines_before) first = textbase::DOCNUMOF(b_.rt, *cs.docs, part->lines_before + 1);
+    int last_doc = first;
+    while (last_doc < cs.docs->count && (*cs.docs)[last_doc + 1].first_line <= part_start_) ++last_doc;
+    part->docs = std::make_unique<textbase::DOCTABLE>(last_doc - first + 1);
+    for (int d = first; d <= last_doc; ++d) (*part->docs)[d - first + 1] = (*cs.docs)[d];
+    part->docs->count = last_doc - first + 1;
+    part->docs->index();
+    part->doc_offset = static_cast<uint16_t>(first - 1);
+    const cite::ExclusionTable* exclusion = b_.exclusion.get();
+    const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
+    citing_->submit([citers, part, exclusion](int t) { return cite_part(*(*citers)[t], *part, exclusion); });
+  }
+
+  // Cites the parts that are done, in order; while more than `keep` are
+  // waiting, waits for them.
+  void take_ready_parts(size_t keep) {
+    while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
+      PartResult r = citing_->take();
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        const std::vector<uint8_t>& set = r.sets[static_cast<size_t>(c - 'A')];
+        b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
+        textbase::CITEBLOCK(b_.rt, *sets_, c, set.data(), set.size() / textbase::kCitRecSize);
+      }
+      if (keep == 0) b_.progress.update(r.end_line);
+    }
+  }
+
+  Build& b_;
+  const std::string& work_base_;
+  std::unique_ptr<textbase::CitationSets> sets_;
+  std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
+  OrderedPool<PartResult>* citing_ = nullptr;
+  std::vector<uint8_t> part_;          // records not yet handed to a citing thread
+  textbase::QUORADDR part_start_ = 0;  // the lines before them
+};
 
 void sort_phase(Build& b, const std::string& work_base) {
   textbase::Runtime& rt = b.rt;
+  const textbase::Limits& limits = textbase::LIMITS(rt);
   sort::IndexWriter index(b.host);
-  sort::SortState sort(b.host);
   b.host.set_subject(b.qui_temp);
-  check(rt, index.qui.create(b.qui_temp, textbase::kTermRecSize));
+  check(rt, index.qui.create(b.qui_temp, textbase::kTermRecSize), index.qui);
   b.host.set_subject(b.qul_temp);
-  check(rt, index.qul.create(b.qul_temp, textbase::kDocLineSize));
-  sort.run_names[0] = b.host.temp_name_for(b.placement.r + "ISORT$.X$A");
-  sort.run_names[1] = b.host.temp_name_for(b.placement.x + "ISORT$.X$B");
-  for (const std::string& run : sort.run_names) b.work.add(run);
+  check(rt, index.qul.create(b.qul_temp, textbase::kDocLineSize), index.qul);
   auto hashdir = textbase::new_hashdir(rt);
   sort::allocate_index_buffers(rt, index);
-  sort::allocate_run_buffer(rt, sort);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
+  index.max_citations = limits.term_citations;
 
+  // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    std::string name = textbase::work_file_name(b.placement.h, work_base, c);
-    b.host.set_subject(name);
-    platform::RecordFile file(b.host);
-    check(rt, file.open(name, textbase::kCitRecSize, platform::OpenMode::ReadOnly));
-    uint64_t records = 0;
-    check(rt, file.size(records));
-    if (records > static_cast<uint64_t>(sort::kSortCapacity))
-      textbase::ERRORSTOP(rt, std::string("Hash-index file ") + c + " too large to sort.");
-    if (records > 0) sort::sort_hash_set(rt, sort, index, file, c);
-    check(rt, file.close());
-    check(rt, b.host.remove(name));
-    b.work.done(name);
-    b.progress.update(c - 'A' + 1);
-  }
-  for (const std::string& run : sort.run_names) b.work.done(run);
+  b.host.set_console_listener([&b](const std::string& line) {
+    constexpr std::string_view kIndexing = "Indexing ";
+    if (line.rfind(kIndexing, 0) == 0 && line.size() > kIndexing.size()) {
+      char c = line[kIndexing.size()];
+      b.host.set_subject(textbase::work_file_name(b.placement.h, b.work_base, c));
+      b.progress.update(c - 'A');
+    }
+  });
+  sort::LargeSortPlan plan{b.placement.h, work_base,
+                           {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
+                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
+  sort::index_sets_large(rt, limits, plan, b.work, index);
+  b.host.set_console_listener({});
+  b.progress.update(textbase::kHashSets);
+
   b.host.set_subject(b.qui_temp);
-  check(rt, index.qui.close());
+  check(rt, index.qui.close(), index.qui);
   b.host.set_subject(b.qul_temp);
-  check(rt, index.qul.close());
+  check(rt, index.qul.close(), index.qul);
   b.host.set_subject(b.quq_temp);
   textbase::WRITEHASHDIR(rt, *hashdir, b.quq_temp);
   b.figures.terms = index.terms_written;
@@ -329,10 +568,10 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->qui_temp = b->pending.add(b->placement.i + b->names.qui);
   b->qul_temp = b->pending.add(b->placement.l + b->names.qul);
   b->quq_temp = b->pending.add(b->placement.q + b->names.quq);
-  const std::string work_base = b->host.temp_name_for(b->names.base);
+  b->work_base = b->host.temp_name_for(b->names.base);
+  const std::string& work_base = b->work_base;
 
-  read_phase(*b);
-  cite_phase(*b, work_base);
+  ReadAndCite(*b, work_base).run();
   sort_phase(*b, work_base);
   b->host.set_subject(b->names.base);
   check(rt, b->pending.commit());

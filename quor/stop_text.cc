@@ -20,6 +20,7 @@ void StopText::feed(std::string_view text) {
       // A stop writes its line, then (for a run-time error) the file's name.
       if (line_.starts_with(kError) || line_.starts_with(kRuntime)) stop_line_ = line_;
       if (line_.starts_with(kFile)) file_ = line_.substr(kFile.size());
+      if (listener_ && !line_.empty()) listener_(line_);
       line_.clear();
     } else {
       line_.push_back(c);

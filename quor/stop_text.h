@@ -4,6 +4,7 @@
 // for a run-time error on a file the "File: NAME" line after it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ class StopText {
  public:
   // Takes what a library wrote to the console.
   void feed(std::string_view text);
+  // Called with each line as it is ended, until set to nothing.
+  void set_listener(std::function<void(const std::string&)> f) { listener_ = std::move(f); }
 
   // The run-time error number of the stop, 0 for an error stop.
   platform::ErrorCode runtime_error() const;
@@ -30,6 +33,7 @@ class StopText {
   std::string line_;       // the line being written
   std::string stop_line_;  // the last line that began a stop's message
   std::string file_;       // the file a run-time error stop named
+  std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace quor

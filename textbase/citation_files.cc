@@ -51,19 +51,26 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
   }
 }
 
+namespace {
+
+// A write to set `set` came back short.
+[[noreturn]] void short_set_write(Runtime& rt, CitationSets& sets, char set) {
+  writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
+  // Work files without those citations would give an index that lacks
+  // them: none is left for QUORSORT.
+  const std::string name = sets.of(set).file.name();
+  discard_sets(rt, sets);
+  disk_full_stop(rt, name);
+}
+
+}  // namespace
+
 void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   CitationSets::Set& s = sets.of(set);
   if (s.count == 0) return;
   size_t done = 0;
   check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
-  if (done < s.count) {
-    writeln(rt, std::string("*WARNING* Requested # of recs not flushed for ") + set + " hash!");
-    // Work files without those citations would give an index that lacks
-    // them: none is left for QUORSORT.
-    const std::string name = s.file.name();
-    discard_sets(rt, sets);
-    disk_full_stop(rt, name);
-  }
+  if (done < s.count) short_set_write(rt, sets, set);
   s.count = 0;
 }
 
@@ -74,6 +81,16 @@ void discard_sets(Runtime& rt, CitationSets& sets) {
     if (f.is_open()) f.close();
     rt.host.remove(f.name());
   }
+}
+
+void CITEBLOCK(Runtime& rt, CitationSets& sets, char set, const uint8_t* records, size_t count) {
+  if (count == 0) return;
+  FLUSHSET(rt, sets, set);
+  CitationSets::Set& s = sets.of(set);
+  size_t done = 0;
+  check(rt, s.file.write_block(records, count, done), s.file);
+  if (done < count) short_set_write(rt, sets, set);
+  sets.cited += static_cast<int32_t>(count);
 }
 
 void CLOSESETS(Runtime& rt, CitationSets& sets) {

@@ -75,6 +75,12 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
 // ended by a carriage return alone, so the next report overwrites it.
 void CITE(Runtime& rt, CitationSets& sets, const CITREC& record);
 
+// Appends `count` records of set `set`, already encoded and in citing
+// order, after the ones CITE has buffered: the file holds what CITE would
+// have written for them one by one. A short write ends the run as in
+// FLUSHSET; a failed write is the run-time error stop.
+void CITEBLOCK(Runtime& rt, CitationSets& sets, char set, const uint8_t* records, size_t count);
+
 // Writes the buffered records of one set with one block write. A write that
 // comes back short writes "*WARNING* Requested # of recs not flushed for <c>
 // hash!", removes every work file (discard_sets) and ends the run with

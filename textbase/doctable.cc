@@ -32,21 +32,35 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   check(rt, qud.size(records), qud);
   const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kFormatMaxDocuments));
   if (total > table.capacity()) table.entries.resize(static_cast<size_t>(total) + 1);
-  std::vector<uint8_t> block(kLoadBlockRecords * kDocRecSize);
   int n = 0;
+  auto take = [&](const uint8_t* rec) {
+    ++n;
+    DOCREC r = decode_docrec(rec);
+    if (show) show(std::string_view(r.name.data(), r.name.size()));
+    DocEntry& e = table[n];
+    e.name = r.name;
+    e.first_line = r.first_line;
+    e.line_count = r.line_count;
+  };
+  // A file beyond the DOS table is taken through a view of it where the host
+  // maps files: of each 1698-byte record only the first 18 bytes count, and
+  // copying the rest would cost more than the whole look-up that follows.
+  if (total > kMaxDocuments) {
+    const uint8_t* view = nullptr;
+    if (qud.map(static_cast<uint64_t>(total), view) == platform::kOk) {
+      for (int i = 0; i < total; ++i) take(view + static_cast<size_t>(i) * kDocRecSize);
+      qud.unmap(view, static_cast<uint64_t>(total));
+      table.count = n;
+      table.index();
+      return;
+    }
+  }
+  std::vector<uint8_t> block(kLoadBlockRecords * kDocRecSize);
   while (n < total) {
     size_t want = std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)), done = 0;
     check(rt, qud.read_block(block.data(), want, done), qud);
     if (done < want) runtime_error_stop(rt, platform::kDiskRead, qud.name());
-    for (size_t i = 0; i < done; ++i) {
-      ++n;
-      DOCREC r = decode_docrec(block.data() + i * kDocRecSize);
-      if (show) show(std::string_view(r.name.data(), r.name.size()));
-      DocEntry& e = table[n];
-      e.name = r.name;
-      e.first_line = r.first_line;
-      e.line_count = r.line_count;
-    }
+    for (size_t i = 0; i < done; ++i) take(block.data() + i * kDocRecSize);
   }
   table.count = n;
   table.index();

@@ -179,6 +179,8 @@ int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
     restore_break_state(st.screen);
     return 1;
   }
+  // A bad QUOR_LIMITS value stops here, before the screen is taken.
+  textbase::LIMITS(rt);
   st.textbase.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
   if (!textbase::EXISTS(rt, st.textbase.names.qut) && rt.host.kind_of(st.textbase.names.qut) == platform::FileKind::Missing)
     textbase::ERRORSTOP(rt, "QUOR text file " + st.textbase.names.base + ".QUT not found");

@@ -78,3 +78,33 @@ TEST(TermBuilder, CorruptLineRecordsStayInsideTheLine) {
 
 }  // namespace
 }  // namespace cite
+
+namespace cite {
+namespace {
+
+// Scanned in parts, each begun after a line part_may_end_after allows, the
+// text gives the terms (and start lines) one builder gives.
+TEST(TermBuilder, TextScannedInPartsGivesTheTermsOfOneScan) {
+  const std::vector<std::string> lines = {
+      "the infor-", "mation age", "", "well- known", "open-", "-", "b", "  -", "last-", "first", "x",
+      "trailing hyphen -", "words", "end-", "",
+  };
+  const Terms whole = terms_of(lines);
+  for (size_t from = 1; from < lines.size(); ++from) {
+    if (!part_may_end_after(textbase::make_linerec(lines[from - 1]))) continue;
+    Recorder rec;
+    {
+      TermBuilder first(rec);
+      for (size_t i = 0; i < from; ++i) first.scan_line(textbase::make_linerec(lines[i]));
+    }
+    TermBuilder rest(rec, static_cast<textbase::QUORADDR>(from));
+    for (size_t i = from; i < lines.size(); ++i) rest.scan_line(textbase::make_linerec(lines[i]));
+    rest.finish();
+    EXPECT_EQ(rec.terms, whole) << "parts split before line " << from + 1;
+  }
+  EXPECT_FALSE(part_may_end_after(textbase::make_linerec("the infor-")));
+  EXPECT_TRUE(part_may_end_after(textbase::make_linerec("")));
+}
+
+}  // namespace
+}  // namespace cite

@@ -10,6 +10,7 @@
 
 #include "platform/test_host.h"
 #include "quor/commands.h"
+#include "quor/progress.h"
 #include "textbase/index_check.h"
 #include "textbase/records.h"
 #include "tests/support/program_run.h"
@@ -164,6 +165,32 @@ TEST_F(Build, TheExclusionListIsChosenAsQuorciteChoosesIt) {
   EXPECT_EQ(host.errors, "quor build: none.lst: file not found\n");
 }
 
+TEST_F(Build, OnATerminalOneProgressLineIsRedrawnInPlaceAndErasedBeforeTheSummary) {
+  for (int i = 0; i < 5; ++i) write_file(dir / ("in/f" + std::to_string(i) + ".txt"), repeat("some words here\n", 50));
+  host.err_terminal = true;
+  host.clock_step_seconds = 0.3;  // every reading of the clock a third of a second on
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_NE(host.errors.find("\rreading  5 of 5 files  100%"), std::string::npos) << host.errors;
+  EXPECT_NE(host.errors.find("\rciting   "), std::string::npos) << host.errors;
+  EXPECT_NE(host.errors.find("\rsorting  26 of 26 term sets  100%"), std::string::npos) << host.errors;
+  EXPECT_EQ(host.errors.find('\n'), std::string::npos) << host.errors;  // one line, redrawn
+  EXPECT_EQ(host.errors.back(), '\r');                                  // and erased at the end
+  EXPECT_EQ(host.output.rfind("Built BASE in ", 0), 0u) << host.output;
+
+  ASSERT_EQ(build({"-q", "BASE", "in"}), 0);
+  EXPECT_EQ(host.errors, "");
+  EXPECT_EQ(host.output, "");
+  host.err_terminal = false;
+  ASSERT_EQ(build({"BASE", "in"}), 0);
+  EXPECT_EQ(host.errors, "");  // not a terminal: the summary only
+}
+
+TEST(Progress, TheLineSaysThePhaseTheShareDoneAndTheTimeLeft) {
+  EXPECT_EQ(Progress::line_text("reading", "files", 4123, 8848, 2.75), "reading  4123 of 8848 files   46%  0:03 left");
+  EXPECT_EQ(Progress::line_text("citing", "lines", 0, 100, 0.0), "citing   0 of 100 lines    0%");
+  EXPECT_EQ(Progress::line_text("sorting", "term sets", 26, 26, 9.0), "sorting  26 of 26 term sets  100%");
+}
+
 TEST_F(Build, UsageErrorsGiveOneLineAndTheUsage) {
   struct Case {
     std::vector<std::string> args;
@@ -250,6 +277,44 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
                 [&] { std::string s = read_file(dir / "NEW.QUL"); return std::vector<uint8_t>(s.begin(), s.end()); }())),
             std::vector<std::string>{});
   EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, OLD.* and NEW.*: nothing else left
+}
+
+// Enough text for the build to read, convert and cite it in several parts
+// side by side (more than one part of 32768 lines, words hyphenated across
+// line ends at every turn): the textbase is still the one the utilities make
+// one pass at a time, with the large limits.
+TEST(BuildProgram, TextCitedInPartsGivesTheUtilitiesTextbase) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  const char* words[] = {"alpha", "beta", "infor-", "mation", "zebra", "quick-", "x-ray", "THE", "and", "caf\x82"};
+  uint32_t seed = 7;
+  for (int f = 0; f < 45; ++f) {
+    std::string text;
+    for (int l = 0; l < 1000; ++l) {
+      int n = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 9;
+      for (int w = 0; w < n; ++w) text += std::string(words[((seed = seed * 1103515245 + 12345) >> 16) % 10]) + " ";
+      if (l % 7 == 0) text += "end-";
+      text += "\r\n";
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.TXT", f);
+    write_file(dir / ("in/" + std::string(name)), text);
+  }
+  testsupport::RunOptions options;
+  options.cwd = dir.path();
+  options.unset_env = {"QUOR_DRIVE_C"};
+  options.env = {{"QUOR_LIMITS", "large"}};
+  using testsupport::bin;
+  using testsupport::run_program;
+  ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
+  options.env.clear();  // quor build takes the large limits itself
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("45,000"), std::string::npos) << r.output;  // the lines
+  for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
+    EXPECT_TRUE(read_file(dir / (std::string("NEW") + ext)) == read_file(dir / (std::string("OLD") + ext))) << ext;
 }
 
 }  // namespace

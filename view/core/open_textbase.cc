@@ -13,7 +13,12 @@ namespace {
 
 constexpr char kUpArrow = static_cast<char>(24);
 
-void show_loading(ViewState& st, std::string_view name) {
+// Every this many documents a "Loading" name is shown: a textbase of
+// thousands of documents would otherwise send a frame per name. The last
+// name is left on the grid and shown by the screen that follows.
+constexpr int kLoadingFrameEvery = 32;
+
+void show_loading(ViewState& st, std::string_view name, bool present) {
   platform::Console& c = st.screen.con;
   c.gotoxy(30, 12);
   c.textcolor(colour(FRAMECOLOR));
@@ -21,10 +26,18 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  c.present();
+  if (present) c.present();
 }
 
 }  // namespace
+
+bool beyond_dos_limits(textbase::Runtime& rt, query::Textbase& tb) {
+  // The DOS sort takes at most 8192 citations a hash set.
+  constexpr uint64_t kDosCitations = 26 * 8192;
+  uint64_t citations = 0;
+  textbase::check(rt, tb.qul.size(citations), tb.qul);
+  return tb.docs->count > textbase::kMaxDocuments || citations > kDosCitations;
+}
 
 void refuse_unusable_files(ViewState& st) {
   const textbase::FileNames& n = st.textbase.names;
@@ -40,9 +53,11 @@ std::string not_in_index_marker() {
 
 UserCitsLoad OPENTEXTBASE(ViewState& st) {
   textbase::Runtime& rt = st.rt;
+  const bool large = textbase::LIMITS(rt).large;
   query::allocate_tables(rt, st.textbase);
   st.term_cits = query::new_citation_list(rt);
-  st.user_cits = query::new_citation_list(rt);
+  // The user citation list is lifted by the setting only.
+  st.user_cits = query::new_citation_list(rt, large ? query::kFormatMaxCitations : query::kMaxCitations);
 
   CLEARUSERCITS(st);
   UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
@@ -61,7 +76,23 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
       textbase::check(rt, rt.host.close(h), qun);
     }
   }
-  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  int loaded = 0;
+  std::string last;
+  query::load_tables(rt, st.textbase, [&st, &loaded, &last](std::string_view name) {
+    if (loaded++ % kLoadingFrameEvery == 0) {
+      show_loading(st, name, true);
+      last.clear();
+    } else {
+      last.assign(name);
+    }
+  });
+  // The last name stays on the screen, as if each had been shown.
+  if (!last.empty()) show_loading(st, last, false);
+  // The term and Boolean list is sized to the textbase: a textbase larger
+  // than the DOS edition could build, or any with the large limits, lists a
+  // term's citations up to the 65535 its count can hold.
+  if (large || beyond_dos_limits(rt, st.textbase))
+    st.term_cits->at.resize(static_cast<size_t>(query::kFormatMaxCitations) + 1);
   return initial;
 }
 

@@ -10,6 +10,10 @@
 
 namespace view {
 
+// True when the textbase is larger than the DOS edition could build: more
+// than 1024 documents, or more citations than its sort could take.
+bool beyond_dos_limits(textbase::Runtime& rt, query::Textbase& tb);
+
 // Allocates the run buffers, loads the user citations from QUOR.QUC when
 // there is one, opens .QUD, .QUI, .QUL, .QUQ and .QUT read-only (in that
 // order; a missing one is the run-time error stop), creates an empty .QUN

@@ -23,7 +23,9 @@ class BusyList {
 // Entry i (from 1) of the exit plan's copy of the list.
 void put_exit_entry(ViewState& st, int i, textbase::DOCLINE d) {
   if (!st.quc_on_exit) return;
-  textbase::encode(d, st.quc_on_exit->bytes().data() + static_cast<size_t>(i - 1) * textbase::kDocLineSize);
+  const size_t at = static_cast<size_t>(i - 1) * textbase::kDocLineSize;
+  if (at + textbase::kDocLineSize > st.quc_on_exit->capacity()) return;  // room comes with arm_stop_save
+  textbase::encode(d, st.quc_on_exit->bytes().data() + at);
 }
 
 void set_exit_count(ViewState& st, int count) {
@@ -87,6 +89,7 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
   // Until the list is whole again, a stop writes nothing: the file stays.
   if (st.quc_on_exit) st.quc_on_exit->hold(true);
   UserCitsLoad load;
+  load.listed = list.capacity();
   list.count = 0;
   std::string quc = quc_name_of(name);
   if (!textbase::EXISTS(rt, quc)) return load;
@@ -121,7 +124,7 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
 
 std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
   return quc_name_of(name) + " holds " + std::to_string(load.records) + " citations: only the first " +
-         std::to_string(kMaxCitations) + " are loaded";
+         std::to_string(load.listed) + " are loaded";
 }
 
 platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
@@ -166,7 +169,7 @@ void CLEARUSERCITS(ViewState& st) {
 
 void guard_user_citations(ViewState& st) {
   if (st.quc_on_exit) return;
-  st.quc_on_exit = std::make_unique<platform::PreparedFile>(kMaxCitations * textbase::kDocLineSize);
+  st.quc_on_exit = std::make_unique<platform::PreparedFile>();
   st.quc_on_exit->hold(true);
   st.quc_save = st.rt.host.exit_plan().write_file(*st.quc_on_exit);
 }
@@ -180,6 +183,7 @@ void arm_stop_save(ViewState& st) {
   st.save_cits_on_stop = true;
   if (!st.quc_on_exit || !st.user_cits) return;
   st.quc_on_exit->hold(true);
+  st.quc_on_exit->reserve(static_cast<size_t>(st.user_cits->capacity()) * textbase::kDocLineSize);
   if (!st.quc_on_exit->set_paths(host.host_path_of(host.temp_name_for(quc)), host.host_path_of(quc))) return;
   copy_list_for_exit(st);
   st.quc_on_exit->hold(false);

@@ -52,7 +52,8 @@ bool names_text_line(const textbase::DOCTABLE& docs, textbase::DOCLINE d);
 struct UserCitsLoad {
   bool found = false;     // <name>.QUC existed
   uint32_t records = 0;   // whole records in the file
-  bool cut = false;       // more than 4096: only the first 4096 were loaded
+  bool cut = false;       // more than the list holds: only the first ones were loaded
+  int listed = 4096;      // what the list holds (4096, or 65535 with the large limits)
 };
 
 // Empties the list, then appends every record of <name>.QUC when that file

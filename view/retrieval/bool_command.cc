@@ -96,7 +96,7 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
   // A query is evaluated into a list of its own: one that is refused leaves
   // the term citation list and the labels as they were.
   const query::TermLabels labels_before = st.labels;
-  std::unique_ptr<CitationList> found = query::new_citation_list(st.rt);
+  std::unique_ptr<CitationList> found = query::new_citation_list(st.rt, st.term_cits->capacity());
   query::IndexFiles index = st.textbase.index();
   query::QueryTable table;
   query::QueryOutcome outcome;
@@ -113,7 +113,7 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
     if (!outcome.over_limit) break;
     st.labels = labels_before;
     con.textcolor(colour(TITLECOLOR));
-    con.write(over_limit_message(CitationList::capacity()));
+    con.write(over_limit_message(found->capacity()));
     con.writeln();
   }
   CitationList& result = *st.term_cits;

@@ -67,7 +67,7 @@ DocListChoice DOCLIST(ViewState& st, const TypedName& typed) {
   Screen& s = st.screen;
   platform::Console& c = s.con;
   const textbase::DOCTABLE& docs = *st.textbase.docs;
-  const int32_t count = std::clamp<int32_t>(docs.count, 0, textbase::kMaxDocuments);
+  const int32_t count = std::max<int32_t>(docs.count, 0);
 
   DocListChoice choice;
   c.textbackground(colour(DOCLISTBACK));

@@ -134,8 +134,9 @@ void draw_status_row(ViewState& st, const PageViewRun& run) {
   c.gotoxy(1, kStatusRow);
   c.write("Doc : ");
   c.write_glyphs(name_field(docs, shown.doc));
-  // The fields end by column 61 at most (1024 documents, 16-bit lines,
-  // 4096 citations), so they never reach the "T=" field.
+  // The fields end by column 61 with the DOS tables (1024 documents, 4096
+  // citations) and by column 63 with 5-digit numbers (65535 documents,
+  // lines and citations), so they never reach the "T=" field at 64.
   c.write(" Doc #" + num(shown.doc) + " Line #" + num(shown.line) + "  ");
   c.write_glyphs(std::string_view(&mark, 1));
   c.write("Cit #" + num(run.number) + " of " + num(run.count));
@@ -588,7 +589,7 @@ void JUMPLINE(ViewState& st, PageViewRun& run) {
 }
 
 void PAGEVIEW(ViewState& st, CitationList& list, uint16_t count, bool follow) {
-  count = std::min<uint16_t>(count, kMaxCitations);
+  count = static_cast<uint16_t>(std::min<int>(count, list.capacity()));
   if (count == 0) return;
   FULLWINDOW(st.screen);
   PageViewRun run(list, count, follow);

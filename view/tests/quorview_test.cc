@@ -384,6 +384,35 @@ TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsAreAllLoaded) {
   EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
   EXPECT_EQ(st->textbase.docs->count, 1030);
   EXPECT_EQ(con.row_text(25).find("documents"), std::string::npos);
+  // Larger than the DOS edition builds: a term lists up to 65535 citations;
+  // the user citation list keeps its 4096 without the setting.
+  EXPECT_EQ(st->term_cits->capacity(), 65535);
+  EXPECT_EQ(st->user_cits->capacity(), 4096);
+}
+
+TEST_F(FaultyTextbaseTest, ADosSizedTextbaseKeepsTheDosLists) {
+  write(sound);
+  host.keys.type("q");
+  EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
+  EXPECT_EQ(st->term_cits->capacity(), 4096);
+  EXPECT_EQ(st->user_cits->capacity(), 4096);
+}
+
+TEST_F(FaultyTextbaseTest, TheLargeSettingLiftsTheTermAndUserLists) {
+  write(sound);
+  host.settings["QUOR_LIMITS"] = "large";
+  host.keys.type("q");
+  EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
+  EXPECT_EQ(st->term_cits->capacity(), 65535);
+  EXPECT_EQ(st->user_cits->capacity(), 65535);
+}
+
+TEST_F(FaultyTextbaseTest, ABadSettingStopsBeforeTheScreen) {
+  write(sound);
+  host.settings["QUOR_LIMITS"] = "wide";
+  EXPECT_EQ(run({"DEMO"}), 1);
+  EXPECT_FALSE(con.display_open());
+  EXPECT_EQ(host.output, "*ERROR* QUOR_LIMITS=wide is not a known setting: use dos (the default) or large.\n");
 }
 
 }  // namespace
