@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/console_output.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -43,7 +44,10 @@ void unblock(int sig) {
 }
 
 extern "C" void on_end_signal(int sig) {
-  g_plan.run(is_crash(sig) ? ExitCause::Crash : ExitCause::Signal);
+  const bool crash = is_crash(sig);
+  // Console text the program wrote before the signal is not lost.
+  if (!crash) ConsoleOutput::write_pending_from_signal();
+  g_plan.run(crash ? ExitCause::Crash : ExitCause::Signal);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
   platform::Console console;
   console.attach(&terminal);
   platform::TerminalKeyboard keyboard(0, &console);
-  std::unique_ptr<platform::Host> host = platform::make_system_host(&keyboard);
+  // Every plain line of the viewer is followed by a wait for a key, a screen
+  // write or the end, which write it: no console timer is needed.
+  std::unique_ptr<platform::Host> host = platform::make_system_host(&keyboard, false);
 
   auto state = std::make_unique<view::ViewState>(*host, console);
   textbase::Runtime& rt = state->rt;
