@@ -58,8 +58,13 @@ void Console::show_too_small(Terminal::Size size) {
   }
 }
 
+void Console::present_frame() {
+  if (std::chrono::steady_clock::now() - last_present_ >= kFrame) present();
+}
+
 void Console::present() {
   if (!term_ || !open_) return;
+  last_present_ = std::chrono::steady_clock::now();
   frame_.clear();
   if (term_->take_redraw()) {
     renderer_.invalidate();

@@ -28,6 +28,7 @@
 //     everything.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,11 @@ class Console : public ScreenGrid {
   void restore_terminal();
 
   void present();
+  // present() at most once a frame: sooner after the last present it shows
+  // nothing now, and the next present shows what was skipped. For text that
+  // changes faster than a screen can show it (the names being loaded).
+  void present_frame();
+  static constexpr std::chrono::milliseconds kFrame{20};
   // A tone: BEL on the terminal at the next present.
   void beep() { bell(); }
 
@@ -76,6 +82,7 @@ class Console : public ScreenGrid {
   bool break_state_ = true;
   std::string frame_;
   uint64_t bytes_sent_ = 0;
+  std::chrono::steady_clock::time_point last_present_{};
 };
 
 }  // namespace platform

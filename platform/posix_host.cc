@@ -587,23 +587,9 @@ void PosixHost::release_signals() {
   ::sigprocmask(SIG_SETMASK, &held_mask_, nullptr);
 }
 
-void PosixHost::out(std::string_view text) {
-  out_buffer_.append(text);
-  if (out_buffer_.size() >= 4096 || text.find('\n') != std::string_view::npos ||
-      text.find('\r') != std::string_view::npos)
-    flush_out();
-}
+void PosixHost::out(std::string_view text) { out_.append(text); }
 
-void PosixHost::flush_out() {
-  size_t done = 0;
-  while (done < out_buffer_.size()) {
-    ssize_t n = ::write(1, out_buffer_.data() + done, out_buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  out_buffer_.clear();
-}
+void PosixHost::flush_out() { out_.flush(); }
 
 ErrorCode PosixHost::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
   view = nullptr;
@@ -618,7 +604,12 @@ void PosixHost::unmap_view(const uint8_t* view, uint64_t bytes) {
   if (view) ::munmap(const_cast<uint8_t*>(view), static_cast<size_t>(bytes));
 }
 
-bool PosixHost::out_is_terminal() { return ::isatty(1) == 1; }
+bool PosixHost::out_is_terminal() {
+  // Asked once: a program asks before every tone (one per tab past the end
+  // of a line in QUORCONV), and standard output stays what it was.
+  if (out_tty_ < 0) out_tty_ = ::isatty(1) == 1 ? 1 : 0;
+  return out_tty_ == 1;
+}
 
 void PosixHost::err(std::string_view text) {
   // Standard output first, so that the two streams keep their order on a

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/console_output.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -47,7 +48,12 @@ class PosixHost : public Host {
   void hold_signals() override;
   void release_signals() override;
 
+  // Console text is collected and written at the latest 50 ms later, when
+  // the program waits for a key, and when it ends (see console_output.h).
   void out(std::string_view text) override;
+  // Without the timer, console text waits for the next text after its
+  // 50 ms, a wait for a key, a screen write or the end (the viewer's case).
+  void set_console_timer(bool on) { out_.set_timer(on); }
   bool out_is_terminal() override;
   void err(std::string_view text) override;
   bool err_is_terminal() override;
@@ -68,7 +74,8 @@ class PosixHost : public Host {
   void flush_out();
 
  private:
-  std::string out_buffer_;
+  ConsoleOutput out_;
+  int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
   int signal_holds_ = 0;

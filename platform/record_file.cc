@@ -61,8 +61,12 @@ ErrorCode RecordFile::fill(uint64_t offset) {
   use_ = BufferUse::Empty;
   ErrorCode e = move_to(offset);
   if (e != kOk) return e;
+  // No more than the file holds, as far as it is known: a read that comes
+  // back full costs no second call to learn that the file ends.
+  size_t want = kBufferBytes;
+  if (size_known_ && offset < size_bytes_) want = static_cast<size_t>(std::min<uint64_t>(want, size_bytes_ - offset));
   size_t got = 0;
-  e = host_->read(handle_, buffer_.get(), kBufferBytes, got);
+  e = host_->read(handle_, buffer_.get(), want, got);
   if (e != kOk) {
     host_offset_ = kUnknownOffset;
     return e;
@@ -71,6 +75,7 @@ ErrorCode RecordFile::fill(uint64_t offset) {
   use_ = BufferUse::ReadAhead;
   buffer_offset_ = offset;
   buffer_bytes_ = got;
+  read_ahead_ended_ = got < want || (size_known_ && offset + got >= size_bytes_);
   return kOk;
 }
 
@@ -102,7 +107,7 @@ ErrorCode RecordFile::read_block(void* buf, size_t count, size_t& done) {
         continue;
       }
       // The last fill came back short: the file ends there.
-      if (offset == end && buffer_bytes_ < kBufferBytes) break;
+      if (offset == end && read_ahead_ended_) break;
     }
     const size_t rest = want - got;
     if (rest >= kBufferBytes || !have_buffer()) {
@@ -214,8 +219,12 @@ ErrorCode RecordFile::seek(uint64_t record) {
 
 ErrorCode RecordFile::known_bytes(uint64_t& bytes, bool ask_host) {
   if (!size_known_ || ask_host) {
-    ErrorCode e = host_->file_size(handle_, size_bytes_);
+    uint64_t now = 0;
+    ErrorCode e = host_->file_size(handle_, now);
     if (e != kOk) return e;
+    // A file that changed under us is read afresh.
+    if (size_known_ && now != size_bytes_ && use_ == BufferUse::ReadAhead) use_ = BufferUse::Empty;
+    size_bytes_ = now;
     size_known_ = true;
   }
   bytes = size_bytes_;

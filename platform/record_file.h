@@ -103,6 +103,7 @@ class RecordFile {
   BufferUse use_ = BufferUse::Empty;
   uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   size_t buffer_bytes_ = 0;     // bytes read ahead, or waiting to be written
+  bool read_ahead_ended_ = false;  // the read ahead met the end of the file
 };
 
 }  // namespace platform

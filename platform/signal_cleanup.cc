@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/console_output.h"
+
 namespace platform {
 
 namespace {
@@ -24,6 +26,7 @@ Slot slots[kSlots];
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void on_signal(int sig) {
+  ConsoleOutput::write_pending_from_signal();
   for (Slot& s : slots)
     if (s.used) ::unlink(s.path);
   ::signal(sig, SIG_DFL);

@@ -2,10 +2,10 @@
 // line utilities write the files that replace a textbase under temporary
 // names; their normal stops remove them through the stop hooks, but an
 // end by a signal (Ctrl-C, a closed output pipe, kill) runs no hooks. The
-// handler installed here removes the registered files with async-signal-
-// safe calls and then lets the signal end the process as it would have.
-// quor build has the most at once: five textbase files, 26 work files and
-// two sort runs.
+// handler installed here writes the console text that waits, removes the
+// registered files with async-signal-safe calls and then lets the signal
+// end the process as it would have. quor build has the most at once: five
+// textbase files, 26 work files and two sort runs.
 #pragma once
 
 #include <string>

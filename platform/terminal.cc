@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console_output.h"
 #include "platform/renderer.h"
 
 namespace platform {
@@ -311,7 +312,11 @@ bool Terminal::take_redraw() {
   return r;
 }
 
-void Terminal::write(std::string_view bytes) { write_raw(out_fd_, bytes.data(), bytes.size()); }
+void Terminal::write(std::string_view bytes) {
+  // Plain console lines written before go first, so the two keep their order.
+  ConsoleOutput::flush_registered();
+  write_raw(out_fd_, bytes.data(), bytes.size());
+}
 
 Terminal::Size Terminal::request_size(int columns, int rows, int wait_ms) {
   write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");

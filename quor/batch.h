@@ -10,13 +10,18 @@
 #include "platform/host.h"
 #include "query/textbase.h"
 #include "quor/batch_host.h"
+#include "textbase/limits.h"
 #include "textbase/runtime.h"
 
 namespace quor {
 
 struct BatchRun {
+  // The commands read a textbase as large as its files say, whatever
+  // QUOR_LIMITS says: they run with the large limits.
   BatchRun(platform::Host& real_host, std::string_view command)
-      : real(real_host), host(real_host, command), rt(host), tb(host), command_name(command) {}
+      : real(real_host), host(real_host, command), rt(host), tb(host), command_name(command) {
+    rt.limits = textbase::kLargeLimits;
+  }
   BatchRun(const BatchRun&) = delete;
   BatchRun& operator=(const BatchRun&) = delete;
 

@@ -1,17 +1,17 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "query/citation_list.h"
 #include "query/textbase_check.h"
 #include "quor/batch.h"
 #include "quor/commands.h"
 #include "quor/index_terms.h"
 #include "quor/options.h"
-#include "sort/tournament_sort.h"
 #include "textbase/doctable.h"
 #include "textbase/hashdir.h"
+#include "textbase/limits.h"
 
 namespace quor {
 
@@ -52,14 +52,8 @@ uint64_t size_of(BatchRun& run, const std::string& name) {
 // The DOS limits a textbase goes past: documents, the citations of one hash
 // set (the first letter; QUORSORT's sort capacity), the citations of one
 // term (the viewer's citation list).
-struct DosLimits {
-  int32_t documents = textbase::kMaxDocuments;
-  int32_t sort_capacity = sort::kSortCapacity;
-  int32_t citation_list = query::kMaxCitations;
-};
-
 LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
-  const DosLimits dos;
+  const textbase::Limits& dos = textbase::kDosLimits;
   LimitsNeeded need;
   if (documents > static_cast<uint64_t>(dos.documents))
     need.reasons.push_back(std::to_string(documents) + " documents, more than " + std::to_string(dos.documents));
@@ -75,10 +69,23 @@ LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
       busiest = std::string(t.substr(0, t.find(' ')));
     }
   });
+  // The sets past the sort capacity, named when few, counted when many.
+  std::vector<size_t> over;
   for (size_t s = 0; s < per_set.size(); ++s)
-    if (per_set[s] > static_cast<uint64_t>(dos.sort_capacity))
-      need.reasons.push_back("hash set " + std::string(1, static_cast<char>('A' + s)) + " holds " +
-                             std::to_string(per_set[s]) + " citations, more than " + std::to_string(dos.sort_capacity));
+    if (per_set[s] > static_cast<uint64_t>(dos.sort_capacity)) over.push_back(s);
+  if (!over.empty()) {
+    const size_t fullest = *std::max_element(over.begin(), over.end(),
+                                             [&](size_t a, size_t b) { return per_set[a] < per_set[b]; });
+    const std::string capacity = " citations, more than " + std::to_string(dos.sort_capacity);
+    if (over.size() == 1)
+      need.reasons.push_back("hash set " + std::string(1, static_cast<char>('A' + fullest)) + " holds " +
+                             std::to_string(per_set[fullest]) + capacity);
+    else
+      need.reasons.push_back(std::to_string(over.size()) + " hash sets hold more than " +
+                             std::to_string(dos.sort_capacity) + " citations (set " +
+                             std::string(1, static_cast<char>('A' + fullest)) + " " + std::to_string(per_set[fullest]) +
+                             ")");
+  }
   if (most > dos.citation_list)
     need.reasons.push_back("the term " + busiest + " has " + std::to_string(most) + " citations, more than " +
                            std::to_string(dos.citation_list));

@@ -14,6 +14,9 @@
 
 int main(int argc, char** argv) {
   platform::PosixHost host;
+  // Every plain line of the viewer is followed by a wait for a key, a screen
+  // write or the end, which write it: no timer is needed.
+  host.set_console_timer(false);
   platform::Terminal terminal;
   platform::Console console;
   console.attach(&terminal);

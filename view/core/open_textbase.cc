@@ -13,12 +13,7 @@ namespace {
 
 constexpr char kUpArrow = static_cast<char>(24);
 
-// Every this many documents a "Loading" name is shown: a textbase of
-// thousands of documents would otherwise send a frame per name. The last
-// name is left on the grid and shown by the screen that follows.
-constexpr int kLoadingFrameEvery = 32;
-
-void show_loading(ViewState& st, std::string_view name, bool present) {
+void show_loading(ViewState& st, std::string_view name) {
   platform::Console& c = st.screen.con;
   c.gotoxy(30, 12);
   c.textcolor(colour(FRAMECOLOR));
@@ -26,7 +21,9 @@ void show_loading(ViewState& st, std::string_view name, bool present) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  if (present) c.present();
+  // Names come faster than a screen shows them (thousands of documents in a
+  // large textbase): one a frame.
+  c.present_frame();
 }
 
 }  // namespace
@@ -76,18 +73,8 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
       textbase::check(rt, rt.host.close(h), qun);
     }
   }
-  int loaded = 0;
-  std::string last;
-  query::load_tables(rt, st.textbase, [&st, &loaded, &last](std::string_view name) {
-    if (loaded++ % kLoadingFrameEvery == 0) {
-      show_loading(st, name, true);
-      last.clear();
-    } else {
-      last.assign(name);
-    }
-  });
-  // The last name stays on the screen, as if each had been shown.
-  if (!last.empty()) show_loading(st, last, false);
+  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  st.screen.con.present();  // the last name, whatever the frames skipped
   // The term and Boolean list is sized to the textbase: a textbase larger
   // than the DOS edition could build, or any with the large limits, lists a
   // term's citations up to the 65535 its count can hold.
