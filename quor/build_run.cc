@@ -16,7 +16,6 @@
 #include "conv/state.h"
 #include "platform/cp437.h"
 #include "platform/record_file.h"
-#include "platform/signal_cleanup.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
 #include "quor/ordered_pool.h"
@@ -538,7 +537,6 @@ void sort_phase(Build& b, const std::string& work_base) {
 }  // namespace
 
 int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& figures) {
-  platform::install_signal_cleanup();
   auto b = std::make_unique<Build>(real, options);
   b->host.set_before_stop([&b] { b->progress.clear(); });
   textbase::Runtime& rt = b->rt;
@@ -582,8 +580,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->progress.clear();
   figures = b->figures;
   figures.seconds = rt.timer.interval;
-  // Nothing is pending any more: the hooks that refer to the run let go.
-  textbase::run_stop_hooks(rt);
   return 0;
 }
 
