@@ -61,6 +61,9 @@ void ConsoleOutput::write_out_locked() {
 }
 
 void ConsoleOutput::append(std::string_view text) {
+  // An empty text may have no storage at all (a null data pointer), which
+  // must not reach memcpy.
+  if (text.empty()) return;
   bool start_timer = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
