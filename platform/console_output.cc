@@ -61,8 +61,7 @@ void ConsoleOutput::write_out_locked() {
 }
 
 void ConsoleOutput::append(std::string_view text) {
-  // An empty text may have no storage at all (a null data pointer), which
-  // must not reach memcpy.
+  // An empty text (a writeln with none) may carry no data pointer at all.
   if (text.empty()) return;
   bool start_timer = false;
   {

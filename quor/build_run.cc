@@ -370,7 +370,9 @@ class ReadAndCite {
     b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
     textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
 
-    const int threads = worker_threads();
+    // No more threads than files: a small build starts few.
+    const int threads =
+        static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
     for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
     OrderedPool<PartResult> citing(threads);
