@@ -18,17 +18,6 @@ namespace {
   textbase::ERRORSTOP(rt, textbase_fault_message(fault, tb.names));
 }
 
-// The size in bytes of a file of the set, opened once more read-only as an
-// untyped file. A failure is the run-time error stop.
-uint64_t bytes_of(Runtime& rt, const std::string& name, textbase::CallSite where = textbase::CallSite::here()) {
-  platform::RecordFile f(rt.host);
-  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), f, where);
-  uint64_t bytes = 0;
-  textbase::check(rt, f.size(bytes), f, where);
-  textbase::check(rt, f.close(), f, where);
-  return bytes;
-}
-
 uint64_t records_of(Runtime& rt, platform::RecordFile& f) {
   uint64_t records = 0;
   textbase::check(rt, f.size(records), f);
@@ -43,6 +32,15 @@ textbase::TERMREC termrec_at(Runtime& rt, Textbase& tb, uint64_t n) {
 }
 
 }  // namespace
+
+uint64_t bytes_of(Runtime& rt, const std::string& name, textbase::CallSite where) {
+  platform::RecordFile f(rt.host);
+  textbase::check(rt, f.open(name, 1, platform::OpenMode::ReadOnly), f, where);
+  uint64_t bytes = 0;
+  textbase::check(rt, f.size(bytes), f, where);
+  textbase::check(rt, f.close(), f, where);
+  return bytes;
+}
 
 std::string textbase_fault_message(TextbaseFault fault, const textbase::FileNames& n) {
   switch (fault) {

@@ -40,6 +40,7 @@
 // (index_reader.h), or the viewer's page without text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ enum class TextbaseFault {
   kDocsOutOfOrder,    // documents that do not follow one another
   kHashEntries,       // a HASHDIR entry outside .QUI
 };
+
+// The size in bytes of a file of the set, opened once more read-only as an
+// untyped file. A failure is the run-time error stop.
+uint64_t bytes_of(textbase::Runtime& rt, const std::string& name,
+                  textbase::CallSite where = textbase::CallSite::here());
 
 // The message of a fault (without "*ERROR* ") for the files of `names`.
 std::string textbase_fault_message(TextbaseFault fault, const textbase::FileNames& names);

@@ -84,7 +84,7 @@ std::string_view trimmed_name(const textbase::DocEntry& e) {
 void print_lines(BatchRun& run, const query::CitationList& result, const query::TermLabels& labels, bool colour) {
   query::Textbase& tb = run.tb;
   uint64_t lines = 0;
-  textbase::check(run.rt, tb.qut.size(lines));
+  textbase::check(run.rt, tb.qut.size(lines), tb.qut);
   LineReader reader(run.rt, tb.qut, lines);
   const textbase::DOCTABLE& docs = *tb.docs;
   Output out(run.real);
@@ -137,7 +137,9 @@ int find_main(platform::Host& host, Args args) {
   BatchRun run(host, "find");
   open_batch_textbase(run, cl.operands[0], o.answer == Answer::kCount ? OpenDepth::kHashDir : OpenDepth::kTables);
 
-  std::unique_ptr<query::CitationList> result = query::new_citation_list(run.rt);
+  // The result as large as a citation count holds, as the viewer's with the
+  // large limits; each term takes part with as many citations.
+  std::unique_ptr<query::CitationList> result = query::new_citation_list(run.rt, query::kFormatMaxCitations);
   const query::IndexFiles index = run.tb.index();
   // Each term's citations: an ordinary term's from the index, as the viewer
   // takes them; a term ending in '*' stands for all terms with its prefix.
@@ -146,8 +148,16 @@ int find_main(platform::Host& host, Args args) {
     return query::QUORTERM(run.rt, index, term, list);
   };
   query::QueryOutcome outcome = query::EVALQUERY(run.rt, q.query->table, o.proximity, *result, source);
+  if (outcome.over_limit)
+    return command_error("find",
+                         "more than " + std::to_string(result->capacity()) +
+                             " citations match, more than a citation list holds: narrow the query",
+                         2);
   if (outcome.cut)
-    command_error("find", "warning: a term has more citations than a list holds; only its first ones took part", 0);
+    command_error("find",
+                  "warning: a term has more than " + std::to_string(result->capacity()) +
+                      " citations; only its first ones took part",
+                  0);
 
   switch (o.answer) {
     case Answer::kCount: {

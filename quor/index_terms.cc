@@ -9,8 +9,8 @@ namespace {
 
 textbase::TERMREC termrec_at(textbase::Runtime& rt, platform::RecordFile& qui, uint64_t n) {
   std::array<uint8_t, textbase::kTermRecSize> buf;
-  textbase::check(rt, qui.seek(n - 1));
-  textbase::check(rt, qui.read_record(buf.data()));
+  textbase::check(rt, qui.seek(n - 1), qui);
+  textbase::check(rt, qui.read_record(buf.data()), qui);
   return textbase::decode_termrec(buf.data());
 }
 
@@ -32,7 +32,7 @@ bool term_has_prefix(const textbase::Term& term, std::string_view prefix) {
 uint64_t for_each_term(textbase::Runtime& rt, platform::RecordFile& qui, std::string_view prefix,
                        const std::function<void(const textbase::TERMREC&)>& each) {
   uint64_t terms = 0;
-  textbase::check(rt, qui.size(terms));
+  textbase::check(rt, qui.size(terms), qui);
   // The first record (1-based) whose term is not below the prefix.
   uint64_t lo = 1, hi = terms + 1;
   while (lo < hi) {
@@ -47,9 +47,9 @@ uint64_t for_each_term(textbase::Runtime& rt, platform::RecordFile& qui, std::st
   uint64_t listed = 0;
   for (uint64_t n = lo; n <= terms;) {
     size_t done = 0;
-    textbase::check(rt, qui.seek(n - 1));
-    textbase::check(rt, qui.read_block(block.data(), kBlock, done));
-    if (done == 0) textbase::runtime_error_stop(rt, platform::kDiskRead);
+    textbase::check(rt, qui.seek(n - 1), qui);
+    textbase::check(rt, qui.read_block(block.data(), kBlock, done), qui);
+    if (done == 0) textbase::runtime_error_stop(rt, platform::kDiskRead, qui.name());
     for (size_t i = 0; i < done; ++i) {
       textbase::TERMREC r = textbase::decode_termrec(block.data() + i * textbase::kTermRecSize);
       if (!term_has_prefix(r.term, prefix)) return listed;

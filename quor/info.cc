@@ -40,15 +40,6 @@ void field(std::string& out, std::string_view name, std::string_view value) {
   out.push_back('\n');
 }
 
-uint64_t size_of(BatchRun& run, const std::string& name) {
-  platform::RecordFile f(run.host);
-  uint64_t bytes = 0;
-  if (f.open(name, 1, platform::OpenMode::ReadOnly) != platform::kOk) return 0;
-  textbase::check(run.rt, f.size(bytes));
-  textbase::check(run.rt, f.close());
-  return bytes;
-}
-
 // The DOS limits a textbase goes past: documents, the citations of one hash
 // set (the first letter; QUORSORT's sort capacity), the citations of one
 // term (the viewer's citation list).
@@ -107,8 +98,8 @@ int info_main(platform::Host& host, Args args) {
   open_batch_textbase(run, cl.operands[0], OpenDepth::kUnchecked);
   const textbase::FileNames& n = tb.names;
 
-  const uint64_t qut = size_of(run, n.qut), qud = size_of(run, n.qud), qui = size_of(run, n.qui),
-                 qul = size_of(run, n.qul), quq = size_of(run, n.quq);
+  const uint64_t qut = query::bytes_of(rt, n.qut), qud = query::bytes_of(rt, n.qud), qui = query::bytes_of(rt, n.qui),
+                 qul = query::bytes_of(rt, n.qul), quq = query::bytes_of(rt, n.quq);
   const uint64_t documents = qud / textbase::kDocRecSize, lines = qut / textbase::kLineRecSize,
                  terms = qui / textbase::kTermRecSize, citations = qul / textbase::kDocLineSize;
 

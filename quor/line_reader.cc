@@ -10,9 +10,9 @@ textbase::LINEREC LineReader::line(textbase::QUORADDR address) {
   const uint64_t a = static_cast<uint64_t>(address);
   if (first_ == 0 || a < first_ || a >= first_ + count_) {
     size_t done = 0;
-    textbase::check(rt_, qut_.seek(a - 1));
-    textbase::check(rt_, qut_.read_block(window_.data(), kWindow, done));
-    if (done == 0) textbase::runtime_error_stop(rt_, platform::kDiskRead);
+    textbase::check(rt_, qut_.seek(a - 1), qut_);
+    textbase::check(rt_, qut_.read_block(window_.data(), kWindow, done), qut_);
+    if (done == 0) textbase::runtime_error_stop(rt_, platform::kDiskRead, qut_.name());
     first_ = a;
     count_ = done;
   }
