@@ -61,6 +61,7 @@ void ConsoleOutput::write_out_locked() {
 }
 
 void ConsoleOutput::append(std::string_view text) {
+  if (text.empty()) return;
   bool start_timer = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
