@@ -13,7 +13,7 @@ namespace conv {
 
 // Runs the program with its command-line parameters (the program name not
 // included). A complete run returns 0; every stop ends through the host
-// (terminate), after the stop hooks have removed the temporary files, so an
+// (terminate), after the exit plan has removed the temporary files, so an
 // earlier textbase of that name is left as it was.
 int run(ConvState& s, const std::vector<std::string>& args);
 

@@ -4,7 +4,6 @@
 
 #include "conv/conv.h"
 #include "platform/posix_host.h"
-#include "platform/signal_cleanup.h"
 #include "textbase/program_info.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +12,6 @@ int main(int argc, char** argv) {
   // --help, -h and --version are answered before anything is opened.
   if (textbase::answer_info_request(host, args, "quorconv", textbase::usage_text(conv::kBanner, conv::kSyntax)))
     host.terminate(0);
-  // A signal must not leave the temporary files of the new textbase behind.
-  platform::install_signal_cleanup();
   textbase::Runtime rt(host);
   conv::ConvState state(rt);
   int code = conv::run(state, args);

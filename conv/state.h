@@ -1,7 +1,7 @@
 // The run state of QUORCONV: the four buffers allocated once at start, the
 // open text file, the run counters and the line being built. One ConvState
 // is owned by the caller of conv::run (main, or a test) and outlives the run,
-// because the pending-file stop hook refers to it.
+// because its pending files belong to the run until the end.
 #pragma once
 
 #include <array>

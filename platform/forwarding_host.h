@@ -23,7 +23,6 @@ class ForwardingHost : public Host {
   ErrorCode read(Handle h, void* b, size_t n, size_t& d) override { return inner_.read(h, b, n, d); }
   ErrorCode write(Handle h, const void* b, size_t n, size_t& d) override { return inner_.write(h, b, n, d); }
   ErrorCode seek(Handle h, uint64_t o) override { return inner_.seek(h, o); }
-  ErrorCode tell(Handle h, uint64_t& o) override { return inner_.tell(h, o); }
   ErrorCode file_size(Handle h, uint64_t& b) override { return inner_.file_size(h, b); }
   ErrorCode file_stamp(Handle h, uint32_t& p) override { return inner_.file_stamp(h, p); }
   ErrorCode close(Handle h) override { return inner_.close(h); }
@@ -39,6 +38,7 @@ class ForwardingHost : public Host {
   DateTime now() override { return inner_.now(); }
   ErrorCode disk_figures(uint64_t& t, uint64_t& f) override { return inner_.disk_figures(t, f); }
   void memory_figures(uint64_t& a, uint64_t& l) override { inner_.memory_figures(a, l); }
+  bool heap_grants(size_t bytes) override { return inner_.heap_grants(bytes); }
   std::string setting(std::string_view n) override { return inner_.setting(n); }
   std::string temp_name_for(std::string_view n) override { return inner_.temp_name_for(n); }
   void remove_stale_temps(std::string_view n) override { inner_.remove_stale_temps(n); }
@@ -51,6 +51,8 @@ class ForwardingHost : public Host {
   bool err_is_terminal() override { return inner_.err_is_terminal(); }
   Keyboard& keyboard() override { return inner_.keyboard(); }
   PrintResult print_job(std::span<const uint8_t> r) override { return inner_.print_job(r); }
+  ExitPlan& exit_plan() override { return inner_.exit_plan(); }
+  void run_exit_plan() override { inner_.run_exit_plan(); }
   [[noreturn]] void terminate(int code) override {
     inner_.terminate(code);
     std::abort();  // terminate never returns

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exit_plan.h"
+
 namespace platform {
 
 // DOS and run-time error numbers as the programs report them.
@@ -135,7 +137,6 @@ class Host {
   // shows as `done` < `bytes` with kOk.
   virtual ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) = 0;
   virtual ErrorCode seek(Handle h, uint64_t offset) = 0;
-  virtual ErrorCode tell(Handle h, uint64_t& offset) = 0;
   virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
   virtual ErrorCode file_stamp(Handle h, uint32_t& packed) = 0;
   virtual ErrorCode close(Handle h) = 0;
@@ -176,6 +177,13 @@ class Host {
   virtual DateTime now() = 0;
   virtual ErrorCode disk_figures(uint64_t& total, uint64_t& free) = 0;
   virtual void memory_figures(uint64_t& available, uint64_t& largest) = 0;
+  // Asked before a program allocates one of its tables (allocate.h): false
+  // refuses it, as a full heap would. The real heap is asked by the
+  // allocation itself.
+  virtual bool heap_grants(size_t bytes) {
+    (void)bytes;
+    return true;
+  }
   // An environment setting; empty when unset.
   virtual std::string setting(std::string_view name) = 0;
   // A name for a temporary file beside `final_name` that nobody can
@@ -184,11 +192,6 @@ class Host {
   // Removes the temporary files beside `final_name` that runs no longer
   // alive left behind (a run killed outright removes nothing itself).
   virtual void remove_stale_temps(std::string_view final_name) = 0;
-  // Holds every catchable signal from hold_signals to the matching
-  // release_signals (holds nest), for a sequence that must not be cut.
-  // A signal that arrives meanwhile takes effect at the release.
-  virtual void hold_signals() = 0;
-  virtual void release_signals() = 0;
   // The host path a name stands for (drive mapped, separators turned,
   // existing components matched); "" when it cannot be formed.
   virtual std::string host_path_of(std::string_view name) = 0;
@@ -205,8 +208,23 @@ class Host {
   // written and closed (a |command waited for), bytes passed unchanged.
   virtual PrintResult print_job(std::span<const uint8_t> report) = 0;
 
-  // Ends the process with `code` after flushing output. Stop hooks are the
-  // caller's business and have run already.
+  // ---- The way out (exit_plan.h). Every end runs the same plan once: a
+  // stop of the program's own calls run_exit_plan() before its message,
+  // terminate() calls it for a normal end, and a signal runs it from its
+  // handler. The actions work on host paths (host_path_of).
+  virtual ExitPlan& exit_plan() = 0;
+  // Runs what the plan holds; what ran is spent, so a second call runs
+  // only what was registered since.
+  virtual void run_exit_plan() = 0;
+
+  // Holds every catchable signal from hold_signals to the matching
+  // release_signals (holds nest), for a sequence that must not be cut (a
+  // set of renames). A signal that arrives meanwhile takes effect at the
+  // last release. The crash signals are never held.
+  virtual void hold_signals() = 0;
+  virtual void release_signals() = 0;
+
+  // Ends the process with `code`: runs the exit plan, flushes the output.
   [[noreturn]] virtual void terminate(int code) = 0;
 };
 

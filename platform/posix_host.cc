@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -12,7 +11,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,6 +19,8 @@
 #include <fstream>
 
 #include "platform/dos_names.h"
+#include "platform/exit_signals.h"
+#include "platform/system_host.h"
 #include "platform/printer_job.h"
 
 namespace platform {
@@ -77,7 +77,7 @@ PosixHost::PosixHost() : stdin_keyboard_(std::make_unique<StdinKeyboard>()) {
   // A file that reaches the process's size limit (ulimit -f) is a full
   // disk: the write comes back short instead of the signal ending the run
   // with no message and its temporary files left behind.
-  ::signal(SIGXFSZ, SIG_IGN);
+  ignore_file_size_signal();
 }
 
 PosixHost::~PosixHost() {
@@ -257,22 +257,27 @@ ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
+  start_writeback(h, done);
   return kOk;
+}
+
+void PosixHost::start_writeback(Handle h, size_t bytes) {
+  // A file being written in bulk has its pages sent to the disk as it grows,
+  // so that the sync that makes it durable at the end has little left to
+  // wait for. Starting the write-back blocks nothing and changes nothing
+  // the program sees.
+  if (h < 0 || static_cast<size_t>(h) >= unsynced_.size()) return;
+  uint32_t& pending = unsynced_[static_cast<size_t>(h)];
+  pending += static_cast<uint32_t>(std::min<size_t>(bytes, kWritebackEvery));
+  if (pending < kWritebackEvery) return;
+  pending = 0;
+  ::sync_file_range(h, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
   if (h < 0) return kFileNotOpen;
   if (offset > static_cast<uint64_t>(LLONG_MAX)) return kDiskRead;
   if (::lseek(h, static_cast<off_t>(offset), SEEK_SET) < 0) return dos_error_from_errno(errno);
-  return kOk;
-}
-
-ErrorCode PosixHost::tell(Handle h, uint64_t& offset) {
-  offset = 0;
-  if (h < 0) return kFileNotOpen;
-  off_t o = ::lseek(h, 0, SEEK_CUR);
-  if (o < 0) return dos_error_from_errno(errno);
-  offset = static_cast<uint64_t>(o);
   return kOk;
 }
 
@@ -574,20 +579,6 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
   ::closedir(d);
 }
 
-void PosixHost::hold_signals() {
-  if (signal_holds_++ > 0) return;
-  sigset_t all;
-  sigfillset(&all);
-  // Faults of the program itself cannot wait.
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) sigdelset(&all, sig);
-  ::sigprocmask(SIG_BLOCK, &all, &held_mask_);
-}
-
-void PosixHost::release_signals() {
-  if (signal_holds_ == 0 || --signal_holds_ > 0) return;
-  ::sigprocmask(SIG_SETMASK, &held_mask_, nullptr);
-}
-
 void PosixHost::out(std::string_view text) { out_.append(text); }
 
 void PosixHost::flush_out() { out_.flush(); }
@@ -643,9 +634,25 @@ PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
   return platform::print_job(dest, report, by_default);
 }
 
+ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }
+
+void PosixHost::run_exit_plan() { run_process_exit_plan(); }
+
+void PosixHost::hold_signals() { platform::hold_signals(); }
+
+void PosixHost::release_signals() { platform::release_signals(); }
+
 void PosixHost::terminate(int code) {
+  run_exit_plan();
   flush_out();
   std::_Exit(code);
+}
+
+std::unique_ptr<Host> make_system_host(Keyboard* keyboard, bool console_timer) {
+  auto host = std::make_unique<PosixHost>();
+  if (keyboard) host->set_keyboard(keyboard);
+  host->set_console_timer(console_timer);
+  return host;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,6 @@ class PosixHost : public Host {
   ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
   ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
   ErrorCode seek(Handle h, uint64_t offset) override;
-  ErrorCode tell(Handle h, uint64_t& offset) override;
   ErrorCode file_size(Handle h, uint64_t& bytes) override;
   ErrorCode file_stamp(Handle h, uint32_t& packed) override;
   ErrorCode close(Handle h) override;
@@ -45,8 +45,6 @@ class PosixHost : public Host {
   std::string setting(std::string_view name) override;
   std::string temp_name_for(std::string_view final_name) override;
   void remove_stale_temps(std::string_view final_name) override;
-  void hold_signals() override;
-  void release_signals() override;
 
   // Console text is collected and written at the latest 50 ms later, when
   // the program waits for a key, and when it ends (see console_output.h).
@@ -63,6 +61,12 @@ class PosixHost : public Host {
 
   // QUOR_LPT1's destination, or LPT1.PRN (platform/printer_job.h).
   PrintResult print_job(std::span<const uint8_t> report) override;
+  // The process's plan (exit_signals.h): the first use installs the
+  // handlers of the signals that end the process.
+  ExitPlan& exit_plan() override;
+  void run_exit_plan() override;
+  void hold_signals() override;
+  void release_signals() override;
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
@@ -74,12 +78,15 @@ class PosixHost : public Host {
   void flush_out();
 
  private:
+  // Bytes written to each low-numbered file since its write-back was last
+  // started (start_writeback).
+  static constexpr uint32_t kWritebackEvery = 4u << 20;
+  void start_writeback(Handle h, size_t bytes);
+  std::array<uint32_t, 256> unsynced_{};
   ConsoleOutput out_;
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
-  int signal_holds_ = 0;
-  sigset_t held_mask_{};  // the signal mask before the first hold
 };
 
 // True for the name of a file of a textbase (.QUT .QUD .QUI .QUL .QUQ .QUC

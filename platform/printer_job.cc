@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/exit_signals.h"
 
 namespace platform {
 
@@ -42,28 +43,10 @@ std::string status_reason(int status) {
   return "exit status " + std::to_string(code);
 }
 
-// SIGPIPE ignored while a job writes to a command, so that a command that
-// ends early makes the write fail instead of ending the program without its
-// terminal put back; the disposition found comes back afterwards.
-class PipeSignalIgnored {
- public:
-  PipeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
-  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
-
- private:
-  struct sigaction saved_ {};
-};
-
 PrintResult command_job(std::string_view command, std::span<const uint8_t> report) {
   const std::string program = program_of(command);
-  PipeSignalIgnored pipe_signal;
+  // A command that ends early makes the write fail, never the program end.
+  BrokenPipeIgnored pipe_signal;
   const std::string line = "{ " + std::string(command) + "\n} >/dev/null 2>&1";
   FILE* p = ::popen(line.c_str(), "w");
   if (!p) return failed(program, std::strerror(errno));

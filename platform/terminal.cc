@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/console_output.h"
+#include "platform/exit_signals.h"
 #include "platform/renderer.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ namespace {
 
 // Everything the signal handlers need, in static storage so that they reach
 // it without allocation or locks. Only async-signal-safe calls touch it
-// from a handler: write, tcsetattr, sigaction, sigprocmask, raise.
+// from a handler: write, tcsetattr.
 struct RestoreState {
   volatile sig_atomic_t active = 0;       // a Terminal has armed the handlers
   volatile sig_atomic_t screen_on = 0;    // the alternate screen is shown
@@ -42,11 +43,6 @@ struct RestoreState {
 RestoreState g;
 bool g_exit_handler_registered = false;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kMaxSignal = 65;
-struct sigaction g_old[kMaxSignal];
-bool g_installed[kMaxSignal];
-
 void write_raw(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -58,13 +54,13 @@ void write_raw(int fd, const char* p, size_t n) {
 }
 
 // The async-signal-safe restore: main screen, then the settings found.
-void restore_now() {
+void restore_now(int when = TCSANOW) {
   if (g.screen_on) {
     write_raw(g.out_fd, g.leave_seq, g.leave_len);
     g.screen_on = 0;
   }
   if (g.changed && g.have_termios) {
-    ::tcsetattr(g.in_fd, TCSANOW, &g.original);
+    ::tcsetattr(g.in_fd, when, &g.original);
     g.changed = 0;
     g.raw_on = 0;
   }
@@ -79,79 +75,8 @@ void notify_redraw() {
   }
 }
 
-void unblock(int sig) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-extern "C" void on_end_signal(int sig) {
-  int saved_errno = errno;
-  restore_now();
-  // The previous disposition (normally the default: end the process) takes
-  // the signal again, so the exit status is the signal's.
-  sigaction(sig, &g_old[sig], nullptr);
-  g_installed[sig] = false;
-  unblock(sig);
-  raise(sig);
-  errno = saved_errno;
-}
-
-extern "C" void on_stop_signal(int) {
-  int saved_errno = errno;
-  bool screen = g.screen_on, raw = g.raw_on;
-  restore_now();
-  struct sigaction dfl {}, ours {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, &ours);
-  unblock(SIGTSTP);
-  raise(SIGTSTP);
-  // Continued: back to the state before the stop.
-  sigaction(SIGTSTP, &ours, nullptr);
-  if (raw && g.have_termios) {
-    ::tcsetattr(g.in_fd, TCSANOW, &g.raw);
-    g.raw_on = 1;
-    g.changed = 1;
-  }
-  if (screen) {
-    write_raw(g.out_fd, g.enter_seq, g.enter_len);
-    g.screen_on = 1;
-  }
-  notify_redraw();
-  errno = saved_errno;
-}
-
-extern "C" void on_continue(int) {
-  int saved_errno = errno;
-  // After a stop by SIGSTOP the shell may have changed the settings.
-  if (g.raw_on && g.have_termios) ::tcsetattr(g.in_fd, TCSANOW, &g.raw);
-  notify_redraw();
-  errno = saved_errno;
-}
-
-extern "C" void on_resize(int) {
-  int saved_errno = errno;
-  notify_redraw();
-  errno = saved_errno;
-}
-
 extern "C" void at_exit_restore() {
   if (g.active) restore_now();
-}
-
-void install(int sig, void (*handler)(int), int flags) {
-  struct sigaction old {};
-  if (sigaction(sig, nullptr, &old) != 0) return;
-  // A signal the caller chose to ignore (nohup, a job-control shell) stays
-  // ignored.
-  if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) return;
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  if (sigaction(sig, &sa, &g_old[sig]) == 0) g_installed[sig] = true;
 }
 
 void copy_seq(std::string_view from, char* to, size_t& len) {
@@ -169,6 +94,38 @@ void make_raw(struct termios& t) {
 }
 
 }  // namespace
+
+void restore_terminal_on_exit(bool discard_input) {
+  if (g.active) restore_now(discard_input ? TCSAFLUSH : TCSANOW);
+}
+
+TerminalStop terminal_before_stop() {
+  TerminalStop stop{g.screen_on != 0, g.raw_on != 0};
+  if (g.active) restore_now();
+  return stop;
+}
+
+void terminal_after_stop(TerminalStop stop) {
+  if (!g.active) return;
+  if (stop.raw && g.have_termios) {
+    ::tcsetattr(g.in_fd, TCSANOW, &g.raw);
+    g.raw_on = 1;
+    g.changed = 1;
+  }
+  if (stop.screen) {
+    write_raw(g.out_fd, g.enter_seq, g.enter_len);
+    g.screen_on = 1;
+  }
+  notify_redraw();
+}
+
+void terminal_continued() {
+  // After a stop by SIGSTOP the shell may have changed the settings.
+  if (g.active && g.raw_on && g.have_termios) ::tcsetattr(g.in_fd, TCSANOW, &g.raw);
+  notify_redraw();
+}
+
+void terminal_resized() { notify_redraw(); }
 
 Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   in_tty_ = ::isatty(in_fd) == 1 && ::tcgetattr(in_fd, &original_) == 0;
@@ -206,10 +163,7 @@ void Terminal::arm() {
       g.pipe_w = p[1];
     }
   }
-  for (int sig : kEndSignals) install(sig, on_end_signal, SA_NODEFER);
-  install(SIGTSTP, on_stop_signal, SA_RESTART);
-  install(SIGCONT, on_continue, SA_RESTART);
-  if (out_tty_) install(SIGWINCH, on_resize, SA_RESTART);
+  install_job_control(out_tty_);
   if (!g_exit_handler_registered) {
     g_exit_handler_registered = true;
     std::atexit(at_exit_restore);
@@ -221,11 +175,7 @@ void Terminal::disarm() {
   if (!armed_) return;
   armed_ = false;
   g.active = 0;
-  for (int sig = 1; sig < kMaxSignal; ++sig)
-    if (g_installed[sig]) {
-      sigaction(sig, &g_old[sig], nullptr);
-      g_installed[sig] = false;
-    }
+  remove_job_control();
   if (g.pipe_r >= 0) {
     ::close(g.pipe_r);
     ::close(g.pipe_w);

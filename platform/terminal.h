@@ -11,23 +11,18 @@
 //     call is made; the prelude is written whatever the output is.
 //   - leave() writes the closing sequence (main screen, colours reset,
 //     cursor shown, autowrap on) and sets back the saved settings. It is
-//     idempotent, and it also runs automatically at exit(), from the
-//     destructor, and from the handlers of SIGTERM, SIGHUP, SIGINT, SIGQUIT
-//     and the crash signals SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT,
-//     which restore with async-signal-safe calls only and then re-raise the
-//     signal with its previous disposition (so the exit status is the
-//     signal's). Signals ignored when the terminal was armed stay ignored.
-//     A stop signal (SIGTSTP) restores the terminal before stopping; on
-//     SIGCONT raw mode and the alternate screen come back and a redraw is
-//     requested.
+//     idempotent, and it also runs automatically at exit() and from the
+//     destructor. The other ways out (the program's stops and the signals
+//     that end it) restore the terminal through the exit plan's action
+//     (exit_plan.h), which calls restore_terminal_on_exit().
+//   - While armed, a stop signal (SIGTSTP) restores the terminal before
+//     stopping; on SIGCONT raw mode and the alternate screen come back and
+//     a redraw is requested (the handlers are in exit_signals.cc).
 //   - The DOS Ctrl-Break checking state is the ISIG setting of the input
-//     terminal: with it on, Ctrl-C raises SIGINT, which restores the
-//     terminal and ends the program. Changing it arms the restore as well,
-//     so the settings found come back however the program ends.
-//   - The handlers are process-wide: one Terminal at a time. The program's
-//     own stop paths (ERRORSTOP, the run-time error stop) end with _Exit,
-//     which skips exit handlers, so they must call leave() through a stop
-//     hook (the viewer's screen set-up registers one).
+//     terminal: with it on, Ctrl-C raises SIGINT, which runs the exit plan
+//     and ends the program. Changing it arms the terminal as well, so the
+//     settings found come back however the program ends.
+//   - The restore state is process-wide: one Terminal at a time.
 #pragma once
 
 #include <termios.h>
@@ -45,7 +40,6 @@ class Terminal {
 
   bool input_is_terminal() const { return in_tty_; }
   bool output_is_terminal() const { return out_tty_; }
-  int input_fd() const { return in_fd_; }
 
   // The Ctrl-Break checking state (ISIG). Without an input terminal it is
   // only remembered.
@@ -54,7 +48,6 @@ class Terminal {
 
   void enter();
   void leave();
-  bool entered() const { return entered_; }
 
   struct Size {
     int columns = 80, rows = 25;
@@ -90,5 +83,22 @@ class Terminal {
   bool armed_ = false;
   bool break_state_ = true;  // without an input terminal
 };
+
+// For the exit plan and the job-control handlers; async-signal-safe, and
+// nothing happens unless a Terminal is armed.
+//
+// The main screen and the settings found; `discard_input` drops the keys
+// typed ahead (as leave() does).
+void restore_terminal_on_exit(bool discard_input);
+// A stop: the terminal is given back, and what was on is remembered...
+struct TerminalStop {
+  bool screen = false, raw = false;
+};
+TerminalStop terminal_before_stop();
+// ...and taken again on continuing, with a redraw requested.
+void terminal_after_stop(TerminalStop stop);
+// Continued after a stop not seen (SIGSTOP), or resized: a redraw.
+void terminal_continued();
+void terminal_resized();
 
 }  // namespace platform

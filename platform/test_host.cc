@@ -13,23 +13,132 @@ BiosKey ScriptedKeyboard::read_key() {
   return k;
 }
 
+void TestHost::fail_call(HostCall call, int nth, ErrorCode error) {
+  if (nth > 0) faults_.push_back(Fault{call, nth, error == kOk ? kDiskRead : error});
+}
+
+void TestHost::short_call(HostCall call, int nth) {
+  if (nth > 0) faults_.push_back(Fault{call, nth, kOk});
+}
+
+void TestHost::fault_write(int nth, WriteFault fault) {
+  if (fault == WriteFault::Fail) fail_call(HostCall::Write, nth, kDiskWrite);
+  if (fault == WriteFault::Short) short_call(HostCall::Write, nth);
+}
+
+bool TestHost::strikes(HostCall call, Fault& fault) {
+  ++calls_[static_cast<size_t>(call)];
+  bool struck = false;
+  for (size_t i = 0; i < faults_.size();) {
+    Fault& f = faults_[i];
+    if (f.call == call && --f.countdown == 0) {
+      if (!struck) fault = f;
+      struck = true;
+      faults_.erase(faults_.begin() + static_cast<long>(i));
+      continue;
+    }
+    ++i;
+  }
+  return struck;
+}
+
+ErrorCode TestHost::open(std::string_view name, OpenMode mode, Handle& out) {
+  Fault f;
+  if (strikes(HostCall::Open, f) && f.error != kOk) {
+    out = kNoHandle;
+    return f.error;
+  }
+  return PosixHost::open(name, mode, out);
+}
+
+ErrorCode TestHost::create(std::string_view name, Handle& out) {
+  Fault f;
+  if (strikes(HostCall::Create, f) && f.error != kOk) {
+    out = kNoHandle;
+    return f.error;
+  }
+  return PosixHost::create(name, out);
+}
+
+ErrorCode TestHost::create_new(std::string_view name, Handle& out) {
+  Fault f;
+  if (strikes(HostCall::Create, f) && f.error != kOk) {
+    out = kNoHandle;
+    return f.error;
+  }
+  return PosixHost::create_new(name, out);
+}
+
+ErrorCode TestHost::open_append(std::string_view name, Handle& out) {
+  Fault f;
+  if (strikes(HostCall::Create, f) && f.error != kOk) {
+    out = kNoHandle;
+    return f.error;
+  }
+  return PosixHost::open_append(name, out);
+}
+
+ErrorCode TestHost::read(Handle h, void* buf, size_t bytes, size_t& done) {
+  Fault f;
+  if (strikes(HostCall::Read, f)) {
+    done = 0;
+    if (f.error != kOk) return f.error;
+    return PosixHost::read(h, buf, bytes / 2, done);
+  }
+  return PosixHost::read(h, buf, bytes, done);
+}
+
 ErrorCode TestHost::write(Handle h, const void* buf, size_t bytes, size_t& done) {
-  if (fault_countdown_ > 0 && --fault_countdown_ == 0) {
-    WriteFault f = fault_;
-    fault_ = WriteFault::None;
-    if (f == WriteFault::Fail) {
-      done = 0;
-      return kDiskWrite;
-    }
-    if (f == WriteFault::Short) {
-      // Half the bytes reach the file, as on a disk that filled up.
-      size_t half = bytes / 2;
-      ErrorCode e = PosixHost::write(h, buf, half, done);
-      return e;
-    }
+  Fault f;
+  if (strikes(HostCall::Write, f)) {
+    done = 0;
+    if (f.error != kOk) return f.error;
+    // Half the bytes reach the file, as on a disk that filled up.
+    return PosixHost::write(h, buf, bytes / 2, done);
   }
   return PosixHost::write(h, buf, bytes, done);
 }
+
+ErrorCode TestHost::seek(Handle h, uint64_t offset) {
+  Fault f;
+  if (strikes(HostCall::Seek, f) && f.error != kOk) return f.error;
+  return PosixHost::seek(h, offset);
+}
+
+ErrorCode TestHost::file_size(Handle h, uint64_t& bytes) {
+  Fault f;
+  if (strikes(HostCall::Size, f) && f.error != kOk) {
+    bytes = 0;
+    return f.error;
+  }
+  return PosixHost::file_size(h, bytes);
+}
+
+ErrorCode TestHost::remove(std::string_view name) {
+  Fault f;
+  if (strikes(HostCall::Remove, f) && f.error != kOk) return f.error;
+  return PosixHost::remove(name);
+}
+
+ErrorCode TestHost::rename(std::string_view from, std::string_view to) {
+  Fault f;
+  if (strikes(HostCall::Rename, f) && f.error != kOk) return f.error;
+  return PosixHost::rename(from, to);
+}
+
+ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
+  Fault f;
+  if (strikes(HostCall::Find, f)) {
+    out.clear();
+    if (f.error != kOk) return f.error;
+    ErrorCode e = PosixHost::find(spec, attr_mask, out);
+    out.resize(out.size() / 2);
+    return e;
+  }
+  return PosixHost::find(spec, attr_mask, out);
+}
+
+bool TestHost::heap_grants(size_t) { return !(refuse_countdown_ > 0 && --refuse_countdown_ == 0); }
 
 DateTime TestHost::now() {
   DateTime t = clock;
@@ -68,6 +177,23 @@ PrintResult TestHost::print_job(std::span<const uint8_t> report) {
   return PrintResult{true, "lp", {}};
 }
 
-void TestHost::terminate(int code) { throw TestExit{code}; }
+void TestHost::run_exit_plan() {
+  if (plan_->pending() == 0) return;
+  ++exit_runs;
+  output_at_exit = output;
+  plan_->run(ExitCause::Stop, [](void* context, const ExitStep& step) {
+    auto& steps = static_cast<TestHost*>(context)->exit_steps;
+    switch (step.kind) {
+      case ExitActionKind::RestoreTerminal: steps.push_back("restore terminal"); break;
+      case ExitActionKind::RemoveFile: steps.push_back(std::string("remove ") + step.path); break;
+      case ExitActionKind::WriteFile: steps.push_back(std::string("write ") + step.path); break;
+    }
+  }, this);
+}
+
+void TestHost::terminate(int code) {
+  run_exit_plan();
+  throw TestExit{code};
+}
 
 }  // namespace platform

@@ -1,12 +1,16 @@
 // The host for in-process tests: real files (tests work in a temporary
 // directory), but a scripted keyboard, captured console and printer output,
-// a settable clock, fixed settings, and file writes that can be made to
-// come back short or fail on demand. A program's end arrives in the test as
-// a TestExit exception carrying the exit code.
+// a settable clock, fixed settings, an exit plan of its own whose runs are
+// recorded, and faults on demand: the nth call of any kind of file call can
+// fail with a chosen DOS error or come back short, and the heap can refuse
+// an allocation. A program's end arrives in the test as a TestExit
+// exception carrying the exit code.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,11 +39,28 @@ class ScriptedKeyboard : public Keyboard {
   std::deque<BiosKey> keys_;
 };
 
+// The kinds of call a fault can strike. Create covers create_new and
+// open_append too; Size is file_size.
+enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find };
+inline constexpr int kHostCallKinds = 9;
+
 enum class WriteFault { None, Short, Fail };
 
 class TestHost : public PosixHost {
  public:
+  ErrorCode open(std::string_view name, OpenMode mode, Handle& out) override;
+  ErrorCode create(std::string_view name, Handle& out) override;
+  ErrorCode create_new(std::string_view name, Handle& out) override;
+  ErrorCode open_append(std::string_view name, Handle& out) override;
+  ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override;
   ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override;
+  ErrorCode seek(Handle h, uint64_t offset) override;
+  ErrorCode file_size(Handle h, uint64_t& bytes) override;
+  ErrorCode remove(std::string_view name) override;
+  ErrorCode rename(std::string_view from, std::string_view to) override;
+  ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  bool heap_grants(size_t bytes) override;
+
   void set_handle_limit(int n) override { handle_limit = n; }
   DateTime now() override;
   ErrorCode disk_figures(uint64_t& total, uint64_t& free) override;
@@ -52,13 +73,40 @@ class TestHost : public PosixHost {
   Keyboard& keyboard() override { return keys; }
   // Appends the report to `printed`, or fails as printer_fails says.
   PrintResult print_job(std::span<const uint8_t> report) override;
+  ExitPlan& exit_plan() override { return *plan_; }
+  void run_exit_plan() override;
+  // Signals are really held (as on the real host), and the depth is noted.
+  void hold_signals() override {
+    ++hold_depth_;
+    PosixHost::hold_signals();
+  }
+  void release_signals() override {
+    --hold_depth_;
+    PosixHost::release_signals();
+  }
   [[noreturn]] void terminate(int code) override;
 
-  // The nth file write from now (1 = the next one) comes back as `fault`.
-  void fault_write(int nth, WriteFault fault) {
-    fault_countdown_ = nth;
-    fault_ = fault;
-  }
+  // ---- Faults. `nth` counts calls of that kind from now (1 = the next).
+  // The nth call fails with `error` and does nothing.
+  void fail_call(HostCall call, int nth, ErrorCode error);
+  // The nth read or write moves only half the bytes and reports success;
+  // the nth directory search reports only the first half of its entries.
+  void short_call(HostCall call, int nth);
+  // The older form for writes: Fail is error 101, Short as short_call.
+  void fault_write(int nth, WriteFault fault);
+  // The nth allocation of a table (heap_grants) from now is refused.
+  void refuse_allocation(int nth) { refuse_countdown_ = nth; }
+  // Calls of each kind since the host was made.
+  int calls(HostCall call) const { return calls_[static_cast<size_t>(call)]; }
+
+  // ---- The exit plan's runs: each action that did its work, in order, as
+  // "restore terminal", "remove PATH" or "write PATH" (host paths), and
+  // the console output as it was when the plan last ran.
+  std::vector<std::string> exit_steps;
+  std::string output_at_exit;
+  int exit_runs = 0;
+  // True while the program holds the signals (Host::hold_signals).
+  bool signals_held() const { return hold_depth_ > 0; }
 
   std::string output;                 // everything the program wrote to the console
   std::string errors;                 // everything written to standard error
@@ -76,8 +124,19 @@ class TestHost : public PosixHost {
   std::string printer_failure = "exit status 1";
 
  private:
-  int fault_countdown_ = 0;
-  WriteFault fault_ = WriteFault::None;
+  struct Fault {
+    HostCall call;
+    int countdown;
+    ErrorCode error;  // kOk: come back short
+  };
+  // Counts the call; the fault that strikes it, if any (taken out).
+  bool strikes(HostCall call, Fault& fault);
+
+  std::array<int, kHostCallKinds> calls_{};
+  std::vector<Fault> faults_;
+  int refuse_countdown_ = 0;
+  int hold_depth_ = 0;
+  std::unique_ptr<ExitPlan> plan_ = std::make_unique<ExitPlan>();  // large: kept off the stack
 };
 
 }  // namespace platform

@@ -16,7 +16,6 @@
 #include "conv/state.h"
 #include "platform/cp437.h"
 #include "platform/record_file.h"
-#include "platform/signal_cleanup.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
 #include "quor/ordered_pool.h"
@@ -371,7 +370,9 @@ class ReadAndCite {
     b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
     textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
 
-    const int threads = worker_threads();
+    // No more threads than files: a small build starts few.
+    const int threads =
+        static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
     for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
     OrderedPool<PartResult> citing(threads);
@@ -538,7 +539,6 @@ void sort_phase(Build& b, const std::string& work_base) {
 }  // namespace
 
 int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& figures) {
-  platform::install_signal_cleanup();
   auto b = std::make_unique<Build>(real, options);
   b->host.set_before_stop([&b] { b->progress.clear(); });
   textbase::Runtime& rt = b->rt;
@@ -582,8 +582,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->progress.clear();
   figures = b->figures;
   figures.seconds = rt.timer.interval;
-  // Nothing is pending any more: the hooks that refer to the run let go.
-  textbase::run_stop_hooks(rt);
   return 0;
 }
 

@@ -70,6 +70,7 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
   check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done), w.qul);
   if (done < w.citation_count) {
     w.disk_full = true;
+    remove_work_files(rt, w.sort_runs);
     disk_full_stop(rt, w.qul.name(), "BIOFLUSHQUL: Requested # of records not flushed");
   }
   w.citation_count = 0;
@@ -95,6 +96,7 @@ void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
   check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done), w.qui);
   if (done < w.term_count) {
     w.disk_full = true;
+    remove_work_files(rt, w.sort_runs);
     disk_full_stop(rt, w.qui.name(), "BIOFLUSHQUI: Requested # of records not flushed");
   }
   w.term_count = 0;

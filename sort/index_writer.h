@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -55,6 +57,7 @@ struct IndexWriter {
   int32_t terms_written = 0;     // TERMRECs appended, program-wide
   int32_t doclines_written = 0;  // DOCLINEs appended, program-wide
   bool disk_full = false;  // a short write is stopping the run: no sort work file is to stay
+  std::span<const std::string> sort_runs;  // the sort's run files, removed by such a stop
 };
 
 // Allocates the term buffer, then the citation buffer; a heap that cannot

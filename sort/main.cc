@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/posix_host.h"
-#include "platform/signal_cleanup.h"
 #include "sort/quorsort.h"
 #include "textbase/program_info.h"
 #include "textbase/runtime.h"
@@ -14,8 +13,6 @@ int main(int argc, char** argv) {
   // --help, -h and --version are answered before anything is opened.
   if (textbase::answer_info_request(host, args, "quorsort", textbase::usage_text(sort::kBanner, sort::kSyntax)))
     host.terminate(0);
-  // A signal must not leave the temporary files of the new textbase behind.
-  platform::install_signal_cleanup();
   textbase::Runtime rt(host);
   int code = sort::run(rt, args);
   host.terminate(code);

@@ -93,12 +93,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   q->sort.run_names[0] = q->placement.r + "ISORT$" + ".X$" + "A";
   q->sort.run_names[1] = q->placement.x + "ISORT$" + ".X$" + "B";
   // A full disk leaves no sort work file behind (other stops leave them for
-  // a look at what went wrong). The hook lives as long as the run state.
-  rt.stop_hooks.push_back([&rt, qs = q.get()] {
-    if (!qs->sort.disk_full && !qs->index.disk_full) return;
-    for (const std::string& name : qs->sort.run_names)
-      if (EXISTS(rt, name)) rt.host.remove(name);
-  });
+  // a look at what went wrong).
+  q->index.sort_runs = q->sort.run_names;
 
   q->hashdir = new_hashdir(rt);
   allocate_index_buffers(rt, q->index);
@@ -130,9 +126,6 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   writeln(rt, "Sort T/R = " + real_field(doclines > 0 ? seconds / doclines : 0.0, 7, 5));
   writeln(rt);
   writeln(rt, "*** QUORSORT *** FIN ***");
-  // Nothing is pending any more; this also lets go of the hook that refers
-  // to the run state, which ends with this function.
-  run_stop_hooks(rt);
   return 0;
 }
 

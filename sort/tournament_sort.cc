@@ -148,6 +148,7 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
     check(rt, out.write_block(area, kept, done), out);
     if (done != kept) {
       s.disk_full = true;
+      remove_work_files(rt, s.run_names);
       disk_full_stop(rt, out.name(), "WRITETAREA1: Unable to write record");
     }
   }
@@ -225,6 +226,7 @@ void BIOFLUSHQUIW(Runtime& rt, SortState& s) {
   check(rt, run_file(s).write_block(s.run_buffer.get(), count, done), run_file(s));
   if (done < count) {
     s.disk_full = true;
+    remove_work_files(rt, s.run_names);
     disk_full_stop(rt, run_file(s).name(), "BIOFLUSHQUIW: Requested # of records not flushed");
   }
   count = 0;

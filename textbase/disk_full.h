@@ -2,17 +2,25 @@
 // disk, a quota, or a file that reached the process's size limit. The
 // program has written its own warning line first, as it always did; then
 // this error stop ("*ERROR* Disk full writing <name>", exit code 1) ends
-// the run, so a broken file never replaces a good one. The stop hooks
-// remove the run's temporary files; work files are the caller's to remove
-// before the call.
+// the run, so a broken file never replaces a good one. The exit plan
+// removes the run's temporary files; work files are the caller's to remove
+// before the call (remove_work_files).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "textbase/runtime.h"
 
 namespace textbase {
+
+// Removes those of the files that exist (no failure is reported: the stop
+// that follows says what went wrong).
+inline void remove_work_files(Runtime& rt, std::span<const std::string> names) {
+  for (const std::string& name : names)
+    if (EXISTS(rt, name)) rt.host.remove(name);
+}
 
 [[noreturn]] inline void disk_full_stop(Runtime& rt, std::string_view name) {
   ERRORSTOP(rt, "Disk full writing " + std::string(name));

@@ -1,21 +1,14 @@
 #include "textbase/pending_files.h"
 
-#include "platform/signal_cleanup.h"
-
 namespace textbase {
-
-PendingFiles::PendingFiles(Runtime& rt) : rt_(rt) {
-  rt.stop_hooks.push_back([this] { discard(); });
-}
 
 std::string PendingFiles::add(const std::string& final_name) {
   // What a run killed outright left beside this file goes first.
   rt_.host.remove_stale_temps(final_name);
   Entry e{final_name, rt_.host.temp_name_for(final_name), {}};
-  e.host_path = rt_.host.host_path_of(e.temp_name);
-  platform::remove_on_signal(e.host_path);
-  entries_.push_back(e);
-  return e.temp_name;
+  e.removal = rt_.host.exit_plan().remove_file(rt_.host.host_path_of(e.temp_name));
+  entries_.push_back(std::move(e));
+  return entries_.back().temp_name;
 }
 
 platform::ErrorCode PendingFiles::commit() {
@@ -33,7 +26,7 @@ platform::ErrorCode PendingFiles::commit() {
   for (; done < entries_.size(); ++done) {
     first = rt_.host.rename(entries_[done].temp_name, entries_[done].final_name);
     if (first != platform::kOk) break;
-    platform::keep_on_signal(entries_[done].host_path);
+    entries_[done].removal.cancel();
   }
   // The renames themselves reach the disk (each folder's entries).
   for (size_t i = 0; i < done; ++i) {
@@ -46,9 +39,9 @@ platform::ErrorCode PendingFiles::commit() {
 }
 
 void PendingFiles::discard() {
-  for (const Entry& e : entries_) {
+  for (Entry& e : entries_) {
     rt_.host.remove(e.temp_name);
-    platform::keep_on_signal(e.host_path);
+    e.removal.cancel();
   }
   entries_.clear();
 }

@@ -1,8 +1,8 @@
 // Files that replace the files of a textbase are written under temporary
 // names in their own directories and put in place together only when the run
 // has succeeded, so a run that stops part-way leaves the previous set whole.
-// Any stop of the program removes the temporary files, and so does an end by
-// a signal once the program has installed platform::install_signal_cleanup.
+// Each temporary file is an action of the host's exit plan until it is put
+// in place or removed, so every stop and every signal removes it.
 // The temporary names are unpredictable and the files are to be created
 // with create_new (never through an existing name); a temporary file that
 // a run killed outright left beside a final name is removed by the next
@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_plan.h"
 #include "textbase/runtime.h"
 
 namespace textbase {
 
 class PendingFiles {
  public:
-  // Registers a stop hook on `rt` that discards what is still pending; the
-  // object must live until the program ends.
-  explicit PendingFiles(Runtime& rt);
+  explicit PendingFiles(Runtime& rt) : rt_(rt) {}
+  // What is still pending is removed.
+  ~PendingFiles() { discard(); }
   PendingFiles(const PendingFiles&) = delete;
   PendingFiles& operator=(const PendingFiles&) = delete;
 
@@ -41,7 +42,7 @@ class PendingFiles {
  private:
   struct Entry {
     std::string final_name, temp_name;
-    std::string host_path;  // of the temporary file, for removal on a signal
+    platform::ExitToken removal;  // the exit plan's removal of the temporary file
   };
   Runtime& rt_;
   std::vector<Entry> entries_;

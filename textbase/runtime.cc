@@ -22,15 +22,8 @@ void BEEP(Runtime& rt) {
   if (rt.host.out_is_terminal()) rt.host.out("\a");
 }
 
-void run_stop_hooks(Runtime& rt) {
-  // Taken out first, so that a hook that itself stops does not run twice.
-  std::vector<std::function<void()>> hooks;
-  hooks.swap(rt.stop_hooks);
-  for (auto& hook : hooks) hook();
-}
-
 void ERRORSTOP(Runtime& rt, std::string_view message) {
-  run_stop_hooks(rt);
+  rt.host.run_exit_plan();
   rt.host.out("*ERROR* ");
   // A message may carry a name or a line from a file: its control bytes
   // are shown as '?', never sent to the terminal as commands.
@@ -62,9 +55,9 @@ void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
 }
 
 void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file, CallSite where) {
-  // Copied first: a stop hook may close or drop the file that owns the name.
+  // Copied first: the name may belong to something the stop lets go.
   const std::string shown = platform::printable_name(file);
-  run_stop_hooks(rt);
+  rt.host.run_exit_plan();
   rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
   // The number alone leaves the user guessing which file of a set failed.
   if (!shown.empty()) rt.host.out("File: " + shown + "\n");

@@ -1,9 +1,10 @@
 // The run state every textbase program shares: the host, the file mode,
-// the run timer and the stop path. A program's own state struct holds one
+// the run timer and the stop path. What a stop must do on the way out
+// (restore the terminal, save what must not be lost, remove temporary
+// files) is registered in the host's exit plan (platform/exit_plan.h). A program's own state struct holds one
 // Runtime; every routine that may stop the program takes it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,6 @@ struct Runtime {
   // The limits of the run (textbase/limits.h): set by a caller that runs a
   // program in-process, else read from QUOR_LIMITS by LIMITS at start.
   std::optional<Limits> limits;
-  // Run once, in order, before any stop writes its message: restoring the
-  // terminal, saving what must not be lost, removing temporary files.
-  std::vector<std::function<void()>> stop_hooks;
 
   platform::OpenMode open_mode() const {
     return file_mode == FileMode::ReadOnly ? platform::OpenMode::ReadOnly : platform::OpenMode::ReadWrite;
@@ -57,14 +55,13 @@ void clear_screen(Runtime& rt);
 // A short tone: the BEL byte, sent only to a terminal.
 void BEEP(Runtime& rt);
 
-// Runs the stop hooks (each at most once over the whole run).
-void run_stop_hooks(Runtime& rt);
-
-// The error stop: "*ERROR* " and the message, exit code 1.
-// Control bytes of the message (from a name or a file line) show as '?'.
+// The error stop: the exit plan, then "*ERROR* " and the message, exit
+// code 1. Control bytes of the message (from a name or a file line) show
+// as '?'.
 [[noreturn]] void ERRORSTOP(Runtime& rt, std::string_view message);
 
-// The run-time error stop: "Runtime error N at SSSS:OOOO." and exit code N.
+// The run-time error stop: the exit plan, then "Runtime error N at
+// SSSS:OOOO." and exit code N.
 // The location is derived from the call site, so it is the same for one
 // place in the program on every run.
 [[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code,

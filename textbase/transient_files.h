@@ -5,19 +5,20 @@
 // next program of the chain (released).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/exit_plan.h"
 #include "textbase/runtime.h"
 
 namespace textbase {
 
 class TransientFiles {
  public:
-  // Registers a stop hook on `rt` that removes every file still held. The
-  // hook shares the list, so it stays sound after this object has gone.
-  explicit TransientFiles(Runtime& rt);
+  // Each file held is an action of the host's exit plan, so every stop and
+  // every signal removes it; when this object goes, its files are no
+  // longer held.
+  explicit TransientFiles(Runtime& rt) : rt_(rt) {}
   TransientFiles(const TransientFiles&) = delete;
   TransientFiles& operator=(const TransientFiles&) = delete;
 
@@ -33,10 +34,10 @@ class TransientFiles {
  private:
   struct Entry {
     std::string name;
-    std::string host_path;  // for removal on a signal
+    platform::ExitToken removal;  // the exit plan's removal of the file
   };
   Runtime& rt_;
-  std::shared_ptr<std::vector<Entry>> held_;
+  std::vector<Entry> held_;
 };
 
 }  // namespace textbase

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/posix_host.h"
+#include "platform/system_host.h"
 #include "platform/terminal.h"
 #include "platform/terminal_keyboard.h"
 #include "textbase/runtime.h"
@@ -13,18 +13,15 @@
 #include "view/quorview.h"
 
 int main(int argc, char** argv) {
-  platform::PosixHost host;
-  // Every plain line of the viewer is followed by a wait for a key, a screen
-  // write or the end, which write it: no timer is needed.
-  host.set_console_timer(false);
   platform::Terminal terminal;
   platform::Console console;
   console.attach(&terminal);
   platform::TerminalKeyboard keyboard(0, &console);
-  host.set_keyboard(&keyboard);
+  // Every plain line of the viewer is followed by a wait for a key, a screen
+  // write or the end, which write it: no console timer is needed.
+  std::unique_ptr<platform::Host> host = platform::make_system_host(&keyboard, false);
 
-  auto state = std::make_unique<view::ViewState>(host, console);
-  state->posix_host = &host;
+  auto state = std::make_unique<view::ViewState>(*host, console);
   textbase::Runtime& rt = state->rt;
   // A scripted run whose keys run out stops as any other stop does: the
   // user citations saved, the terminal put back, then the message.
@@ -32,5 +29,5 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> args(argv + 1, argv + argc);
   int code = view::QUORVIEW(*state, args);
-  host.terminate(code);
+  host->terminate(code);
 }

@@ -155,6 +155,7 @@ int shutdown(ViewState& st) {
   textbase::writeln(rt);
   if (SAVEUSERCITS(st, st.textbase.names.base) != platform::kOk)
     textbase::ERRORSTOP(rt, textbase::unwritable_message(quc_name_of(st.textbase.names.base), platform::kAccessDenied));
+  disarm_stop_save(st);
   restore_break_state(st.screen);
   const bool colours = shell_colours(rt);
   if (colours) textbase::write(rt, platform::Renderer::foreground_sgr(platform::pc_colour::kWhite));
@@ -167,8 +168,9 @@ int shutdown(ViewState& st) {
 int QUORVIEW(ViewState& st, const std::vector<std::string>& args) {
   textbase::Runtime& rt = st.rt;
   if (textbase::answer_info_request(rt.host, args, "quorview", syntax_text())) return 0;
-  // The citation save is the first stop hook, so that every stop writes
-  // the file before the terminal is put back and the message shown.
+  // The citation save is the first action of the exit plan, so that every
+  // way out writes the file before the terminal is put back and the
+  // message shown.
   guard_user_citations(st);
   save_break_state(st.screen);
   st.options = args.size() >= 2 ? textbase::UPPERCASE(args[1]) : std::string();

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/exit_signals.h"
 #include "platform/renderer.h"
 #include "platform/terminal_keyboard.h"
 
@@ -118,8 +119,8 @@ TEST(Terminal, CtrlBreakCheckingIsTheSignalSettingAndComesBack) {
   EXPECT_TRUE(same_settings(pty.settings(), found));
 }
 
-// Runs `way_out` in a child that has entered the terminal; returns how the
-// child ended. The terminal must be back as found, main screen last.
+// Runs `way_out` in a child that has entered the terminal and put its
+// restore in the exit plan; returns how the child ended. The terminal must be back as found, main screen last.
 void expect_restored_after(const char* name, int expected_signal, void (*way_out)()) {
   SCOPED_TRACE(name);
   Pty pty;
@@ -134,6 +135,7 @@ void expect_restored_after(const char* name, int expected_signal, void (*way_out
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, SIG_DFL);
     Terminal t(pty.slave, pty.slave);
     t.enter();
+    ExitToken restore = process_exit_plan().restore_terminal();
     t.write("drawn");
     way_out();
     ::_exit(99);
@@ -212,6 +214,7 @@ TEST(Terminal, AnIgnoredSignalStaysIgnored) {
     ::signal(SIGHUP, SIG_IGN);
     Terminal t(pty.slave, pty.slave);
     t.enter();
+    ExitToken restore = process_exit_plan().restore_terminal();
     ::kill(::getpid(), SIGHUP);
     t.leave();
     ::_exit(7);

@@ -131,6 +131,20 @@ TEST_F(Build, Utf8TextBecomesThePcCharactersAndCodePageFilesStayAsTheyAre) {
   EXPECT_EQ(lines()[1], "caf? ??");
 }
 
+TEST_F(Build, AFileLongerThanOneReadIsCheckedWholeBeforeItIsTranscoded) {
+  // 1.5 MB: the one multi-byte sequence (or the one byte that is not UTF-8)
+  // stands past the first megabyte read.
+  std::string plain = repeat("plain ascii text\n", 90000);
+  write_file(dir / "in/a.txt", plain + "caf\xC3\xA9\n");
+  write_file(dir / "in/b.txt", plain + "caf\xC3\xA9 \x82\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 2u * 90001u);
+  EXPECT_EQ(got[90000], "caf\x82");                         // transcoded
+  EXPECT_EQ(got.back(), "caf\xC3\xA9 \x82");                // not valid UTF-8: as it is
+  EXPECT_EQ(got[0], "plain ascii text");
+}
+
 TEST_F(Build, FilesThatAreNotTextAreSkippedAndCounted) {
   write_file(dir / "in/a.txt", "alpha\n");
   write_file(dir / "in/b.bin", std::string("PK\x03\x04\0\0", 6) + "data");

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 
 #include "platform/record_file.h"
-#include "platform/signal_cleanup.h"
+#include "platform/system_host.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/pending_files.h"
@@ -30,18 +31,37 @@ TEST(PendingFiles, CommitPutsEveryFileInPlaceAndDiscardLeavesTheOldOnes) {
   }
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"B.QUT"});
   EXPECT_EQ(testsupport::read_file(dir / "B.QUT"), "old text");
-  rt.stop_hooks.clear();
+  EXPECT_EQ(host.exit_plan().pending(), 0);
 
   PendingFiles pending(rt);
   testsupport::write_file(pending.add(dir / "B.QUT"), "new text");
   testsupport::write_file(pending.add(dir / "B.QUD"), "new docs");
+  EXPECT_EQ(host.exit_plan().pending(), 2);
   ASSERT_EQ(pending.commit(), platform::kOk);
+  EXPECT_EQ(host.exit_plan().pending(), 0);
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"B.QUD", "B.QUT"}));
   EXPECT_EQ(testsupport::read_file(dir / "B.QUT"), "new text");
 }
 
+TEST(PendingFiles, AStopRemovesWhatIsStillPendingAndNothingElse) {
+  TempDir dir;
+  testsupport::write_file(dir / "B.QUI", "old index");
+  platform::TestHost host;
+  Runtime rt(host);
+  PendingFiles pending(rt);
+  std::string tmp = pending.add(dir / "B.QUI");
+  testsupport::write_file(tmp, "half an index");
+  try {
+    ERRORSTOP(rt, "stopped");
+  } catch (const platform::TestExit&) {
+  }
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"remove " + host.host_path_of(tmp)});
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"B.QUI"});
+  EXPECT_EQ(testsupport::read_file(dir / "B.QUI"), "old index");
+}
+
 // A run ended by a signal (Ctrl-C, a closed output pipe) leaves no
-// temporary file behind once the program has installed the cleanup.
+// temporary file behind, and ends with the signal.
 TEST(PendingFiles, ASignalRemovesTheTemporaryFiles) {
   for (int sig : {SIGINT, SIGTERM, SIGPIPE}) {
     TempDir dir;
@@ -49,9 +69,8 @@ TEST(PendingFiles, ASignalRemovesTheTemporaryFiles) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      platform::TestHost host;
-      Runtime rt(host);
-      platform::install_signal_cleanup();
+      std::unique_ptr<platform::Host> host = platform::make_system_host();
+      Runtime rt(*host);
       PendingFiles pending(rt);
       testsupport::write_file(pending.add(dir / "B.QUI"), "half an index");
       ::raise(sig);

@@ -75,16 +75,16 @@ TEST(ConfigSys, SethandlesReadsMappedDriveOrBuiltIn) {
 TEST(Stops, ErrorStopAndRuntimeErrorStop) {
   TestHost host;
   Runtime rt(host);
-  std::vector<std::string> order;
-  rt.stop_hooks.push_back([&] { order.push_back("hook:" + host.output); });
+  platform::ExitToken restore = host.exit_plan().restore_terminal();
   try {
     ERRORSTOP(rt, "Something failed");
   } catch (const TestExit& e) {
     EXPECT_EQ(e.code, 1);
   }
   EXPECT_EQ(host.output, "*ERROR* Something failed\n");
-  ASSERT_EQ(order.size(), 1u);
-  EXPECT_EQ(order[0], "hook:");  // hooks run before the message
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
+  EXPECT_EQ(host.exit_runs, 1);  // once, before the message
+  EXPECT_EQ(host.output_at_exit, "");
 
   host.output.clear();
   std::string first, second;
@@ -104,7 +104,7 @@ TEST(Stops, ErrorStopAndRuntimeErrorStop) {
   for (int i : {19, 20, 21, 22, 24, 25, 26, 27})
     EXPECT_TRUE(isdigit(first[i]) || (first[i] >= 'A' && first[i] <= 'F')) << first;
   EXPECT_EQ(first, second);
-  EXPECT_EQ(order.size(), 1u);  // hooks run once over the run
+  EXPECT_EQ(host.exit_runs, 1);  // each action runs once over the run
 }
 
 // A failed operation on a file names the file on the line after the stop's,

@@ -104,10 +104,8 @@ void CLEARSTATUS(Screen& s) {
 }
 
 void guard_terminal(Screen& s) {
-  if (s.guarded) return;
-  s.guarded = true;
-  platform::Console* con = &s.con;
-  s.rt.stop_hooks.push_back([con] { con->restore_terminal(); });
+  if (s.terminal_restore.pending()) return;
+  s.terminal_restore = s.rt.host.exit_plan().restore_terminal();
 }
 
 void save_break_state(Screen& s) {

@@ -7,11 +7,10 @@
 // the current text window, except where a routine says otherwise.
 //
 // Typical use:
-//   platform::PosixHost host;            platform::Terminal terminal;
-//   platform::Console console;           console.attach(&terminal);
-//   platform::TerminalKeyboard keys(0, &console);
-//   host.set_keyboard(&keys);
-//   textbase::Runtime rt(host);          view::Screen screen(rt, console);
+//   platform::Terminal terminal;         platform::Console console;
+//   console.attach(&terminal);           platform::TerminalKeyboard keys(0, &console);
+//   auto host = platform::make_system_host(&keys);
+//   textbase::Runtime rt(*host);         view::Screen screen(rt, console);
 //   view::save_break_state(screen);      // start-up: Ctrl-Break off
 //   view::SETUPSCREEN(screen);  ...  view::RESTORESCREEN(screen);
 // In tests: a TestHost, a Console with no terminal, and the grid read back
@@ -28,7 +27,7 @@
 namespace view {
 
 // The screen state of a run: the console, the runtime whose keyboard and
-// stop hooks it uses, and the globals of the screen routines.
+// exit plan it uses, and the globals of the screen routines.
 struct Screen {
   Screen(textbase::Runtime& runtime, platform::Console& console) : rt(runtime), con(console) {}
 
@@ -38,7 +37,7 @@ struct Screen {
   int max_y = platform::kScreenRows;     // lower right corner
   int saved_x = 1, saved_y = 1;          // SAVECURSOR / RESTORECURSOR
   bool saved_break = true;               // the Ctrl-Break state found at start
-  bool guarded = false;                  // the terminal restore is a stop hook
+  platform::ExitToken terminal_restore;  // the exit plan's terminal restore
 };
 
 // A screen position packed in 16 bits: column in the low byte, row in the high.
@@ -62,7 +61,7 @@ void SHOWSTATUS(Screen& s, std::string_view message);
 void CLEARSTATUS(Screen& s);
 
 // ---- Set-up and restore.
-// Registers the terminal restore as a stop hook (once), enters the terminal,
+// Registers the terminal restore in the exit plan (once), enters the terminal,
 // and sets the text mode: full window, light grey on black, blank screen,
 // cursor at (1, 1). Notes the screen size in max_x, max_y.
 void SETUPSCREEN(Screen& s);
@@ -70,12 +69,12 @@ void SETUPSCREEN(Screen& s);
 // Ctrl-Break state back to saved_break.
 void RESTORESCREEN(Screen& s);
 // Start-up step: remembers the Ctrl-Break state in saved_break and turns it
-// off (registering the terminal restore as a stop hook first, so that any
-// stop puts the terminal back).
+// off (registering the terminal restore in the exit plan first, so that
+// every way out puts the terminal back).
 void save_break_state(Screen& s);
 // Sets the Ctrl-Break state back to saved_break.
 void restore_break_state(Screen& s);
-// Registers the terminal restore with the runtime's stop hooks, once.
+// Registers the terminal restore in the host's exit plan, once.
 void guard_terminal(Screen& s);
 
 void SAVECURSOR(Screen& s);

@@ -3,31 +3,42 @@
 #include <vector>
 
 #include "textbase/fileset.h"
-#include "view/core/signal_save.h"
 
 namespace view {
 
 namespace {
 
-// Marks the list busy for the length of a load or save, for the stop hook
-// and the signal path.
+// Marks the list busy for the length of a load or save.
 class BusyList {
  public:
-  BusyList(ViewState& st, void (*mark)(bool)) : st_(st), mark_(mark) {
-    st_.user_cits_busy = true;
-    mark_(true);
-  }
-  ~BusyList() {
-    mark_(false);
-    st_.user_cits_busy = false;
-  }
+  explicit BusyList(ViewState& st) : st_(st) { st_.user_cits_busy = true; }
+  ~BusyList() { st_.user_cits_busy = false; }
   BusyList(const BusyList&) = delete;
   BusyList& operator=(const BusyList&) = delete;
 
  private:
   ViewState& st_;
-  void (*mark_)(bool);
 };
+
+// Entry i (from 1) of the exit plan's copy of the list.
+void put_exit_entry(ViewState& st, int i, textbase::DOCLINE d) {
+  if (!st.quc_on_exit) return;
+  const size_t at = static_cast<size_t>(i - 1) * textbase::kDocLineSize;
+  if (at + textbase::kDocLineSize > st.quc_on_exit->capacity()) return;  // room comes with arm_stop_save
+  textbase::encode(d, st.quc_on_exit->bytes().data() + at);
+}
+
+void set_exit_count(ViewState& st, int count) {
+  if (st.quc_on_exit) st.quc_on_exit->set_length(static_cast<size_t>(count) * textbase::kDocLineSize);
+}
+
+// The exit plan's copy made equal to the whole list.
+void copy_list_for_exit(ViewState& st) {
+  if (!st.quc_on_exit) return;
+  const CitationList& list = *st.user_cits;
+  for (int i = 1; i <= list.count; ++i) put_exit_entry(st, i, list.at[static_cast<size_t>(i)]);
+  set_exit_count(st, list.count);
+}
 
 std::string temp_name_for_save(ViewState& st, const std::string& quc) {
   if (quc == quc_name_of(st.textbase.names.base) && !st.quc_temp_name.empty()) return st.quc_temp_name;
@@ -74,7 +85,9 @@ bool names_text_line(const textbase::DOCTABLE& docs, textbase::DOCLINE d) {
 UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
   textbase::Runtime& rt = st.rt;
   CitationList& list = *st.user_cits;
-  BusyList busy(st, set_signal_save_loading);
+  BusyList busy(st);
+  // Until the list is whole again, a stop writes nothing: the file stays.
+  if (st.quc_on_exit) st.quc_on_exit->hold(true);
   UserCitsLoad load;
   load.listed = list.capacity();
   list.count = 0;
@@ -104,6 +117,8 @@ UserCitsLoad LOADUSERCITS(ViewState& st, std::string_view name) {
     }
   }
   textbase::check(rt, f.close(), f);
+  copy_list_for_exit(st);
+  if (st.quc_on_exit) st.quc_on_exit->hold(!st.save_cits_on_stop);
   return load;
 }
 
@@ -114,19 +129,27 @@ std::string cut_load_message(std::string_view name, const UserCitsLoad& load) {
 
 platform::ErrorCode SAVEUSERCITS(ViewState& st, std::string_view name) {
   if (st.user_cits->count == 0) return platform::kOk;
-  BusyList busy(st, set_signal_save_saving);
+  BusyList busy(st);
   const std::string quc = quc_name_of(name);
+  // A stop or signal that cuts this save short removes what it wrote.
+  platform::ExitToken removal = st.rt.host.exit_plan().remove_file(st.rt.host.host_path_of(temp_name_for_save(st, quc)));
   platform::ErrorCode e = save_list(st, quc);
-  if (e != platform::kOk && e != platform::kAccessDenied) textbase::check(st.rt, e, quc);
+  if (e != platform::kOk && e != platform::kAccessDenied) {
+    // The stop's own save is not tried after this one failed.
+    if (st.quc_on_exit) st.quc_on_exit->hold(true);
+    textbase::check(st.rt, e, quc);
+  }
   return e;
 }
 
 void ADDUSERCIT(ViewState& st, textbase::DOCLINE d) {
   CitationList& list = *st.user_cits;
   if (list.full()) textbase::ERRORSTOP(st.rt, kUserCitsOverflow);
-  // The entry is in place before the count shows it, for the signal path.
+  // The entry is in place before the count shows it, for the exit plan.
   list.at[static_cast<size_t>(list.count) + 1] = d;
   ++list.count;
+  put_exit_entry(st, list.count, d);
+  set_exit_count(st, list.count);
 }
 
 void DROPUSERCIT(ViewState& st, textbase::DOCLINE d) {
@@ -134,36 +157,41 @@ void DROPUSERCIT(ViewState& st, textbase::DOCLINE d) {
   for (int i = 1; i <= list.count; ++i)
     if (list.at[static_cast<size_t>(i)] == d) {
       list.at[static_cast<size_t>(i)] = kBlankCitation;
+      put_exit_entry(st, i, kBlankCitation);
       return;
     }
 }
 
-void CLEARUSERCITS(ViewState& st) { st.user_cits->count = 0; }
+void CLEARUSERCITS(ViewState& st) {
+  st.user_cits->count = 0;
+  set_exit_count(st, 0);
+}
 
 void guard_user_citations(ViewState& st) {
-  ViewState* state = &st;
-  st.rt.stop_hooks.push_back([state] {
-    ViewState& s = *state;
-    if (!s.save_cits_on_stop || s.user_cits_busy || !s.user_cits || s.user_cits->count == 0) return;
-    // Quietly: the stop that is under way reports itself, and a failure
-    // here must not start a second stop.
-    set_signal_save_saving(true);
-    s.user_cits_busy = true;
-    save_list(s, quc_name_of(s.textbase.names.base));
-  });
+  if (st.quc_on_exit) return;
+  st.quc_on_exit = std::make_unique<platform::PreparedFile>();
+  st.quc_on_exit->hold(true);
+  st.quc_save = st.rt.host.exit_plan().write_file(*st.quc_on_exit);
 }
 
 void arm_stop_save(ViewState& st) {
+  platform::Host& host = st.rt.host;
   std::string quc = quc_name_of(st.textbase.names.base);
   // What a viewer killed outright left beside the file goes first.
-  st.rt.host.remove_stale_temps(quc);
-  if (st.quc_temp_name.empty()) st.quc_temp_name = st.rt.host.temp_name_for(quc);
+  host.remove_stale_temps(quc);
+  if (st.quc_temp_name.empty()) st.quc_temp_name = host.temp_name_for(quc);
   st.save_cits_on_stop = true;
-  if (!st.posix_host || !st.user_cits) return;
-  platform::PosixHost& host = *st.posix_host;
-  if (arm_signal_save(st.user_cits.get(), host.host_path_of(quc), host.host_path_of(host.temp_name_for(quc)),
-                      host.host_path_of(st.quc_temp_name)))
-    chain_end_signals();
+  if (!st.quc_on_exit || !st.user_cits) return;
+  st.quc_on_exit->hold(true);
+  st.quc_on_exit->reserve(static_cast<size_t>(st.user_cits->capacity()) * textbase::kDocLineSize);
+  if (!st.quc_on_exit->set_paths(host.host_path_of(host.temp_name_for(quc)), host.host_path_of(quc))) return;
+  copy_list_for_exit(st);
+  st.quc_on_exit->hold(false);
+}
+
+void disarm_stop_save(ViewState& st) {
+  st.save_cits_on_stop = false;
+  st.quc_save.cancel();
 }
 
 }  // namespace view

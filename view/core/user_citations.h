@@ -20,9 +20,10 @@
 //     file only when it is complete, so a full disk or a stop part-way
 //     leaves the old file whole. A refused file is reported by the caller;
 //     any other failure is the run-time error stop.
-//   - Any stop of the program after start-up saves a non-empty list to
-//     <base>.QUC first (see guard_user_citations), except a stop in the
-//     middle of a load or save, which saves nothing.
+//   - Any stop of the program after start-up, and any signal that ends it,
+//     saves a non-empty list to <base>.QUC first (see guard_user_citations),
+//     except a stop in the middle of a load, or after a save that failed,
+//     which saves nothing; a crash saves nothing either.
 #pragma once
 
 #include <cstdint>
@@ -83,16 +84,20 @@ void CLEARUSERCITS(ViewState& st);
 
 // ---- Saving on a stop.
 
-// Registers the save of the list as a stop hook. Call it before anything
-// else registers a hook (the terminal restore in particular), so that the
-// file is written before the terminal is put back and the message shown.
-// The hook saves nothing until arm_stop_save().
+// Registers the save of the list in the host's exit plan: a prepared file
+// (st.quc_on_exit) whose bytes the list operations here keep equal to the
+// list, written to a temporary file and renamed over <base>.QUC. Call it
+// before anything else registers an action (the terminal restore in
+// particular), so that the file is written before the terminal is put back
+// and the message shown. It saves nothing until arm_stop_save().
 void guard_user_citations(ViewState& st);
 
-// From now on a stop saves a non-empty list to <base>.QUC: the stop hook
-// and, when the program runs on the real host (st.posix_host set), the
-// end signals (signal_save.h). Called when the command loop begins, after
-// the terminal is set up; `st.textbase.names` must be set.
+// From now on every way out saves a non-empty list to <base>.QUC. Called
+// when the command loop begins, after the terminal is set up; `st.textbase.names`
+// must be set.
 void arm_stop_save(ViewState& st);
+
+// The normal end has saved the list: the exit plan's save is taken out.
+void disarm_stop_save(ViewState& st);
 
 }  // namespace view

@@ -13,8 +13,8 @@
 //     null afterwards and never freed before the end), loads them, and
 //     opens .QUD, .QUI, .QUL and .QUT read-only for the rest of the run. Every command handler runs after
 //     OPENTEXTBASE and may rely on all of it.
-//   - The state outlives every stop: the stop hooks (the user citation save,
-//     the terminal restore) read it while the program ends.
+//   - The state outlives every stop: the exit plan's actions (the user
+//     citation save, the terminal restore) belong to it.
 //
 // Adding state for a later part of the viewer: put the fields in the section
 // named for it below (or add a section), give each a start value here, and
@@ -31,7 +31,7 @@
 
 #include "platform/console.h"
 #include "platform/host.h"
-#include "platform/posix_host.h"
+#include "platform/exit_plan.h"
 #include "query/boolean_query.h"
 #include "query/citation_list.h"
 #include "query/textbase.h"
@@ -72,12 +72,9 @@ struct ViewState {
   ViewState& operator=(const ViewState&) = delete;
 
   // ---- Host, stop path, screen.
-  textbase::Runtime rt;   // the host, the file mode, the run timer, the stop hooks
+  textbase::Runtime rt;   // the host, the file mode, the run timer
   Screen screen;          // screen.con is the console grid; screen.saved_break the
                           // Ctrl-Break state found at start
-  // Set by main to the real host, so that the signal path can name the
-  // .QUC file to the operating system; null in the in-process tests.
-  platform::PosixHost* posix_host = nullptr;
 
   // ---- Command line (set at start-up, read-only afterwards).
   std::string options;    // the second parameter in upper case, "" when absent
@@ -115,14 +112,17 @@ struct ViewState {
   // (user_citations.h): set when the command loop begins, so that a stop
   // while the textbase is still being opened never writes the file.
   bool save_cits_on_stop = false;
-  // A load or save of the list is under way: a stop in it saves nothing,
-  // so a half-read list never replaces the file, and a save that failed is
-  // not tried a second time.
+  // A load or save of the list is under way.
   bool user_cits_busy = false;
   // Name under which <base>.QUC is written before it is renamed into place;
-  // fixed when the command loop begins, so that a signal that cuts a save
-  // short can remove what that save left.
+  // fixed when the command loop begins.
   std::string quc_temp_name;
+  // The exit plan's save of the list (guard_user_citations): the records
+  // as the list holds them, kept current by every list operation, and the
+  // plan's action that writes them. Held (writing nothing) until the
+  // command loop begins, while a load is under way, and after a failed save.
+  std::unique_ptr<platform::PreparedFile> quc_on_exit;
+  platform::ExitToken quc_save;
   // The notes file <base>.QUN could not be made at start-up (a read-only
   // folder or medium): the textbase is viewed, a note is refused on row 25.
   bool notes_refused = false;

@@ -14,7 +14,7 @@
 // CR LF; nothing already in a file is ever rewritten or cut. A block is
 // sent to the file in one write. Any failure (file not creatable, disk full,
 // the notes file gone) is the run-time error stop, which restores the
-// terminal through the stop hooks before its message.
+// terminal through the exit plan before its message.
 //
 // A top line whose document is not in the table (document 0, the blank
 // user citation, or one past the document count) names no document: its

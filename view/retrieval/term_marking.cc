@@ -116,7 +116,7 @@ std::string index_error_diagnostic(const PageBuffer& page, int r) {
 void MARKLASTWORDONLINE(textbase::Runtime& rt, const PageBuffer& page, SearchImage& image, int r) {
   if (!row_in_page(r) || page.row(r).last_column() == 0) {
     // Restore the screen first, so that the lines stay readable after the end.
-    textbase::run_stop_hooks(rt);
+    rt.host.run_exit_plan();
     rt.host.out(index_error_diagnostic(page, r));
     textbase::ERRORSTOP(rt, kIndexErrorMessage);
   }

@@ -68,7 +68,7 @@ bool MARKWORDS(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
 // none) and at the first non-blank column of the next non-empty row below
 // it, when there is one.
 // When r is 0, above 20, or row r is empty, the index does not fit the text:
-// the stop hooks run (restoring the terminal), then "TEXT=" with the row's
+// the exit plan runs (restoring the terminal), then "TEXT=" with the row's
 // 80 characters (control bytes shown as '.'), "LNUM=" r " LASTCHR=" l are
 // written on their own lines, and the program ends with ERRORSTOP
 // "Index error detected by MARKLASTWORDONLINE" (exit code 1).

@@ -330,7 +330,7 @@ TEST_F(QuorviewTest, AStopInTheCommandLoopSavesTheList) {
   host.keys.type("s");  // then the keys run out: the scripted end is an ordinary stop here
   EXPECT_EQ(run({"DEMO", "H"}), -1);
   // A stop of the test keyboard is not a program stop; do what the stop does.
-  textbase::run_stop_hooks(st->rt);
+  host.run_exit_plan();
   EXPECT_EQ(read_file(path("DEMO.QUC")), quc_bytes({{2, 1}}));
 }
 

@@ -4,17 +4,19 @@
 // the renderer sent.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
-#include "platform/posix_host.h"
+#include "platform/system_host.h"
 #include "platform/terminal.h"
 #include "textbase/runtime.h"
 #include "view/core/colors.h"
 #include "view/core/screen.h"
 
 int main(int argc, char** argv) {
-  platform::PosixHost host;
+  std::unique_ptr<platform::Host> system = platform::make_system_host();
+  platform::Host& host = *system;
   platform::Terminal terminal;
   platform::Console console;
   console.attach(&terminal);

@@ -6,10 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
-#include "platform/posix_host.h"
+#include "platform/system_host.h"
 #include "platform/renderer.h"
 #include "platform/terminal.h"
 #include "view/core/screen.h"
@@ -36,11 +37,11 @@ Ended run_and_stop(Stop how) {
   if (pid == 0) {
     ::dup2(slave, 0);
     ::dup2(slave, 1);
-    platform::PosixHost host;
+    std::unique_ptr<platform::Host> host = platform::make_system_host();
     platform::Terminal terminal;
     platform::Console console;
     console.attach(&terminal);
-    textbase::Runtime rt(host);
+    textbase::Runtime rt(*host);
     Screen screen(rt, console);
     save_break_state(screen);
     SETUPSCREEN(screen);

@@ -164,7 +164,7 @@ TEST_F(ScreenTest, SetUpResetsTheScreenAndRestoreGivesBackTheBreakState) {
   con.set_textattr(0x1F);
   con.write("old");
   SETUPSCREEN(screen);
-  EXPECT_EQ(rt.stop_hooks.size(), 1u);  // one terminal restore, however often asked
+  EXPECT_EQ(host.exit_plan().pending(), 1);  // one terminal restore, however often asked
   EXPECT_EQ(con.current_window(), (platform::Rect{1, 1, 80, 25}));
   EXPECT_EQ(con.textattr(), 0x07);
   EXPECT_EQ(con.cell(5, 5), (Cell{' ', 0x07}));

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 
 #include "textbase/fileset.h"
-#include "view/core/signal_save.h"
 #include "view/core/tests/viewer_fixture.h"
 
 namespace view {
@@ -152,14 +150,15 @@ TEST_F(UserCitsTest, AFailedSaveLeavesTheOldFileWholeAndIsNotTriedAgain) {
   }
 }
 
-TEST_F(UserCitsTest, AStopSavesTheListBeforeTheLaterStopHooksRun) {
+TEST_F(UserCitsTest, AStopSavesTheListBeforeTheTerminalIsPutBack) {
   arm();
-  std::string seen_by_later_hook = "not run";
-  st->rt.stop_hooks.push_back([&] { seen_by_later_hook = read_file(path("BOOKS.QUC")); });
+  platform::ExitToken restore = host.exit_plan().restore_terminal();
   tag({{3, 1}, {3, 2}});
   EXPECT_EQ(exit_code_of([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
-  EXPECT_EQ(seen_by_later_hook, quc_bytes({{3, 1}, {3, 2}}));
+  EXPECT_EQ(host.exit_steps, (std::vector<std::string>{"write " + host.host_path_of("BOOKS.QUC"), "restore terminal"}));
+  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{3, 1}, {3, 2}}));
   EXPECT_EQ(host.output, "*ERROR* stopped\n");
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"BOOKS.QUC"});
 }
 
 TEST_F(UserCitsTest, AStopBeforeTheCommandLoopSavesNothing) {
@@ -177,29 +176,53 @@ TEST_F(UserCitsTest, AStopWhileTheListIsLoadedNeverWritesTheHalfList) {
   EXPECT_EQ(read_file(path("BOOKS.QUC")), "");
 }
 
-TEST_F(UserCitsTest, TheSignalSaveWritesTheListOnceAndNeverForACrash) {
-  save_user_citations_on_signal(SIGTERM);  // not armed
-  EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
+// The plan's copy of the list follows every change, is written once, never
+// while a load is under way, and never for a crash.
+TEST_F(UserCitsTest, TheExitPlanWritesTheListAsItIsNowOnceAndNeverForACrash) {
   arm();
-  ASSERT_TRUE(arm_signal_save(st->user_cits.get(), path("BOOKS.QUC"), path("BOOKS.QUC.sig"), path("BOOKS.QUC.own")));
-  tag({{2, 3}, {0, 0}});
-  save_user_citations_on_signal(SIGSEGV);
+  tag({{2, 3}, {0, 0}, {5, 5}});
+  DROPUSERCIT(*st, {5, 5});
+  host.exit_plan().run(platform::ExitCause::Crash);
   EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-  set_signal_save_loading(true);
-  save_user_citations_on_signal(SIGTERM);
+
+  st = std::make_unique<ViewState>(host, con);
+  SetUp();
+  arm();
+  tag({{2, 3}, {0, 0}, {5, 5}});
+  DROPUSERCIT(*st, {5, 5});
+  st->quc_on_exit->hold(true);  // as while a load is under way
+  host.exit_plan().run(platform::ExitCause::Signal);
   EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-  set_signal_save_loading(false);
-  // A signal in the middle of the program's own save: that save's
-  // temporary file goes, the signal's save stands.
-  write_file(path("BOOKS.QUC.own"), "half");
-  set_signal_save_saving(true);
-  save_user_citations_on_signal(SIGTERM);
-  set_signal_save_saving(false);
-  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}}));
+
+  st = std::make_unique<ViewState>(host, con);
+  SetUp();
+  arm();
+  tag({{2, 3}, {0, 0}, {5, 5}});
+  DROPUSERCIT(*st, {5, 5});
+  host.exit_plan().run(platform::ExitCause::Signal);
+  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
   tag({{2, 4}});
-  save_user_citations_on_signal(SIGHUP);  // once only
-  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}}));
+  host.exit_plan().run(platform::ExitCause::Signal);  // once only
+  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"BOOKS.QUC"});
+}
+
+TEST_F(UserCitsTest, AClearedListIsNotWrittenAndALoadedOneIsWrittenWhole) {
+  write_file(path("BOOKS.QUC"), quc_bytes({{7, 1}, {7, 2}}));
+  arm();
+  tag({{1, 1}});
+  CLEARUSERCITS(*st);
+  host.exit_plan().run(platform::ExitCause::Signal);
+  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{7, 1}, {7, 2}}));
+
+  st = std::make_unique<ViewState>(host, con);
+  SetUp();
+  arm();
+  LOADUSERCITS(*st, "BOOKS");
+  tag({{7, 3}});
+  write_file(path("BOOKS.QUC"), "");
+  EXPECT_EQ(exit_code_of([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
+  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{7, 1}, {7, 2}, {7, 3}}));
 }
 
 TEST(NamesTextLine, OnlyALineOfADocumentOfTheTableIsALineOfTheText) {

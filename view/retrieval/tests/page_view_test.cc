@@ -638,8 +638,7 @@ TEST_F(PageViewTest, WritesAndPrintsTheTopLineOfThePage) {
 TEST_F(PageViewTest, ACitedEmptyLineIsTheIndexErrorWithItsLinesAfterTheScreen) {
   // An index that does not fit its text: C line 10 is empty.
   labels({"LINE"});
-  bool restored = false;
-  st->rt.stop_hooks.push_back([&] { restored = true; });
+  platform::ExitToken restore = host.exit_plan().restore_terminal();
   st->term_cits->push({3, 10});
   int code = 0;
   try {
@@ -648,7 +647,8 @@ TEST_F(PageViewTest, ACitedEmptyLineIsTheIndexErrorWithItsLinesAfterTheScreen) {
     code = e.code;
   }
   EXPECT_EQ(code, 1);
-  EXPECT_TRUE(restored);
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
+  EXPECT_EQ(host.output_at_exit, "");
   const size_t lines = host.output.find("TEXT=" + std::string(80, ' ') + "\nLNUM=6 LASTCHR=0\n");
   const size_t message = host.output.find("*ERROR* Index error detected by MARKLASTWORDONLINE");
   EXPECT_NE(lines, std::string::npos) << host.output;

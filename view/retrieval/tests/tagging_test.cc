@@ -308,15 +308,15 @@ TEST_F(TaggingTest, WriteFailuresAreTheRunTimeErrorStopAndKeepWhatTheFileHeld) {
     write_file(path("BOOK.QUM"), before);
     write_file(path("BOOK.QUN"), before);
     host.output.clear();
-    bool restored_first = false;
-    st->rt.stop_hooks.push_back([&] { restored_first = host.output.empty(); });
+    platform::ExitToken restore = host.exit_plan().restore_terminal();
+    const int runs = host.exit_runs;
     c.arrange();
     EXPECT_EQ(exit_code_of(c.run), c.code);
-    EXPECT_TRUE(restored_first);
+    EXPECT_EQ(host.exit_runs, runs + 1);
+    EXPECT_EQ(host.output_at_exit, "");  // restored first
     EXPECT_EQ(host.output.rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << host.output;
     EXPECT_EQ(qum().substr(0, before.size()), before);
     EXPECT_EQ(qun().substr(0, before.size()), before);
-    st->rt.stop_hooks.clear();
   }
 }
 

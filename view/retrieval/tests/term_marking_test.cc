@@ -173,7 +173,7 @@ TEST(MarkLastWordOnLine, EmptyCitedRowIsIndexErrorAfterTerminalRestored) {
   for (const auto& c : cases) {
     TestHost host;
     textbase::Runtime rt(host);
-    rt.stop_hooks.push_back([&] { host.output += "[terminal restored]"; });
+    platform::ExitToken restore = host.exit_plan().restore_terminal();
     PageBuffer page = page_of({"some text", "more"}, c.cited);
     if (c.cited <= kPageRows) page.row(c.cited).text[0] = '\x1b';  // a damaged blank row
     SearchImage image;
@@ -184,7 +184,9 @@ TEST(MarkLastWordOnLine, EmptyCitedRowIsIndexErrorAfterTerminalRestored) {
       EXPECT_EQ(e.code, 1);
     }
     std::string text = c.cited <= kPageRows ? "." + std::string(79, ' ') : std::string(80, ' ');
-    EXPECT_EQ(host.output, "[terminal restored]TEXT=" + text + "\n" + c.lnum +
+    EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
+    EXPECT_EQ(host.output_at_exit, "");
+    EXPECT_EQ(host.output, "TEXT=" + text + "\n" + c.lnum +
                                "*ERROR* Index error detected by MARKLASTWORDONLINE\n");
   }
 }
