@@ -166,7 +166,8 @@ ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int
     ::close(f);
     return kAccessDenied;
   }
-  ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
+  // The flag stays: on a regular file it changes nothing (its reads and
+  // writes never wait for it), and taking it off would cost two calls an open.
   fd = f;
   return kOk;
 }
