@@ -1,5 +1,6 @@
 #include "query/boolean_query.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -117,7 +118,7 @@ void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity) {
     a.count = ISNEAR(a.at[1], b.at[1], proximity) ? 1 : 0;
     return;
   }
-  int i = 1, k = 1;
+  uint32_t i = 1, k = 1;
   do {
     if (ISNEAR(a.at[i], b.at[k], proximity)) {
       ++i;  // a's entry stays, b's is used up
@@ -129,12 +130,12 @@ void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity) {
     }
   } while (i <= a.count && k <= b.count);
   // Entries of a not yet visited have no partner left.
-  a.count = static_cast<uint16_t>(i - 1);
+  a.count = i - 1;
   COMPACT(a);
 }
 
 bool ORAPPEND(CitationList& result, const CitationList& a) {
-  for (int i = 1; i <= a.count; ++i)
+  for (uint32_t i = 1; i <= a.count; ++i)
     if (!result.push(a.at[i])) return false;
   return true;
 }
@@ -142,10 +143,10 @@ bool ORAPPEND(CitationList& result, const CitationList& a) {
 void COMPACT(CitationList& list) {
   // In place: entries only ever move towards the front, so the order of the
   // kept ones is their order before.
-  int kept = 0;
-  for (int i = 1; i <= list.count; ++i)
+  uint32_t kept = 0;
+  for (uint32_t i = 1; i <= list.count; ++i)
     if (!is_removed(list.at[i])) list.at[++kept] = list.at[i];
-  list.count = static_cast<uint16_t>(kept);
+  list.count = kept;
 }
 
 QueryOutcome EVALQUERY(Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
@@ -159,9 +160,12 @@ QueryOutcome EVALQUERY(Runtime& rt, const QueryTable& table, uint16_t proximity,
                        const TermSource& source) {
   QueryOutcome outcome;
   result.count = 0;
-  // The work lists take as many citations of a term as the result may hold.
-  std::unique_ptr<CitationList> a = new_citation_list(rt, result.capacity());
-  std::unique_ptr<CitationList> b = new_citation_list(rt, result.capacity());
+  // The work lists take as many citations of a term as the result may hold:
+  // lists of the result's fixed size, or lists that grow with a result that
+  // grows.
+  const bool growing = result.capacity() > result.room();
+  std::unique_ptr<CitationList> a = growing ? new_growing_citation_list(rt) : new_citation_list(rt, result.capacity());
+  std::unique_ptr<CitationList> b = growing ? new_growing_citation_list(rt) : new_citation_list(rt, result.capacity());
   for (int i = 1; i <= table.group_count; ++i) {
     if (table.term_count[i] == 0) continue;
     outcome.cut |= source(table.terms[i][1], *a).cut;
@@ -169,6 +173,9 @@ QueryOutcome EVALQUERY(Runtime& rt, const QueryTable& table, uint16_t proximity,
       outcome.cut |= source(table.terms[i][j], *b).cut;
       ANDMERGE(*a, *b, proximity);
     }
+    // A result that grows is given room first; where the heap refuses it,
+    // the append stops at the room there is, as at a fixed capacity.
+    make_room(rt, result, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{result.count} + a->count, result.capacity())));
     if (!ORAPPEND(result, *a)) {
       outcome.over_limit = true;
       break;

@@ -126,7 +126,8 @@ bool ISNEAR(const textbase::DOCLINE& x, const textbase::DOCLINE& y, uint16_t pro
 void ANDMERGE(CitationList& a, const CitationList& b, uint16_t proximity);
 
 // Appends a's entries to the result. When they would take it past its
-// capacity the result is filled to the capacity and false comes back; the
+// capacity (or its room, for a list that grows) the result is filled to it
+// and false comes back; the
 // caller refuses the query (an ordinary query never ends the session).
 bool ORAPPEND(CitationList& result, const CitationList& a);
 
@@ -147,9 +148,12 @@ struct QueryOutcome {
 // term, ORAPPEND of what is left. A citation found by two groups occurs
 // twice; the result is in DOCLINE order only within each group's part.
 // A result that would pass the list's capacity ends the evaluation with
-// over_limit set.
+// over_limit set. A result that grows (new_growing_citation_list) is given
+// room group by group; where the heap refuses more, the evaluation ends
+// the same way, with the result holding as many as it had room for.
 // The two work lists are allocated for the evaluation and freed after it
-// (a heap that cannot supply them is the run-time error stop 203).
+// (a heap that cannot supply them is the run-time error stop 203); they
+// grow with a result that grows.
 QueryOutcome EVALQUERY(textbase::Runtime& rt, const IndexFiles& index, const QueryTable& table, uint16_t proximity,
                        CitationList& result);
 

@@ -144,7 +144,8 @@ TermCitations QUORTERM(Runtime& rt, const IndexFiles& index, const Term& term, C
   if (rec.count == 0) textbase::ERRORSTOP(rt, kNoCitsIndexed);
   // The whole range must lie in <base>.QUL, also when only part is listed.
   check_citation_range(rt, index, rec.first, rec.count);
-  const uint16_t take = static_cast<uint16_t>(std::min<int>(rec.count, list.capacity()));
+  const uint16_t take = static_cast<uint16_t>(std::min<uint32_t>(rec.count, list.capacity()));
+  if (!make_room(rt, list, take)) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   read_doclines(rt, index, rec.first, std::span<textbase::DOCLINE>(list.at.data() + 1, take));
   list.count = take;
   result.cut = rec.count > take;

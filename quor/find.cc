@@ -88,7 +88,7 @@ void print_lines(BatchRun& run, const query::CitationList& result, const query::
   LineReader reader(run.rt, tb.qut, lines);
   const textbase::DOCTABLE& docs = *tb.docs;
   Output out(run.real);
-  for (int i = 1; i <= result.count; ++i) {
+  for (uint32_t i = 1; i <= result.count; ++i) {
     const textbase::DOCLINE d = result.at[i];
     if (d.doc < 1 || d.doc > docs.count) continue;  // names no document of the table
     const textbase::DocEntry& doc = docs[d.doc];
@@ -112,7 +112,7 @@ void print_names(BatchRun& run, const query::CitationList& result) {
   const textbase::DOCTABLE& docs = *run.tb.docs;
   std::vector<bool> shown(static_cast<size_t>(docs.count) + 1);
   Output out(run.real);
-  for (int i = 1; i <= result.count; ++i) {
+  for (uint32_t i = 1; i <= result.count; ++i) {
     const uint16_t doc = result.at[i].doc;
     if (doc < 1 || doc > docs.count || shown[doc]) continue;
     shown[doc] = true;
@@ -137,9 +137,9 @@ int find_main(platform::Host& host, Args args) {
   BatchRun run(host, "find");
   open_batch_textbase(run, cl.operands[0], o.answer == Answer::kCount ? OpenDepth::kHashDir : OpenDepth::kTables);
 
-  // The result as large as a citation count holds, as the viewer's with the
-  // large limits; each term takes part with as many citations.
-  std::unique_ptr<query::CitationList> result = query::new_citation_list(run.rt, query::kFormatMaxCitations);
+  // The result as large as memory allows, as the viewer's with the large
+  // limits; each term takes part with all its citations.
+  std::unique_ptr<query::CitationList> result = query::new_growing_citation_list(run.rt);
   const query::IndexFiles index = run.tb.index();
   // Each term's citations: an ordinary term's from the index, as the viewer
   // takes them; a term ending in '*' stands for all terms with its prefix.
@@ -150,8 +150,8 @@ int find_main(platform::Host& host, Args args) {
   query::QueryOutcome outcome = query::EVALQUERY(run.rt, q.query->table, o.proximity, *result, source);
   if (outcome.over_limit)
     return command_error("find",
-                         "more than " + std::to_string(result->capacity()) +
-                             " citations match, more than a citation list holds: narrow the query",
+                         "more than " + std::to_string(result->count) +
+                             " citations match, more than memory holds: narrow the query",
                          2);
   if (outcome.cut)
     command_error("find",

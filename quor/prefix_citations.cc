@@ -33,6 +33,10 @@ query::TermCitations prefix_citations(textbase::Runtime& rt, query::Textbase& tb
 
   found.indexed = static_cast<uint16_t>(std::min<size_t>(all.size(), 65535));
   list.count = 0;
+  // A list that grows is given room for them all (a heap that refuses it is
+  // the run-time error stop 203); one of fixed size keeps its first ones.
+  const uint32_t take = static_cast<uint32_t>(std::min<size_t>(all.size(), list.capacity()));
+  if (!query::make_room(rt, list, take)) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   for (const textbase::DOCLINE& d : all) {
     if (!list.push(d)) {
       found.cut = true;

@@ -37,7 +37,7 @@ std::string command_b_lines(const std::string& dir, const std::string& base, con
 
   const std::string qut = testsupport::read_file(dir + "/" + base + ".QUT");
   std::string lines;
-  for (int i = 1; i <= result->count; ++i) {
+  for (uint32_t i = 1; i <= result->count; ++i) {
     const textbase::DOCLINE d = result->at[i];
     const textbase::DocEntry& doc = (*tb.docs)[d.doc];
     std::string name(doc.name_view());

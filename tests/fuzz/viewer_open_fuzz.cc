@@ -84,10 +84,10 @@ void look_up(fuzzviewer::Viewer& v, const textbase::Term& term) {
     if (list.count != 0) std::abort();
     return;
   }
-  if (list.count != std::min<int>(found.indexed, view::kMaxCitations)) std::abort();
+  if (static_cast<int>(list.count) != std::min<int>(found.indexed, view::kMaxCitations)) std::abort();
   if (found.cut != (found.indexed > view::kMaxCitations)) std::abort();
   const int64_t lines = v.text_lines();
-  for (int i = 1; i <= list.count; ++i) fuzzviewer::check_citation(st, lines, list.at[static_cast<size_t>(i)]);
+  for (int i = 1; i <= static_cast<int>(list.count); ++i) fuzzviewer::check_citation(st, lines, list.at[static_cast<size_t>(i)]);
 }
 
 void look_up_all(fuzzviewer::Viewer& v) {

@@ -79,7 +79,7 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   // than the DOS edition could build, or any with the large limits, lists a
   // term's citations up to the 65535 its count can hold.
   if (large || beyond_dos_limits(rt, st.textbase))
-    st.term_cits->at.resize(static_cast<size_t>(query::kFormatMaxCitations) + 1);
+    query::resize_citation_list(rt, *st.term_cits, query::kFormatMaxCitations);
   return initial;
 }
 

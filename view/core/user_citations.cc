@@ -36,7 +36,7 @@ void set_exit_count(ViewState& st, int count) {
 void copy_list_for_exit(ViewState& st) {
   if (!st.quc_on_exit) return;
   const CitationList& list = *st.user_cits;
-  for (int i = 1; i <= list.count; ++i) put_exit_entry(st, i, list.at[static_cast<size_t>(i)]);
+  for (int i = 1; i <= static_cast<int>(list.count); ++i) put_exit_entry(st, i, list.at[static_cast<size_t>(i)]);
   set_exit_count(st, list.count);
 }
 
@@ -50,7 +50,7 @@ std::string temp_name_for_save(ViewState& st, const std::string& quc) {
 platform::ErrorCode write_list(ViewState& st, const std::string& temp) {
   const CitationList& list = *st.user_cits;
   std::vector<uint8_t> bytes(static_cast<size_t>(list.count) * textbase::kDocLineSize);
-  for (int i = 1; i <= list.count; ++i)
+  for (int i = 1; i <= static_cast<int>(list.count); ++i)
     textbase::encode(list.at[static_cast<size_t>(i)], bytes.data() + static_cast<size_t>(i - 1) * textbase::kDocLineSize);
   platform::RecordFile f(st.rt.host);
   platform::ErrorCode e = f.create_new(temp, textbase::kDocLineSize);
@@ -154,7 +154,7 @@ void ADDUSERCIT(ViewState& st, textbase::DOCLINE d) {
 
 void DROPUSERCIT(ViewState& st, textbase::DOCLINE d) {
   CitationList& list = *st.user_cits;
-  for (int i = 1; i <= list.count; ++i)
+  for (int i = 1; i <= static_cast<int>(list.count); ++i)
     if (list.at[static_cast<size_t>(i)] == d) {
       list.at[static_cast<size_t>(i)] = kBlankCitation;
       put_exit_entry(st, i, kBlankCitation);

@@ -56,7 +56,7 @@ bool read_query(ViewState& st, query::QueryTable& table) {
 
 }  // namespace
 
-std::string over_limit_message(int limit) {
+std::string over_limit_message(uint32_t limit) {
   return "More than " + std::to_string(limit) + " citations match: enter a narrower query";
 }
 
@@ -96,7 +96,10 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
   // A query is evaluated into a list of its own: one that is refused leaves
   // the term citation list and the labels as they were.
   const query::TermLabels labels_before = st.labels;
-  std::unique_ptr<CitationList> found = query::new_citation_list(st.rt, st.term_cits->capacity());
+  // With the large limits the result grows as far as the heap allows.
+  std::unique_ptr<CitationList> found = textbase::LIMITS(st.rt).large
+                                            ? query::new_growing_citation_list(st.rt)
+                                            : query::new_citation_list(st.rt, static_cast<int>(st.term_cits->capacity()));
   query::IndexFiles index = st.textbase.index();
   query::QueryTable table;
   query::QueryOutcome outcome;
@@ -113,11 +116,15 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
     if (!outcome.over_limit) break;
     st.labels = labels_before;
     con.textcolor(colour(TITLECOLOR));
-    con.write(over_limit_message(found->capacity()));
+    // The result was filled as far as it could hold: its capacity, or the
+    // room the heap granted a result that grows.
+    con.write(over_limit_message(found->count));
     con.writeln();
   }
+  // The result becomes the term citation list (the lists trade places, so
+  // a large result is not copied).
+  st.term_cits.swap(found);
   CitationList& result = *st.term_cits;
-  result = *found;
 
   if (result.count > 0) {
     FULLWINDOW(st.screen);

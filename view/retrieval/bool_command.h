@@ -29,8 +29,8 @@
 // QUERYCOLOR, and one key is read; the listing stays until the next pass
 // draws the screen again.
 //
-// A query whose result would pass the citation list's capacity (4096) is
-// refused: over_limit_message on the next row of the window in TITLECOLOR,
+// A query whose result would pass the citation list's capacity (4096; with
+// the large limits the result grows as far as the heap allows) is refused: over_limit_message on the next row of the window in TITLECOLOR,
 // and the query is asked for again; the term citation list, the labels and
 // the user citations stay as they were. Failures reading the index are the
 // run-time error stop.
@@ -51,7 +51,7 @@ namespace view {
 //   void BOOLQUERY(ViewState& st);
 
 // The viewer a pass hands a result to: PAGEVIEW's signature.
-using ResultViewer = std::function<void(ViewState&, CitationList&, uint16_t, bool)>;
+using ResultViewer = std::function<void(ViewState&, CitationList&, uint32_t, bool)>;
 
 // BOOLQUERY with the viewer given: BOOLQUERY(st) is boolean_pass(st, PAGEVIEW).
 void boolean_pass(ViewState& st, const ResultViewer& view);
@@ -65,7 +65,7 @@ void SHOWQUERY(ViewState& st, const query::QueryTable& table);
 
 // The refusal of a query whose result would pass `limit` citations:
 // "More than 4096 citations match: enter a narrower query".
-std::string over_limit_message(int limit);
+std::string over_limit_message(uint32_t limit);
 
 // The tones of one attempt start at this frequency.
 inline constexpr uint16_t kFirstBeepHz = 256;

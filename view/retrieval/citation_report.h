@@ -48,12 +48,12 @@ struct ReportView {
   textbase::Term term;         // the first label, or "{Document Scan} "
   textbase::DOCLINE citation;  // the citation on view
   int32_t offset = 0;          // the viewer's line offset
-  uint16_t citation_number = 0;
+  uint32_t citation_number = 0;
 };
 
 // What the report reads from the rest of the program.
 struct ReportFacts {
-  uint16_t citation_count = 0;          // entries in the viewer's citation list
+  uint32_t citation_count = 0;          // entries in the viewer's citation list
   std::string_view doc_name;            // the 12-character name field (padded or cut to 12)
   int32_t doc_count = 0;                // documents in the table
   uint16_t doc_line_count = 0;          // lines of the citation's document
@@ -74,7 +74,7 @@ std::string citation_report_bytes(const ReportView& view, const ReportFacts& fac
 
 // The rest of the program's state that CITREPORT reads.
 struct ReportSources {
-  uint16_t citation_count = 0;
+  uint32_t citation_count = 0;
   const textbase::DOCTABLE& docs;
   int32_t termrec_number = 0;
   int32_t termrec_count = 0;

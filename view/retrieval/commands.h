@@ -70,6 +70,6 @@ uint16_t DOCNAME(ViewState& st);
 // viewer's tag keys change while it is shown; entries that do not name a
 // line of the text (names_text_line() in user_citations.h) come only from
 // that list.
-void PAGEVIEW(ViewState& st, CitationList& list, uint16_t count, bool follow);
+void PAGEVIEW(ViewState& st, CitationList& list, uint32_t count, bool follow);
 
 }  // namespace view

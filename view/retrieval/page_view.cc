@@ -132,14 +132,13 @@ void draw_status_row(ViewState& st, const PageViewRun& run) {
   const textbase::DOCLINE shown = run.offset == 0 ? run.citation : run.top_line;
   const char mark = run.offset == 0 ? kDiamond : run.offset > 0 ? kDownTriangle : kUpTriangle;
   c.gotoxy(1, kStatusRow);
-  c.write("Doc : ");
-  c.write_glyphs(name_field(docs, shown.doc));
-  // The fields end by column 61 with the DOS tables (1024 documents, 4096
-  // citations) and by column 63 with 5-digit numbers (65535 documents,
-  // lines and citations), so they never reach the "T=" field at 64.
-  c.write(" Doc #" + num(shown.doc) + " Line #" + num(shown.line) + "  ");
+  c.write(kStatusNameText);
+  const std::string_view name = name_field(docs, shown.doc);
+  c.write_glyphs(name);
+  const StatusFields fields = status_fields(static_cast<int>(kStatusNameText.size() + name.size()), shown, run.number, run.count);
+  c.write(fields.before_mark);
   c.write_glyphs(std::string_view(&mark, 1));
-  c.write("Cit #" + num(run.number) + " of " + num(run.count));
+  c.write(fields.after_mark);
   if (run.offset != 0) {
     std::string field = (run.offset > 0 ? "L+" : "L") + num(run.offset);
     // An offset of a million lines or more would run past column 80: it is
@@ -151,6 +150,24 @@ void draw_status_row(ViewState& st, const PageViewRun& run) {
     c.textcolor(colour(PLAINCOLOR));
   }
 }
+
+}  // namespace
+
+StatusFields status_fields(int name_end, const textbase::DOCLINE& shown, uint32_t number, uint32_t count) {
+  const std::string doc_line = " Doc #" + num(shown.doc) + " Line #" + num(shown.line);
+  const std::string cit = "Cit #" + num(number);
+  StatusFields f{doc_line + "  ", cit + " of " + num(count)};
+  // The last column the fields may take with one column clear before "T=".
+  constexpr int kLastColumn = kUserCountColumn - 2;
+  auto end = [&] { return name_end + static_cast<int>(f.before_mark.size() + 1 + f.after_mark.size()); };
+  if (end() <= kLastColumn) return f;
+  f.before_mark = doc_line + " ";
+  if (end() <= kLastColumn) return f;
+  f.after_mark = cit + "/" + num(count);
+  return f;
+}
+
+namespace {
 
 // After a stay key: the "T=" field follows the user citation count.
 void refresh_user_count(ViewState& st) {
@@ -385,7 +402,7 @@ void apply_page_key(ViewState& st, PageViewRun& run, ViewerKey k) {
 
 // A citation key sets the citation number; one outside 1..count leaves.
 void apply_citation_key(ViewState& st, PageViewRun& run, ViewerKey k) {
-  int32_t n = run.number;
+  int64_t n = run.number;
   switch (k) {
     case ViewerKey::kJumpCit:
       JUMPCITATION(st, run);
@@ -406,7 +423,7 @@ void apply_citation_key(ViewState& st, PageViewRun& run, ViewerKey k) {
       return;
   }
   // Outside 1..count the viewer ends; 0 stands for every such number.
-  run.number = (n >= 1 && n <= run.count) ? static_cast<uint16_t>(n) : 0;
+  run.number = (n >= 1 && n <= run.count) ? static_cast<uint32_t>(n) : 0;
 }
 
 }  // namespace
@@ -523,15 +540,36 @@ void PAGINGHELP(ViewState& st) {
   c.textbackground(platform::pc_colour::kBlack);
 }
 
+namespace {
+
+// The number typed at "Citation #": as GETWORD while the list's numbers fit
+// in 16 bits (so 65537 gives 1, as ever); a larger list, a Boolean result
+// with the large limits, takes the number whole.
+uint32_t read_citation_number(ViewState& st, uint32_t count) {
+  if (count <= static_cast<uint32_t>(query::kFormatMaxCitations)) {
+    uint16_t v = 0;
+    GETWORD(st, v);
+    return v;
+  }
+  std::optional<int32_t> v = read_int32(read_digits(st, nullptr));
+  if (!v) {
+    conversion_warning(st.screen.con, kGetWordWarning);
+    return 0;
+  }
+  return static_cast<uint32_t>(*v);
+}
+
+}  // namespace
+
 void JUMPCITATION(ViewState& st, PageViewRun& run) {
   platform::Console& c = st.screen.con;
-  uint16_t n = 0;
+  uint32_t n = 0;
   for (;;) {
     c.gotoxy(1, kPromptRow);
     c.textcolor(colour(VIEWSTATUS));
     c.clreol();
     c.write("Citation #");
-    GETWORD(st, n);
+    n = read_citation_number(st, run.count);
     if (n <= run.count) break;
     c.textcolor(blinking(TITLECOLOR));
     c.write(" <<< Max cit# = " + num(run.count) + "; re-enter (or E to end) ");
@@ -588,8 +626,8 @@ void JUMPLINE(ViewState& st, PageViewRun& run) {
   }
 }
 
-void PAGEVIEW(ViewState& st, CitationList& list, uint16_t count, bool follow) {
-  count = static_cast<uint16_t>(std::min<int>(count, list.capacity()));
+void PAGEVIEW(ViewState& st, CitationList& list, uint32_t count, bool follow) {
+  count = std::min(count, list.room());
   if (count == 0) return;
   FULLWINDOW(st.screen);
   PageViewRun run(list, count, follow);

@@ -105,19 +105,34 @@ void GETWORD(ViewState& st, uint16_t& v);
 // warning is kGetDeltaWordWarning.
 void GETDELTAWORD(ViewState& st, uint16_t& v, Displacement& kind);
 
+// The status row's fields after the document name, on either side of the
+// diamond or triangle: " Doc #d Line #l  " and "Cit #k of n". They end by
+// column 61 with the DOS tables (1024 documents, 4096 citations); where
+// they would come nearer than one column to the "T=" field at column 64
+// (5-digit numbers, or a Boolean result of 6 digits with the large
+// limits), the two spaces before the mark become one and then " of "
+// becomes "/", so that "T=" stands clear. `name_end` is the column the
+// name ends at (18). A Boolean result holds at most 8 x 65535 citations,
+// which the narrowest form fits with 5-digit documents and lines.
+struct StatusFields {
+  std::string before_mark, after_mark;
+};
+inline constexpr std::string_view kStatusNameText = "Doc : ";
+StatusFields status_fields(int name_end, const textbase::DOCLINE& shown, uint32_t number, uint32_t count);
+
 // The paging help box: column 20, row 4, 40 wide, 21 high, over the text.
 void PAGINGHELP(ViewState& st);
 
 // The state of one run of the viewer; it lives while PAGEVIEW runs.
 struct PageViewRun {
-  PageViewRun(CitationList& l, uint16_t n, bool follow_mode) : list(l), count(n), follow(follow_mode) {}
+  PageViewRun(CitationList& l, uint32_t n, bool follow_mode) : list(l), count(n), follow(follow_mode) {}
 
   CitationList& list;
-  uint16_t count;
+  uint32_t count;
   bool follow;
   int32_t records = 0;        // records of <base>.QUT, taken once per run
 
-  uint16_t number = 1;        // the citation number ("Cit #")
+  uint32_t number = 1;        // the citation number ("Cit #")
   bool stay = true;
   textbase::DOCLINE citation; // entry [number] of the list
   bool has_text = true;       // the citation names a line of the text

@@ -29,7 +29,7 @@ namespace view {
 //   void TERMCOMMAND(ViewState& st);
 
 // The viewer the query hands the citations to: PAGEVIEW's signature.
-using TermViewer = std::function<void(ViewState&, CitationList&, uint16_t, bool)>;
+using TermViewer = std::function<void(ViewState&, CitationList&, uint32_t, bool)>;
 
 // Command I with the viewer given.
 void term_query(ViewState& st, const TermViewer& view);
