@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace query {
 namespace {
 
 using platform::TestExit;
+using textbase::Runtime;
 using textbase::DOCLINE;
 using Cites = std::vector<DOCLINE>;
 
@@ -275,6 +278,98 @@ TEST_F(BooleanQuery, OrappendAddsToWhatIsThere) {
   EXPECT_FALSE(ORAPPEND(full, list_of({{1, 1}, {1, 2}})));  // one fits, the other does not
   EXPECT_EQ(full.count, kMaxCitations);
   EXPECT_EQ(full.at[kMaxCitations], (textbase::DOCLINE{1, 1}));
+}
+
+// ---- A result that grows (the large limits): synthetic term lists, no index.
+
+// A source that gives every term `per_term` citations: document d of term
+// letter X is 'X' - 'A' + 1, lines 1 to per_term.
+TermSource synthetic_terms(Runtime& rt, uint32_t per_term) {
+  return [&rt, per_term](const textbase::Term& term, CitationList& list) {
+    const uint32_t take = std::min(per_term, list.capacity());
+    EXPECT_TRUE(make_room(rt, list, take));
+    const auto doc = static_cast<uint16_t>(term[0] - 'A' + 1);
+    for (uint32_t i = 1; i <= take; ++i) list.at[i] = DOCLINE{doc, static_cast<uint16_t>(i)};
+    list.count = take;
+    TermCitations found;
+    found.in_index = true;
+    found.indexed = static_cast<uint16_t>(per_term);
+    found.cut = take < per_term;
+    return found;
+  };
+}
+
+QueryTable table_of(const std::string& typed) {
+  QueryTable table;
+  TermLabels labels;
+  EXPECT_EQ(PARSEQUERY(clean_query(typed).text, table, labels), ParseResult::Ok);
+  return table;
+}
+
+TEST(GrowingResult, EightFullTermsOredPassSixteenBits) {
+  platform::TestHost host;
+  Runtime rt{host};
+  std::unique_ptr<CitationList> result = new_growing_citation_list(rt);
+  QueryOutcome outcome = EVALQUERY(rt, table_of("A,B,C,D,E,F,G,H"), 1, *result, synthetic_terms(rt, 65535));
+  EXPECT_FALSE(outcome.over_limit);
+  EXPECT_FALSE(outcome.cut);
+  ASSERT_EQ(result->count, 8u * 65535u);
+  // Group by group, each in its order: the first and last of each.
+  for (uint32_t g = 0; g < 8; ++g) {
+    EXPECT_EQ(result->at[g * 65535 + 1], (DOCLINE{static_cast<uint16_t>(g + 1), 1}));
+    EXPECT_EQ(result->at[(g + 1) * 65535], (DOCLINE{static_cast<uint16_t>(g + 1), 65535}));
+  }
+  // An AND within each group still merges on the grown lists.
+  EXPECT_FALSE(EVALQUERY(rt, table_of("A A,C B"), 1, *result, synthetic_terms(rt, 65535)).over_limit);
+  EXPECT_EQ(result->count, 65535u);  // A A pairs every line; C B nothing (other documents)
+}
+
+// A heap that grants tables up to `most` bytes.
+struct SmallHeap : platform::TestHost {
+  size_t most = 0;
+  bool heap_grants(size_t bytes) override { return bytes <= most; }
+};
+
+TEST(GrowingResult, AHeapThatRefusesMoreIsTheRefusalNotAStop) {
+  SmallHeap host;
+  host.most = 10001 * sizeof(DOCLINE);
+  Runtime rt{host};
+  std::unique_ptr<CitationList> result = new_growing_citation_list(rt);
+  // 4000 fit the first room, 8000 the doubled one; 12000 are refused both
+  // doubled and as needed: the result holds what it had room for.
+  QueryOutcome outcome = EVALQUERY(rt, table_of("A,B,C"), 1, *result, synthetic_terms(rt, 4000));
+  EXPECT_TRUE(outcome.over_limit);
+  EXPECT_EQ(result->count, 8192u);
+  EXPECT_EQ(host.output, "");
+  host.most = SIZE_MAX;
+  EXPECT_FALSE(EVALQUERY(rt, table_of("A,B,C"), 1, *result, synthetic_terms(rt, 4000)).over_limit);
+  EXPECT_EQ(result->count, 12000u);
+
+  // A doubling refused is tried once more at the size needed.
+  platform::TestHost one_refusal;
+  Runtime rt2{one_refusal};
+  std::unique_ptr<CitationList> list = new_growing_citation_list(rt2);
+  one_refusal.refuse_allocation(1);
+  EXPECT_TRUE(make_room(rt2, *list, 5000));
+  EXPECT_EQ(list->room(), 5000u);
+}
+
+TEST(GrowingResult, MakeRoomDoublesUpToTheLimitAndKeepsTheEntries) {
+  platform::TestHost host;
+  Runtime rt{host};
+  std::unique_ptr<CitationList> list = new_growing_citation_list(rt);
+  EXPECT_EQ(list->room(), 4096u);
+  list->push(DOCLINE{3, 4});
+  EXPECT_TRUE(make_room(rt, *list, 5000));
+  EXPECT_EQ(list->room(), 8192u);
+  EXPECT_EQ(list->at[1], (DOCLINE{3, 4}));
+  EXPECT_TRUE(make_room(rt, *list, 100000));
+  EXPECT_EQ(list->room(), 100000u);
+  // A list of fixed size never grows past its capacity.
+  CitationList fixed;
+  EXPECT_TRUE(make_room(rt, fixed, 4096));
+  EXPECT_FALSE(make_room(rt, fixed, 4097));
+  EXPECT_EQ(fixed.room(), 4096u);
 }
 
 }  // namespace

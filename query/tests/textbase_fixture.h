@@ -32,12 +32,14 @@ inline std::map<std::string, std::string> three_documents() {
 // Builds <dir>/<base>.QUT, .QUD, .QUI, .QUL and .QUQ from the documents
 // (written to <dir>/src first). Fails the test when a program fails.
 inline void build_textbase(const std::string& dir, const std::string& base,
-                           const std::map<std::string, std::string>& docs = three_documents()) {
+                           const std::map<std::string, std::string>& docs = three_documents(),
+                           const std::map<std::string, std::string>& env = {}) {
   std::string src = dir + "/src";
   ::mkdir(src.c_str(), 0755);
   for (const auto& [name, text] : docs) testsupport::write_file(src + "/" + name, text);
   testsupport::RunOptions in_dir;
   in_dir.cwd = dir;
+  in_dir.env = env;
   auto conv = testsupport::run_program(testsupport::bin("quorconv"), {base, "src/*.TXT"}, in_dir);
   ASSERT_EQ(conv.exit_code, 0) << conv.output;
   auto cite = testsupport::run_program(testsupport::bin("quorcite"), {base}, in_dir);

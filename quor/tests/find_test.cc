@@ -166,6 +166,25 @@ TEST_F(FindOnFixture, APrefixTermStandsForEveryTermItBeginsMergedWithoutDuplicat
   EXPECT_EQ(none.exit_code, 1);
 }
 
+TEST_F(FindOnFixture, AResultPastSixteenBitsIsPrintedWhole) {
+  // Two terms of 40,000 citations each, ORed: 80,000, past what a 16-bit
+  // count holds (the textbase built with the large limits).
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "alpha beta\n";
+  query::fixture::build_textbase(dir.path(), "BASE", {{"BIG.TXT", text}}, {{"QUOR_LIMITS", "large"}});
+  auto c = run_quor(dir.path(), {"find", "-c", "BASE", "alpha,beta"});
+  EXPECT_EQ(c.exit_code, 0) << c.err;
+  EXPECT_EQ(c.out, "80000\n");
+  auto r = run_quor(dir.path(), {"find", "BASE", "alpha,beta"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // All of ALPHA's, then all of BETA's, each in line order.
+  std::string expected;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int line = 1; line <= 40000; ++line) expected += "BIG.TXT:" + std::to_string(line) + ":alpha beta\n";
+  EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, " << expected.size() << " expected";
+}
+
 TEST_F(FindOnFixture, ColourMarksTheTermsAsTheViewerDoes) {
   build({{"A.TXT", "Harbour lights, the harbourmaster\nand an e-mail from the tide-\nwaiter\n"}});
   const std::string on(quor::kMarkOn), off(quor::kMarkOff);

@@ -49,7 +49,7 @@ std::string label_text(const TermLabels& labels, int i) {
 struct Viewed {
   bool is_result_list = false;  // the list is the run's term citation list
   Cites cites;
-  uint16_t count = 0;
+  uint32_t count = 0;
   bool follow = false;
   std::vector<std::string> labels;
   std::string row4, row25;
@@ -67,7 +67,7 @@ struct BoolQueryTest : fixture::ViewerTest {
   // One pass with the keys typed; the viewer only records what it got.
   void pass(const std::string& keys) {
     host.keys.type(keys);
-    boolean_pass(*st, [this](ViewState& s, CitationList& list, uint16_t count, bool follow) {
+    boolean_pass(*st, [this](ViewState& s, CitationList& list, uint32_t count, bool follow) {
       Viewed v;
       v.is_result_list = &list == s.term_cits.get();
       v.cites = list_entries(list);
@@ -298,6 +298,20 @@ TEST_F(BoolQueryTest, AResultPastTheLimitIsRefusedOnTheQueryScreenAndTheListsSta
   EXPECT_EQ(viewed[1].count, kMaxCitations);
   EXPECT_TRUE(viewed[1].is_result_list);
   EXPECT_EQ(viewed[1].labels, (std::vector<std::string>{"MANY"}));
+}
+
+TEST_F(BoolQueryTest, WithTheLargeLimitsTheResultGrowsPastTheDosRefusal) {
+  st->rt.limits = textbase::kLargeLimits;
+  pass("many,cat\r");
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0].count, 4103u);  // MANY's 4100 and CAT's 3
+  EXPECT_TRUE(viewed[0].is_result_list);
+  EXPECT_EQ(viewed[0].cites.back(), (DOCLINE{1, 7}));
+  EXPECT_EQ(host.output, "");
+  // The next pass starts from the list it left, and a smaller result.
+  pass("cat\r");
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(viewed[1].cites, (Cites{{1, 1}, {1, 5}, {1, 7}}));
 }
 
 }  // namespace

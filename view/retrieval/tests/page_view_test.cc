@@ -361,6 +361,55 @@ TEST_F(PageViewTest, JumpCitationPrompt) {
   EXPECT_TRUE(shows(2, "Cit #2 of 3"));
 }
 
+TEST_F(PageViewTest, AResultPastSixteenBitsIsShownAndJumpedThrough) {
+  // A Boolean result of the large limits: 8 x 65535 citations.
+  const uint32_t count = 8u * 65535u;
+  st->term_cits = query::new_growing_citation_list(st->rt);
+  ASSERT_TRUE(query::make_room(st->rt, *st->term_cits, count));
+  for (uint32_t i = 1; i <= count; ++i) st->term_cits->at[i] = DOCLINE{static_cast<uint16_t>(i % 3 + 1), 1};
+  st->term_cits->count = count;
+  st->user_cits->push(DOCLINE{1, 1});
+  // The last one by number (past 16 bits, taken whole), then one back.
+  keys("#524280\r-");
+  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->term_cits, count, false); }));
+  EXPECT_TRUE(status_is(fields("C.TXT", 3, 1, kDiamond, 524279, 524280))) << row(2);
+  EXPECT_EQ(text(64, 2, 3), "T=1");
+  // Past the count: the warning names it.
+  open("BOOK");
+  st->term_cits = query::new_growing_citation_list(st->rt);
+  ASSERT_TRUE(query::make_room(st->rt, *st->term_cits, 70000));
+  for (uint32_t i = 1; i <= 70000; ++i) st->term_cits->at[i] = DOCLINE{1, 1};
+  st->term_cits->count = 70000;
+  keys("#70001\r");
+  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->term_cits, 70000, false); }));
+  EXPECT_TRUE(shows(24, "Citation #70001 <<< Max cit# = 70000;")) << row(24);
+}
+
+TEST(StatusFields, FiveAndSixDigitNumbersLeaveAColumnBeforeTheUserCount) {
+  struct Case {
+    uint16_t doc, line;
+    uint32_t number, count;
+    std::string before, after;  // either side of the mark
+  } cases[] = {
+      // The DOS tables: today's fields.
+      {1024, 9999, 4096, 4096, " Doc #1024 Line #9999  ", "Cit #4096 of 4096"},
+      // Ending at column 62: still today's.
+      {65535, 65535, 9999, 65535, " Doc #65535 Line #65535  ", "Cit #9999 of 65535"},
+      // Column 63 would touch "T=" at 64: one space before the mark.
+      {65535, 65535, 65535, 65535, " Doc #65535 Line #65535 ", "Cit #65535 of 65535"},
+      // Six digits with small documents and lines fit as they are.
+      {2, 1, 524280, 524280, " Doc #2 Line #1  ", "Cit #524280 of 524280"},
+      // Six digits with five-digit documents and lines: "k/n".
+      {65535, 65535, 524280, 524280, " Doc #65535 Line #65535 ", "Cit #524280/524280"},
+  };
+  for (const Case& c : cases) {
+    const StatusFields f = status_fields(18, DOCLINE{c.doc, c.line}, c.number, c.count);
+    EXPECT_EQ(f.before_mark, c.before) << c.number;
+    EXPECT_EQ(f.after_mark, c.after) << c.number;
+    EXPECT_LE(18 + f.before_mark.size() + 1 + f.after_mark.size(), 62u) << c.number;
+  }
+}
+
 TEST_F(PageViewTest, NumberPromptEditingAndTheConversionWarning) {
   const std::vector<DOCLINE> three = {{1, 1}, {2, 1}, {3, 1}};
   // Backspace and 127 take back digits; other keys are ignored.

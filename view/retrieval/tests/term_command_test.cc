@@ -29,7 +29,7 @@ std::vector<IndexTerm> query_terms() {
 // What the viewer was handed, and what the screen showed when it was.
 struct ViewerCall {
   std::vector<DOCLINE> cites;
-  uint16_t count;
+  uint32_t count;
   bool follow;
   std::string label;
   uint16_t labels;
@@ -42,7 +42,7 @@ class TermCommand : public fixture::TermQueryTest {
   // the program, -2 when it returns.
   int run() {
     return exit_code_of([&] {
-      term_query(st, [&](ViewState& s, CitationList& list, uint16_t count, bool follow) {
+      term_query(st, [&](ViewState& s, CitationList& list, uint32_t count, bool follow) {
         EXPECT_EQ(&list, st.term_cits.get());
         ViewerCall call{{}, count, follow, std::string(s.labels.at[1].begin(), s.labels.at[1].end()),
                         s.labels.count, console.row_text(1), console.row_text(25)};
