@@ -8,7 +8,7 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
 
 namespace query {
 namespace {
