@@ -27,16 +27,6 @@ namespace view::fixture {
 // The engine's fixtures (query/tests) by their short names.
 using namespace query::fixture;
 
-// A host that counts the reads of <base>.QUI, so a test can tell how many
-// reads a redraw takes.
-class CountingHost : public platform::TestHost {
- public:
-  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
-    ++reads;
-    return TestHost::read(h, buf, bytes, done);
-  }
-  int reads = 0;
-};
 
 // The scan codes of the keys the entry line knows.
 namespace scan = platform::scan;
@@ -92,7 +82,7 @@ class TermQueryTest : public ::testing::Test {
   std::string field() const { return console.text_at(7, 1, 16); }
 
   testsupport::TempDir dir;
-  CountingHost host;
+  platform::TestHost host;  // host.calls(HostCall::Read) counts the reads
   platform::Console console;
   ViewState st{host, console};
   IndexRecords built;
