@@ -18,6 +18,7 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 #include "textbase/hashdir.h"
 #include "view/core/open_textbase.h"
 #include "view/core/view_state.h"
@@ -49,15 +50,7 @@ class TermQueryTest : public ::testing::Test {
     st.not_in_index = not_in_index_marker();
   }
 
-  // The exit code when `f` ends the program, -2 when it returns.
-  int exit_code_of(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
-    return -2;
-  }
+  static int exit_code_of(const std::function<void()>& f) { return testsupport::stop_code(f); }
 
   platform::ScriptedKeyboard& keys() { return host.keys; }
   platform::Console& con() { return console; }
