@@ -9,6 +9,7 @@
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/index_check.h"
+#include "tests/support/stop_code.h"
 
 namespace query {
 namespace {
@@ -89,15 +90,7 @@ class TermLookup : public ::testing::Test {
     }
   }
 
-  // The exit code of a stop inside f, or -2 when f returns.
-  int stop_code(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const TestExit& e) {
-      return e.code;
-    }
-    return -2;
-  }
+  static int stop_code(const std::function<void()>& f) { return testsupport::stop_code(f); }
 
   testsupport::TempDir dir;
   platform::TestHost host;
