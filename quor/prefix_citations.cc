@@ -5,6 +5,7 @@
 
 #include "query/index_reader.h"
 #include "quor/index_terms.h"
+#include "textbase/allocate.h"
 
 namespace quor {
 
@@ -25,7 +26,7 @@ query::TermCitations prefix_citations(textbase::Runtime& rt, query::Textbase& tb
   const query::IndexFiles index = tb.index();
   for (const textbase::TERMREC& r : terms) {
     size_t at = all.size();
-    all.resize(at + r.count);
+    textbase::resize_table(rt, all, at + r.count);
     query::read_doclines(rt, index, r.first, std::span<textbase::DOCLINE>(all.data() + at, r.count));
   }
   std::sort(all.begin(), all.end(), textbase::DOCLINELESS);
