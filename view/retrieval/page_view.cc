@@ -135,7 +135,8 @@ void draw_status_row(ViewState& st, const PageViewRun& run) {
   c.write(kStatusNameText);
   const std::string_view name = name_field(docs, shown.doc);
   c.write_glyphs(name);
-  const StatusFields fields = status_fields(static_cast<int>(kStatusNameText.size() + name.size()), shown, run.number, run.count);
+  const int name_end = static_cast<int>(kStatusNameText.size() + name.size());
+  const StatusFields fields = status_fields(name_end, shown, run.number, run.count);
   c.write(fields.before_mark);
   c.write_glyphs(std::string_view(&mark, 1));
   c.write(fields.after_mark);
@@ -174,7 +175,9 @@ void refresh_user_count(ViewState& st) {
   platform::Console& c = st.screen.con;
   c.gotoxy(kUserCountColumn, kStatusRow);
   c.textcolor(colour(VIEWSTATUS));
-  c.write("      ");
+  // "T=" and up to 4 digits with the DOS list; a list of the large limits
+  // may have had 5 ("T=65535").
+  c.write(st.user_cits->capacity() > static_cast<uint32_t>(query::kMaxCitations) ? "       " : "      ");
   write_user_count(st);
   c.textcolor(colour(PLAINCOLOR));
 }

@@ -157,8 +157,10 @@ struct PageViewRun {
 
 // '#': "Citation #" on row 24 until a number of 0 to count is given; above
 // count, " <<< Max cit# = " count "; re-enter (or E to end) " blinks and one
-// key follows: Esc, E, Q or X give 0, any other asks again. Sets
-// run.number; 0 leaves the viewer.
+// key follows: Esc, E, Q or X give 0, any other asks again. The number is
+// read as GETWORD reads it, except that a list of more than 65535 (a
+// Boolean result with the large limits) takes it whole, not its low 16
+// bits. Sets run.number; 0 leaves the viewer.
 void JUMPCITATION(ViewState& st, PageViewRun& run);
 
 // 'L': "Document Line #" on row 24. +n and -n move the page n lines down

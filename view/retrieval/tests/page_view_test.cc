@@ -620,6 +620,14 @@ TEST_F(PageViewTest, TagKeysKeepTheCountFieldInStep) {
   EXPECT_FALSE(view({{2, 1}}, false));
   EXPECT_EQ(text(60, 2, 21), std::string(21, ' '));
   EXPECT_EQ(st->user_cits->count, 0);
+
+  // A user list of the large limits with five digits leaves none behind.
+  open("BOOK");
+  st->user_cits = query::new_citation_list(st->rt, query::kFormatMaxCitations);
+  for (uint16_t i = 1; i <= 10000; ++i) st->user_cits->push(DOCLINE{1, i});
+  keys("\x15");
+  EXPECT_FALSE(view({{2, 1}}, false));
+  EXPECT_EQ(text(60, 2, 21), std::string(21, ' '));
 }
 
 TEST_F(PageViewTest, HelpBoxStaysUntilTheNextPage) {
