@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "cite/exclusion.h"
 #include "cite/indexer.h"
 #include "cite/term_builder.h"
 #include "platform/record_file.h"
+#include "textbase/allocate.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
@@ -22,7 +22,6 @@ using textbase::Runtime;
 
 namespace {
 
-
 // The exclusion file the parameters choose, or empty for none.
 std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,
                                   const textbase::FileNames& names) {
@@ -32,13 +31,6 @@ std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& a
     return args[1].find('.') != std::string::npos ? args[1] : args[1] + ".QUX";
   if (all) return {};
   return default_exclusion_file(rt, names);
-}
-
-template <typename T>
-std::unique_ptr<T> allocate(Runtime& rt) {
-  std::unique_ptr<T> p(new (std::nothrow) T());
-  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
-  return p;
 }
 
 }  // namespace

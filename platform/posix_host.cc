@@ -378,6 +378,16 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   return kOk;
 }
 
+ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) {
+  std::string a, b;
+  ErrorCode e = to_host(existing, false, a);
+  if (e != kOk) return e;
+  e = to_host(new_name, true, b);
+  if (e != kOk) return e;
+  if (::link(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  return kOk;
+}
+
 ErrorCode PosixHost::make_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);

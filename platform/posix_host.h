@@ -34,6 +34,7 @@ class PosixHost : public Host {
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
+  ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode make_durable(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;

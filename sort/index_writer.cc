@@ -1,9 +1,9 @@
 #include "sort/index_writer.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
 
+#include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 
 namespace sort {
@@ -26,10 +26,8 @@ void store_pending(IndexWriter& w) {
 }  // namespace
 
 void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
-  w.term_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kTermRecSize]);
-  if (!w.term_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
-  w.citation_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kDocLineSize]);
-  if (!w.citation_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+  w.term_buffer = allocate_bytes(rt, kIndexBufferRecords * kTermRecSize);
+  w.citation_buffer = allocate_bytes(rt, kIndexBufferRecords * kDocLineSize);
 }
 
 void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {

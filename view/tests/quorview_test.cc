@@ -199,6 +199,14 @@ TEST_F(QuorviewTest, AnotherMissingFileIsTheRunTimeErrorStopBeforeTheHelpBox) {
   }
 }
 
+TEST_F(QuorviewTest, ARefusedHeapAtStartUpIsRuntimeError203BeforeTheHelpBox) {
+  host.refuse_allocation(1);
+  EXPECT_EQ(run({"DEMO"}), 203);
+  EXPECT_EQ(host.output.rfind("Runtime error 203 at ", 0), 0u) << host.output;
+  EXPECT_FALSE(help_box_shown());
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});  // and no list to save
+}
+
 TEST_F(QuorviewTest, OptionsAreFoundAnywhereInTheSecondParameterOnly) {
   struct Case {
     std::vector<std::string> args;

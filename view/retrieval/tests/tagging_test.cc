@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
+#include "tests/support/stop_code.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/tests/viewer_fixture.h"
@@ -110,16 +111,7 @@ struct TaggingTest : fixture::ViewerTest {
   }
   std::string qum() const { return read_file(path("BOOK.QUM")); }
   std::string qun() const { return read_file(path("BOOK.QUN")); }
-  // The exit code with which `run` ends the program; -2 when it returns.
-  int exit_code_of(const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return -2;
-  }
+  static int exit_code_of(const std::function<void()>& run) { return testsupport::stop_code(run); }
 
   textbase::Term label = textbase::make_term("HARBOUR");
   PageBuffer page = test_page();
