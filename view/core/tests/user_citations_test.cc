@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "tests/support/stop_code.h"
 #include "textbase/fileset.h"
@@ -171,28 +172,31 @@ TEST_F(UserCitsTest, AStopWhileTheListIsLoadedNeverWritesTheHalfList) {
 // The plan's copy of the list follows every change, is written once, never
 // while a load is under way, and never for a crash.
 TEST_F(UserCitsTest, TheExitPlanWritesTheListAsItIsNowOnceAndNeverForACrash) {
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  host.exit_plan().run(platform::ExitCause::Crash);
-  EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-
-  st = std::make_unique<ViewState>(host, con);
-  SetUp();
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  st->quc_on_exit->hold(true);  // as while a load is under way
-  host.exit_plan().run(platform::ExitCause::Signal);
-  EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-
-  st = std::make_unique<ViewState>(host, con);
-  SetUp();
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  host.exit_plan().run(platform::ExitCause::Signal);
-  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
+  struct Case {
+    platform::ExitCause cause;
+    bool held;  // as while a load is under way
+    bool written;
+  } cases[] = {
+      {platform::ExitCause::Crash, false, false},
+      {platform::ExitCause::Signal, true, false},
+      {platform::ExitCause::Signal, false, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    if (i > 0) {
+      st = std::make_unique<ViewState>(host, con);
+      SetUp();
+    }
+    arm();
+    tag({{2, 3}, {0, 0}, {5, 5}});
+    DROPUSERCIT(*st, {5, 5});
+    if (c.held) st->quc_on_exit->hold(true);
+    host.exit_plan().run(c.cause);
+    if (c.written)
+      EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}})) << i;
+    else
+      EXPECT_FALSE(file_exists(path("BOOKS.QUC"))) << i;
+  }
   tag({{2, 4}});
   host.exit_plan().run(platform::ExitCause::Signal);  // once only
   EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
