@@ -8,6 +8,7 @@
 
 #include "platform/scan_codes.h"
 #include "tests/support/stop_code.h"
+#include "tests/support/text_lines.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/tests/viewer_fixture.h"
@@ -16,6 +17,7 @@ namespace view {
 namespace {
 
 using testsupport::file_exists;
+using testsupport::pad80;
 using testsupport::read_file;
 using testsupport::write_file;
 using textbase::DOCLINE;
@@ -33,11 +35,6 @@ using platform::scan::kUp;
 
 const std::string kCrLf = "\r\n";
 const std::string kHeaderOfTop = "*** QUOR 2.0c Index Term: HARBOUR Document: DOC1.TXT Line #7 ***";
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
 
 // The text of row r of the test page: "row r of the page", with a few rows
 // left empty, so that blank rows show as 80 spaces.
