@@ -575,26 +575,25 @@ TEST_F(PageViewTest, CitationsThatNameNoLineShowAPageWithoutText) {
   EXPECT_EQ(st->user_cits->count, 4);  // T did nothing
   EXPECT_EQ(st->pages_displayed, 0);
 
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("+");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("", 9, 1, kDiamond, 2, 4)));
-  EXPECT_TRUE(row_is(4, std::string(kNoTextOutside)));
-
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("++");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("B.TXT", 2, 46, kDiamond, 3, 4)));
-  EXPECT_TRUE(row_is(4, std::string(kNoTextOutside)));
-
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("+++");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("B.TXT", 2, 3, kDiamond, 4, 4)));
-  EXPECT_TRUE(row_is(4, "B03 line 3"));
+  // Each later entry, reached with "+" from the first.
+  struct Case {
+    const char* keys;
+    const char* doc;
+    int doc_number, line, user;
+    std::string row4;
+  } cases[] = {
+      {"+", "", 9, 1, 2, std::string(kNoTextOutside)},
+      {"++", "B.TXT", 2, 46, 3, std::string(kNoTextOutside)},
+      {"+++", "B.TXT", 2, 3, 4, "B03 line 3"},
+  };
+  for (const Case& c : cases) {
+    open("BOOK");
+    for (const DOCLINE& d : cits) st->user_cits->push(d);
+    keys(c.keys);
+    EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); })) << c.keys;
+    EXPECT_TRUE(status_is(fields(c.doc, c.doc_number, c.line, kDiamond, c.user, 4))) << c.keys;
+    EXPECT_TRUE(row_is(4, c.row4)) << c.keys;
+  }
   EXPECT_EQ(st->pages_displayed, 1);
 }
 

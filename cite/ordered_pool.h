@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace quor {
+namespace cite {
 
 template <typename R>
 class OrderedPool {
@@ -109,4 +109,4 @@ class OrderedPool {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace quor
+}  // namespace cite
