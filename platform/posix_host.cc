@@ -127,9 +127,10 @@ bool same_text_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// fsync that treats "this file system keeps nothing to sync" as done.
-ErrorCode sync_fd(int fd) {
-  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return kOk;
+// fsync (fdatasync for `data_only`) that treats "this file system keeps
+// nothing to sync" as done.
+ErrorCode sync_fd(int fd, bool data_only = false) {
+  if ((data_only ? ::fdatasync(fd) : ::fsync(fd)) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return kOk;
   return kDiskWrite;
 }
 
@@ -389,20 +390,44 @@ ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) 
   return kOk;
 }
 
+namespace {
+
+ErrorCode sync_file(const std::string& path, bool data_only) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos_error_from_errno(errno);
+  ErrorCode e = sync_fd(fd, data_only);
+  ::close(fd);
+  return e;
+}
+
+ErrorCode sync_folder_of(const std::string& path) {
+  int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return kOk;  // a folder that cannot be opened keeps its entries as it may
+  ErrorCode e = sync_fd(dir);
+  ::close(dir);
+  return e;
+}
+
+}  // namespace
+
 ErrorCode PosixHost::make_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
   if (e != kOk) return e;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return dos_error_from_errno(errno);
-  e = sync_fd(fd);
-  ::close(fd);
-  if (e != kOk) return e;
-  int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return kOk;  // a folder that cannot be opened keeps its entries as it may
-  e = sync_fd(dir);
-  ::close(dir);
-  return e;
+  e = sync_file(path, false);
+  return e != kOk ? e : sync_folder_of(path);
+}
+
+ErrorCode PosixHost::make_data_durable(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  return e != kOk ? e : sync_file(path, true);
+}
+
+ErrorCode PosixHost::make_entries_durable(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  return e != kOk ? e : sync_folder_of(path);
 }
 
 FileKind PosixHost::kind_of(std::string_view name) {
