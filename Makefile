@@ -36,6 +36,8 @@ bench: configure
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq libbenchmark-dev; }
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	cmake --build $(BUILD) -j $(JOBS) --target quorconv quorcite quorsort quorview
+	@bench/peers/compare.sh $(BUILD)/bin
 
 # Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;
 # a finding stops with the crashing input in build-fuzz/findings/.

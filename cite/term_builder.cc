@@ -68,7 +68,18 @@ void TermBuilder::scan_line(const textbase::LINEREC& line) {
     TERMBREAK();
     first = 1;
   }
-  for (int col = first; col <= last; ++col) scan_char(line.text[static_cast<size_t>(col - 1)]);
+  for (int col = first; col <= last; ++col) {
+    const char c = textbase::upper_letter(line.text[static_cast<size_t>(col - 1)]);
+    // The common case of ADDCHAR inline: a letter added to a term that has
+    // room and does not end in a hyphen.
+    if (textbase::is_letter(c) && n_ < static_cast<int>(term_.size()) &&
+        (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-')) {
+      term_[static_cast<size_t>(n_++)] = c;
+      if (n_ == 1) start_line_ = current_line_;
+      continue;
+    }
+    scan_char(c);
+  }
   WORDBREAK();
 }
 

@@ -189,6 +189,32 @@ void start_document(ConvState& s) {
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
+    if (b >= 32 && !s.wrap) {
+      // A run of printable bytes at once: those that fall in columns 1 to
+      // 80 are stored, the rest are truncated (and counted one by one).
+      size_t end = i + 1;
+      while (end < count && bytes[end] >= 32) ++end;
+      const uint64_t run = end - i;
+      const uint64_t room = s.column < textbase::kLineWidth ? textbase::kLineWidth - s.column : 0;
+      const uint64_t stored = run < room ? run : room;
+      for (uint64_t k = 0; k < stored; ++k) {
+        const uint8_t ch = bytes[i + k];
+        const uint64_t c = s.column + k + 1;
+        s.line[c - 1] = static_cast<char>(ch);
+        if (ch != ' ') {
+          if (s.first_col == 0) s.first_col = static_cast<uint8_t>(c);
+          s.last_col = static_cast<uint8_t>(c);
+        }
+      }
+      s.column += run;
+      if (run > stored) {
+        truncate(s);
+        s.truncated_bytes += static_cast<int64_t>(run - stored - 1);
+      }
+      s.after_cr = false;
+      i = end - 1;
+      continue;
+    }
     bool after_cr = s.after_cr;
     s.after_cr = b == 13;
     if (b >= 32) {

@@ -61,6 +61,8 @@ void ConsoleOutput::write_out_locked() {
 }
 
 void ConsoleOutput::append(std::string_view text) {
+  // An empty text (a writeln with none) may carry no data pointer at all.
+  if (text.empty()) return;
   bool start_timer = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -103,7 +103,9 @@ ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::s
       path = next;
       break;
     }
-    if (!exists(next) || part == "." || part == "..") {
+    // The whole name was found missing above: not asked again.
+    const bool known_missing = last && !for_create && next == host_path;
+    if (known_missing || !exists(next) || part == "." || part == "..") {
       if (part != "." && part != "..") {
         std::string match = find_ignoring_case(path, part);
         if (match.empty()) {

@@ -166,7 +166,8 @@ ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int
     ::close(f);
     return kAccessDenied;
   }
-  ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
+  // The flag stays: on a regular file it changes nothing (its reads and
+  // writes never wait for it), and taking it off would cost two calls an open.
   fd = f;
   return kOk;
 }
@@ -256,7 +257,21 @@ ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
+  start_writeback(h, done);
   return kOk;
+}
+
+void PosixHost::start_writeback(Handle h, size_t bytes) {
+  // A file being written in bulk has its pages sent to the disk as it grows,
+  // so that the sync that makes it durable at the end has little left to
+  // wait for. Starting the write-back blocks nothing and changes nothing
+  // the program sees.
+  if (h < 0 || static_cast<size_t>(h) >= unsynced_.size()) return;
+  uint32_t& pending = unsynced_[static_cast<size_t>(h)];
+  pending += static_cast<uint32_t>(std::min<size_t>(bytes, kWritebackEvery));
+  if (pending < kWritebackEvery) return;
+  pending = 0;
+  ::sync_file_range(h, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 ErrorCode PosixHost::seek(Handle h, uint64_t offset) {

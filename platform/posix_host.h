@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,11 @@ class PosixHost : public Host {
   void flush_out();
 
  private:
+  // Bytes written to each low-numbered file since its write-back was last
+  // started (start_writeback).
+  static constexpr uint32_t kWritebackEvery = 4u << 20;
+  void start_writeback(Handle h, size_t bytes);
+  std::array<uint32_t, 256> unsynced_{};
   ConsoleOutput out_;
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
   Keyboard* keyboard_;

@@ -244,6 +244,15 @@ ErrorCode RecordFile::size(uint64_t& records) {
   records = 0;
   if (handle_ == kNoHandle) return kFileNotOpen;
   uint64_t bytes = 0;
+  ErrorCode e = known_bytes(bytes, false);
+  if (e == kOk) records = bytes / record_size_;
+  return e;
+}
+
+ErrorCode RecordFile::size_now(uint64_t& records) {
+  records = 0;
+  if (handle_ == kNoHandle) return kFileNotOpen;
+  uint64_t bytes = 0;
   ErrorCode e = known_bytes(bytes, true);
   if (e == kOk) records = bytes / record_size_;
   return e;

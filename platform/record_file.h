@@ -17,10 +17,10 @@
 //   count it gets back at once (a warning naming that block, a stop): what
 //   waits is flushed first, then the block goes straight to the file.
 // - The host's file position is moved only when a transfer needs it.
-// - The end-of-file test uses the size of the file asked of the host once
-//   (at the first question) and kept current by the file's own writes; the
-//   programs hold their files for themselves. size() asks the host each
-//   time, so a report shows the file as it is at that moment.
+// - The end-of-file test and size() use the size of the file asked of the
+//   host once (at the first question) and kept current by the file's own
+//   writes; the programs hold their files for themselves. size_now() asks
+//   the host, for a report that shows the file as it is at that moment.
 //
 // Records that wait in the buffer are lost when the process ends without
 // closing the file (a stop ends the process at once): the programs write
@@ -64,6 +64,7 @@ class RecordFile {
   ErrorCode flush();
   ErrorCode seek(uint64_t record);
   ErrorCode size(uint64_t& records);
+  ErrorCode size_now(uint64_t& records);
   // True when the position is at or beyond the last whole record.
   ErrorCode eof(bool& at_end);
   ErrorCode stamp(uint32_t& packed);

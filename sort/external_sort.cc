@@ -45,7 +45,13 @@ class TermGroups {
  private:
   size_t slot_of(uint64_t hi, uint64_t mid) const {
     const size_t mask = slots_.size() - 1;
-    size_t at = static_cast<size_t>((hi * 0x9E3779B97F4A7C15ull) ^ (mid * 0xC2B2AE3D27D4EB4Full)) >> 7 & mask;
+    // Mixed so that every bit of both halves reaches the low bits: terms of
+    // one set share their first letters, short ones their trailing spaces.
+    uint64_t x = hi * 0x9E3779B97F4A7C15ull ^ mid;
+    x ^= x >> 32;
+    x *= 0xC2B2AE3D27D4EB4Full;
+    x ^= x >> 29;
+    size_t at = static_cast<size_t>(x) & mask;
     while (slots_[at] != 0) {
       const Group& g = groups_[slots_[at] - 1];
       if (g.hi == hi && g.mid == mid) break;

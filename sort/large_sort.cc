@@ -3,6 +3,8 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -60,16 +62,17 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   }
   // The records are read here; checking, keying and sorting them is the
   // thread's work.
-  auto raw = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(p->records) * kCitRecSize);
-  p->error = p->work.read_block(raw->data(), static_cast<size_t>(p->records), p->read);
+  // Not cleared first: every byte used is read.
+  std::shared_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[static_cast<size_t>(p->records) * kCitRecSize]);
+  if (!raw) runtime_error_stop(rt, platform::kHeapOverflow);
+  p->error = p->work.read_block(raw.get(), static_cast<size_t>(p->records), p->read);
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
-  raw->resize(p->read * kCitRecSize);
   PreparedSet* set = p.get();
-  p->sorted = std::async(std::launch::async, [set, raw] {
-    set->keys.reserve(raw->size() / kCitRecSize);
-    set->invalid = !keys_of(*raw, set->set, set->keys);
-    std::vector<uint8_t>().swap(*raw);
+  p->sorted = std::async(std::launch::async, [set, raw]() mutable {
+    set->keys.reserve(set->read);
+    set->invalid = !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys);
+    raw.reset();
     if (!set->invalid) sort_unique(set->keys);
   });
   return p;

@@ -1,6 +1,7 @@
 #include "sort/tournament_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -22,14 +23,35 @@ void take_last(SortState& s, const uint8_t* rec) { std::memcpy(s.last.data(), re
 
 platform::RecordFile& run_file(SortState& s) { return s.run_files[static_cast<size_t>(s.run_count - 1)]; }
 
+// Eight bytes as one number whose order is the unsigned order of the bytes.
+inline uint64_t big_endian_word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w;
+}
+
+// CITLESS, inline for the sort, which spends most of its time here: the
+// term (16 bytes, unsigned) a word at a time, then document and line.
+inline bool citless(const uint8_t* a, const uint8_t* b) {
+  uint64_t x = big_endian_word(a), y = big_endian_word(b);
+  if (x != y) return x < y;
+  x = big_endian_word(a + 8);
+  y = big_endian_word(b + 8);
+  if (x != y) return x < y;
+  uint16_t da = get_u16(a + 16), db = get_u16(b + 16);
+  if (da != db) return da < db;
+  return get_u16(a + 18) < get_u16(b + 18);
+}
+
 // Quicksort on the 1-based positions l to r, pivot the middle record.
 void sort_range(uint8_t* area, int l, int r) {
   CitBytes pivot;
   std::memcpy(pivot.data(), record_at(area, (l + r) / 2), kRec);
   int i = l, j = r;
   do {
-    while (CITLESS(record_at(area, i), pivot.data())) ++i;
-    while (CITLESS(pivot.data(), record_at(area, j))) --j;
+    while (citless(record_at(area, i), pivot.data())) ++i;
+    while (citless(pivot.data(), record_at(area, j))) --j;
     if (i <= j) {
       std::swap_ranges(record_at(area, i), record_at(area, i) + kRec, record_at(area, j));
       ++i;
@@ -48,13 +70,7 @@ CitBytes citbytes_of(const CITREC& r) {
   return b;
 }
 
-bool CITLESS(const uint8_t* a, const uint8_t* b) {
-  int c = std::memcmp(a, b, 16);
-  if (c != 0) return c < 0;
-  uint16_t da = get_u16(a + 16), db = get_u16(b + 16);
-  if (da != db) return da < db;
-  return get_u16(a + 18) < get_u16(b + 18);
-}
+bool CITLESS(const uint8_t* a, const uint8_t* b) { return citless(a, b); }
 
 bool belongs_to_set(const uint8_t* rec, char set) {
   if (static_cast<char>(rec[0]) != set) return false;
@@ -152,7 +168,7 @@ void MERGETAREAS(Runtime& rt, SortState& s) {
   while (s.finished_count < n - 1) {
     int w = lo;
     for (int a = lo + 1; a <= hi; ++a)
-      if (s.area_pos[static_cast<size_t>(a - 1)] != 0 && CITLESS(head(a), head(w))) w = a;
+      if (s.area_pos[static_cast<size_t>(a - 1)] != 0 && citless(head(a), head(w))) w = a;
     s.winner = static_cast<uint8_t>(w);
     const uint8_t* rec = head(w);
     if (!same(rec, s.last)) {

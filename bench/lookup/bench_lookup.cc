@@ -105,7 +105,7 @@ void term_lookups(benchmark::State& state, const std::vector<std::string>& names
   const int64_t reads = idx.host.reads;
   std::vector<textbase::Term> terms;
   for (size_t i = 0; i < names.size(); i += step) terms.push_back(textbase::make_term(names[i]));
-  auto list = std::make_unique<view::CitationList>();
+  auto list = std::make_unique<query::CitationList>();
   size_t i = 0;
   for (auto _ : state) {
     query::QUORTERM(idx.rt, idx.open->files, terms[i], *list);
@@ -131,7 +131,7 @@ void BM_QUORTERM_LargestTerm(benchmark::State& state) {
   Index& idx = index();
   const int64_t reads = idx.host.reads;
   textbase::Term t = textbase::make_term("QUANTUM");
-  auto list = std::make_unique<view::CitationList>();
+  auto list = std::make_unique<query::CitationList>();
   for (auto _ : state) {
     query::QUORTERM(idx.rt, idx.open->files, t, *list);
     benchmark::DoNotOptimize(list->count);
@@ -145,9 +145,9 @@ void BM_EVALQUERY(benchmark::State& state) {
   const int64_t reads = idx.host.reads;
   std::string text = idx.names[5] + " " + idx.names[5 + 1024] + "," + idx.names[40000] + "&" + idx.names[300];
   query::QueryTable table;
-  view::TermLabels labels;
+  query::TermLabels labels;
   query::PARSEQUERY(text, table, labels);
-  auto result = std::make_unique<view::CitationList>();
+  auto result = std::make_unique<query::CitationList>();
   for (auto _ : state) {
     query::EVALQUERY(idx.rt, idx.open->files, table, 1, *result);
     benchmark::DoNotOptimize(result->count);

@@ -68,7 +68,8 @@ TEST(Faults, ShortWriteWarnsThenStopsWithDiskFullAndKeepsTheOldTextbase) {
 
 class FailedWrite : public ::testing::TestWithParam<int> {};
 
-// The write that fails is the .QUT block (1) or the first .QUD record (2).
+// The write that fails is the .QUT block (1) or the .QUD records, which go
+// out together when the file is closed (2).
 TEST_P(FailedWrite, StopsWithError101AndKeepsTheOldTextbase) {
   InProcess p(numbered_lines(4));
   p.host.fault_write(GetParam(), platform::WriteFault::Fail);

@@ -32,7 +32,7 @@ void status_line(Screen& s, int row, std::string_view label, const std::string& 
 
 int64_t records_of(textbase::Runtime& rt, platform::RecordFile& f) {
   uint64_t n = 0;
-  textbase::check(rt, f.size(n), f);
+  textbase::check(rt, f.size_now(n), f);  // as the files stand now
   return static_cast<int64_t>(n);
 }
 

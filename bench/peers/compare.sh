@@ -1,0 +1,78 @@
+#!/bin/sh
+# The build chain and the viewer against their peers, side by side in one
+# run on the package-copyright collection (collection.sh), and the system
+# calls each QUOR program makes (strace), in all and per 1,000 records.
+#
+#   compare.sh BIN [WORK]     BIN: the folder of the built programs;
+#                             WORK: a scratch folder (default: a new one)
+#
+# The jobs timed (hyperfine, one after the other in one run):
+#   chain    quorconv QB 'docs/*.TXT', quorcite QB, quorsort QB
+#   fts5     sqlite3 loading the same lines into an FTS5 table, one row a line
+#   viewer   printf 'ISOFTWARE\rX\rQY' | quorview QB BH  (a term, its first
+#            page, quit)
+#   quest    quest, one term, on a Xapian database of the same files (built
+#            beforehand with scriptindex)
+# The figures to watch are the ratios chain/fts5 and viewer/quest. A record
+# is a text line of the textbase (a LINEREC of QB.QUT).
+set -eu
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=${2:-$(mktemp -d)}
+for tool in strace hyperfine sqlite3 scriptindex quest python3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "compare.sh: $tool is not installed; skipped"; exit 0; }
+done
+work=$(mkdir -p "$work" && cd "$work" && pwd)
+cd "$work"
+"$here/collection.sh" "$work"
+printf 'ISOFTWARE\rX\rQY' >keys
+
+build() { rm -f QB.*; "$bin/quorconv" QB 'docs/*.TXT' >/dev/null && "$bin/quorcite" QB >/dev/null &&
+  "$bin/quorsort" QB >/dev/null; }
+build
+records=$(( $(stat -c %s QB.QUT) / 82 ))
+
+# The peers' inputs: every line as a row for SQLite; every file as a
+# document of lines for Xapian.
+cat docs/*.TXT | tr -d '\r' | sed 's/^$/ /' | tr '\n' '\036' >lines.asc
+printf 'CREATE VIRTUAL TABLE t USING fts5(line);\n.mode ascii\n.import lines.asc t\n' >load.sql
+printf 'text : index\n' >index.script
+for f in docs/*.TXT; do
+  tr -d '\r' <"$f" | awk 'NR == 1 { printf "text=%s\n", $0; next } { printf "=%s\n", $0 }'
+  echo
+done >dump.txt
+rm -rf xdb
+scriptindex xdb index.script dump.txt >/dev/null
+
+# System calls of each program (threads and children included).
+calls() {
+  strace -f -c -o calls.txt "$@" >/dev/null 2>&1 </dev/null || true
+  awk '$NF == "total" { print $4 }' calls.txt
+}
+conv=$(rm -f QB.*; calls "$bin/quorconv" QB 'docs/*.TXT')
+cite=$(calls "$bin/quorcite" QB)
+sort=$(calls "$bin/quorsort" QB)
+view=$(strace -f -c -o calls.txt "$bin/quorview" QB BH <keys >/dev/null 2>&1 || true; awk '$NF == "total" { print $4 }' calls.txt)
+echo "Collection: $(ls docs | wc -l) files, $(cat docs/*.TXT | wc -c) bytes, $records text lines"
+echo "System calls (strace -f -c):"
+for row in "quorconv $conv" "quorcite $cite" "quorsort $sort" "chain $((conv + cite + sort))" "viewer $view"; do
+  set -- $row
+  awk -v n="$1" -v c="$2" -v r="$records" 'BEGIN { printf "  %-9s %7d calls  %7.1f per 1,000 records\n", n, c, c * 1000 / r }'
+done
+
+hyperfine -N --warmup 3 --min-runs 20 --export-json times.json \
+  -n chain "sh -c 'rm -f QB.*; \"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null'" \
+  -n fts5 "sh -c 'rm -f fts.db; sqlite3 fts.db <load.sql'" \
+  -n viewer "sh -c '\"$bin/quorview\" QB BH <keys >/dev/null'" \
+  -n quest "sh -c 'quest -d xdb software >/dev/null'" >/dev/null
+python3 - <<'PY'
+import json
+r = {x["command"]: x for x in json.load(open("times.json"))["results"]}
+def ms(n): return r[n]["median"] * 1000
+print("Times (median of hyperfine runs, side by side):")
+for n in ("chain", "fts5", "viewer", "quest"):
+    print(f"  {n:9s} {ms(n):8.2f} ms")
+print(f"  chain / fts5   = {ms('chain') / ms('fts5'):.2f}   (to stay at or below 0.35)")
+print(f"  viewer / quest = {ms('viewer') / ms('quest'):.2f}   (to stay at or below 1.0)")
+PY
+build  # leaves a whole textbase in WORK
