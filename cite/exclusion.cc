@@ -1,10 +1,10 @@
 #include "cite/exclusion.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 #include "platform/text_file.h"
+#include "textbase/allocate.h"
 #include "textbase/strings.h"
 
 namespace cite {
@@ -100,8 +100,7 @@ int32_t ISEXCLUDED(const ExclusionTable& table, const Term& term) {
 }
 
 std::unique_ptr<ExclusionTable> load_exclusion(textbase::Runtime& rt, std::string_view name) {
-  std::unique_ptr<ExclusionTable> table(new (std::nothrow) ExclusionTable(textbase::LIMITS(rt).exclusion_entries));
-  if (!table) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  std::unique_ptr<ExclusionTable> table = textbase::allocate<ExclusionTable>(rt, textbase::LIMITS(rt).exclusion_entries);
   LOADEXCLUSION(rt, name, *table);
   SORTEXCLUSION(*table);
   INDEXEXCLUSION(*table);

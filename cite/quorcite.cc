@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "cite/exclusion.h"
 #include "cite/indexer.h"
+#include "cite/part_citing.h"
 #include "cite/term_builder.h"
 #include "platform/record_file.h"
+#include "textbase/allocate.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
@@ -22,7 +23,6 @@ using textbase::Runtime;
 
 namespace {
 
-
 // The exclusion file the parameters choose, or empty for none.
 std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& args,
                                   const textbase::FileNames& names) {
@@ -32,13 +32,6 @@ std::string choose_exclusion_file(Runtime& rt, const std::vector<std::string>& a
     return args[1].find('.') != std::string::npos ? args[1] : args[1] + ".QUX";
   if (all) return {};
   return default_exclusion_file(rt, names);
-}
-
-template <typename T>
-std::unique_ptr<T> allocate(Runtime& rt) {
-  std::unique_ptr<T> p(new (std::nothrow) T());
-  if (!p) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
-  return p;
 }
 
 }  // namespace
@@ -103,7 +96,15 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   if (limits.large)
     for (char c = 'A'; c <= 'Z'; ++c) work_files.hold(textbase::work_file_name(placement.h, base, c));
   textbase::OPENSETS(rt, *sets, placement.h, base);
-  SCANTEXT(rt, qut, builder);
+  // With the large limits the text is cited in parts side by side; the
+  // work files are the same.
+  CitingCounts counts;
+  if (limits.large) {
+    CITEINPARTS(rt, qut, *docs, exclusion.get(), *sets, counts);
+  } else {
+    SCANTEXT(rt, qut, builder);
+    counts = {indexer.examined, indexer.excluded};
+  }
   textbase::CLOSESETS(rt, *sets);
   work_files.release_all();
   textbase::check(rt, qut.close(), qut);
@@ -113,10 +114,10 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   const int32_t cited = sets->cited;
   // With nothing cited the ratio has no value; it is shown as 0.
   const double ratio = cited > 0 ? seconds / cited : 0.0;
-  textbase::writeln(rt, textbase::int_field(indexer.examined, 7) + " terms from " +
+  textbase::writeln(rt, textbase::int_field(counts.examined, 7) + " terms from " +
                             std::to_string(docs->count) + " documents were examined.");
   textbase::writeln(rt, textbase::int_field(cited, 7) + " terms were cited for indexing.");
-  textbase::writeln(rt, textbase::int_field(indexer.excluded, 7) + " terms were excluded from the citation list.");
+  textbase::writeln(rt, textbase::int_field(counts.excluded, 7) + " terms were excluded from the citation list.");
   textbase::writeln(rt);
   textbase::writeln(rt, "Realtime clock: " + textbase::real_field(seconds, 3, 1) + " seconds.");
   textbase::writeln(rt, "Cite T/R = " + textbase::real_field(ratio, 7, 5));

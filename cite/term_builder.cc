@@ -1,8 +1,8 @@
 #include "cite/term_builder.h"
 
 #include <memory>
-#include <new>
 
+#include "textbase/allocate.h"
 #include "textbase/strings.h"
 
 namespace cite {
@@ -100,8 +100,7 @@ void TermBuilder::finish() {
 void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
               const std::function<void(textbase::QUORADDR lines)>& progress) {
   constexpr size_t bytes = kReadBufferRecords * textbase::kLineRecSize;
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bytes]);
-  if (!buffer) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  std::unique_ptr<uint8_t[]> buffer = textbase::allocate_bytes(rt, bytes);
   for (;;) {
     size_t done = 0;
     textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done), qut);

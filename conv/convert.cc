@@ -1,10 +1,10 @@
 #include "conv/convert.h"
 
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 #include "textbase/format.h"
 
@@ -167,13 +167,10 @@ void allocate_buffers(ConvState& s) {
   // The run's limits size the document table (also for a caller that runs
   // the conversion in-process and set them on the Runtime).
   s.limits = textbase::LIMITS(s.rt);
-  s.docs.reset(new (std::nothrow) textbase::DOCTABLE(s.limits.documents));
-  if (!s.docs) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
-  s.read_buf.reset(new (std::nothrow) uint8_t[kReadBlockBytes]);
-  if (!s.read_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
+  s.docs = textbase::allocate<textbase::DOCTABLE>(s.rt, s.limits.documents);
+  s.read_buf = textbase::allocate_bytes(s.rt, kReadBlockBytes);
   s.dir_list.clear();
-  s.out_buf.reset(new (std::nothrow) uint8_t[kOutRecords * textbase::kLineRecSize]);
-  if (!s.out_buf) textbase::runtime_error_stop(s.rt, platform::kHeapOverflow);
+  s.out_buf = textbase::allocate_bytes(s.rt, kOutRecords * textbase::kLineRecSize);
   s.out_count = 0;
 }
 

@@ -26,7 +26,11 @@ void SORTDIR(DirList& list) {
 
 void DIR(ConvState& s) {
   s.dir_list.clear();
-  if (s.rt.host.find(s.file_pattern, platform::kAttrFiles, s.dir_list) != platform::kOk) s.dir_list.clear();
+  const platform::ErrorCode found = s.rt.host.find(s.file_pattern, platform::kAttrFiles, s.dir_list);
+  // Nothing found (the folder missing included) is an empty list; any other
+  // failure of the search is the run-time error stop naming the pattern.
+  if (found == platform::kFileNotFound || found == platform::kPathNotFound) s.dir_list.clear();
+  else if (found != platform::kOk) textbase::runtime_error_stop(s.rt, found, s.file_pattern);
   // The DOS limits list at most 1500 entries, in the order the host gives
   // them; the large limits list every file.
   const size_t cap = s.limits.directory_entries;

@@ -13,7 +13,9 @@ namespace conv {
 // most 1500, with a warning when the list is full; with the large limits
 // every matching file), sets s.dir and s.separator through
 // DIRPATH, and sorts the list. A file pattern without a separator is the
-// error stop, also when nothing matched.
+// error stop, also when nothing matched. Nothing found leaves the list
+// empty; a search that fails otherwise (a folder that cannot be read) is
+// the run-time error stop with its error and "File: " and the pattern.
 void DIR(ConvState& s);
 
 // The directory part of a file pattern: everything before its last `\` or

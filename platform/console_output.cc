@@ -1,26 +1,17 @@
 #include "platform/console_output.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/exit_signals.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 
 namespace {
 
 std::atomic<ConsoleOutput*> registered{nullptr};
-
-void write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
 
 // Marks the buffer as being changed for the time of a scope, so that a
 // signal handler leaves it alone.
@@ -55,7 +46,7 @@ ConsoleOutput::~ConsoleOutput() {
 void ConsoleOutput::write_out_locked() {
   Busy busy(busy_);
   size_t n = size_.load();
-  if (n > 0) write_all(fd_, text_.data(), n);
+  if (n > 0) write_fully(fd_, text_.data(), n);
   size_.store(0);
   deadline_set_ = false;
 }
@@ -69,7 +60,7 @@ void ConsoleOutput::append(std::string_view text) {
     if (size_.load() + text.size() > kCapacity) write_out_locked();
     if (text.size() > kCapacity) {
       Busy busy(busy_);
-      write_all(fd_, text.data(), text.size());
+      write_fully(fd_, text.data(), text.size());
       return;
     }
     {
@@ -91,11 +82,8 @@ void ConsoleOutput::append(std::string_view text) {
     if (start_timer) {
       // The helper thread takes no signal: they stay with the program's
       // own thread, whose handlers expect them there.
-      sigset_t all, old;
-      sigfillset(&all);
-      pthread_sigmask(SIG_BLOCK, &all, &old);
+      SignalsBlockedInNewThreads blocked;
       timer_ = std::thread([this] { keep_time(); });
-      pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
   }
 }
@@ -126,7 +114,7 @@ void ConsoleOutput::write_pending_from_signal() {
   ConsoleOutput* c = registered.load();
   if (!c || c->busy_.load()) return;
   size_t n = c->size_.load();
-  if (n > 0 && n <= kCapacity) write_all(c->fd_, c->text_.data(), n);
+  if (n > 0 && n <= kCapacity) write_fully(c->fd_, c->text_.data(), n);
   c->size_.store(0);
 }
 

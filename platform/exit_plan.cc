@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/terminal.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 
@@ -49,16 +50,7 @@ void PreparedFile::write_now() const {
   if (!ready()) return;
   size_t total = static_cast<size_t>(length_);
   int fd = ::open(temp_path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = fd >= 0;
-  size_t done = 0;
-  while (ok && done < total) {
-    ssize_t w = ::write(fd, bytes_.get() + done, total - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(w);
-  }
+  bool ok = fd >= 0 && write_fully(fd, bytes_.get(), total);
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok && ::rename(temp_path_, final_path_) != 0) ok = false;
   if (!ok) ::unlink(temp_path_);

@@ -98,15 +98,27 @@ bool ignored(int sig) {
   return old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO);
 }
 
+// Puts the plan's handler on `sig` and reads the one before in the same
+// call; a signal that was ignored gets its ignoring back.
+void take_over(int sig, const struct sigaction& sa) {
+  struct sigaction old {};
+  if (sigaction(sig, &sa, &old) != 0) return;
+  if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) sigaction(sig, &old, nullptr);
+}
+
 void install_end_handlers() {
   struct sigaction sa {};
   sa.sa_handler = on_end_signal;
   // Another end signal waits while the plan runs; it finds the plan done.
   end_signal_set(sa.sa_mask);
-  for (int sig : kEndSignals)
-    if (!ignored(sig)) sigaction(sig, &sa, nullptr);
-  for (int sig : kCrashSignals)
-    if (!ignored(sig)) sigaction(sig, &sa, nullptr);
+  // The end signals wait while the handlers go in: one sent to an ignored
+  // signal in the moment before its ignoring is put back is dropped with
+  // it, never handled.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &sa.sa_mask, &before);
+  for (int sig : kEndSignals) take_over(sig, sa);
+  for (int sig : kCrashSignals) take_over(sig, sa);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void install_job(int sig, void (*handler)(int)) {

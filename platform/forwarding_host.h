@@ -28,6 +28,7 @@ class ForwardingHost : public Host {
   ErrorCode close(Handle h) override { return inner_.close(h); }
   ErrorCode remove(std::string_view n) override { return inner_.remove(n); }
   ErrorCode rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }
+  ErrorCode link(std::string_view a, std::string_view b) override { return inner_.link(a, b); }
   ErrorCode make_durable(std::string_view n) override { return inner_.make_durable(n); }
   FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   ErrorCode find(std::string_view s, uint8_t m, std::vector<FindEntry>& o) override { return inner_.find(s, m, o); }

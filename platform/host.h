@@ -157,6 +157,11 @@ class Host {
   // When `to` exists, `from` first takes its permission bits, and its owner
   // and group as far as the user may set them.
   virtual ErrorCode rename(std::string_view from, std::string_view to) = 0;
+  // Gives an existing file a second name in the same folder (a hard link),
+  // so that it can be put back after `rename` replaced it. kFileNotFound
+  // when there is no such file; another error where the file system keeps
+  // one name per file.
+  virtual ErrorCode link(std::string_view existing, std::string_view new_name) = 0;
   // Makes the file's data and its folder's entries durable (fsync of both).
   virtual ErrorCode make_durable(std::string_view name) = 0;
   // What stands at the name (no file is opened).

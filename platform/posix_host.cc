@@ -84,10 +84,13 @@ PosixHost::~PosixHost() {
   flush_out();
 }
 
+ErrorCode PosixHost::translate(std::string_view name, std::string& path) {
+  return translate_name(name, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); }, path);
+}
+
 ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string& path) {
   std::string translated;
-  ErrorCode e = translate_name(name, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); },
-                               translated);
+  ErrorCode e = translate(name, translated);
   if (e != kOk) return e;
   return resolve_existing(translated, for_create, path);
 }
@@ -141,7 +144,7 @@ bool is_textbase_file_name(std::string_view host_path) {
   return false;
 }
 
-ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd) {
+ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd, struct stat* opened) {
   fd = -1;
   // No open follows a link by itself: a link is looked at first.
   int f = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -168,6 +171,7 @@ ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int
   }
   // The flag stays: on a regular file it changes nothing (its reads and
   // writes never wait for it), and taking it off would cost two calls an open.
+  if (opened) *opened = st;
   fd = f;
   return kOk;
 }
@@ -175,12 +179,26 @@ ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int
 ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   out = kNoHandle;
   std::string path;
-  ErrorCode e = to_host(name, false, path);
+  ErrorCode e = translate(name, path);
   if (e != kOk) return e;
   const bool writing = mode == OpenMode::ReadWrite;
+  const int flags = writing ? O_RDWR : O_RDONLY;
   int fd = -1;
-  e = open_regular(path, writing ? O_RDWR : O_RDONLY, writing || is_textbase_file_name(path), fd);
+  struct stat st {};
+  // The exact name first, by opening it: only a name that is not there
+  // is looked for again without regard to case.
+  e = open_regular(path, flags, writing || is_textbase_file_name(path), fd, &st);
+  if (e == kFileNotFound || e == kPathNotFound) {
+    std::string resolved;
+    e = resolve_existing(path, false, resolved);
+    if (e != kOk) return e;
+    e = open_regular(resolved, flags, writing || is_textbase_file_name(resolved), fd, &st);
+  }
   if (e != kOk) return e;
+  if (!writing) {
+    std::lock_guard<std::mutex> lock(opened_mutex_);
+    opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false};
+  }
   out = fd;
   return kOk;
 }
@@ -221,7 +239,7 @@ ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
   if (e == kFileNotFound) e = to_host(name, true, path);
   if (e != kOk) return e;
   int fd = -1;
-  e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd);
+  e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd, nullptr);
   if (e != kOk) return e;
   out = fd;
   return kOk;
@@ -246,6 +264,8 @@ ErrorCode PosixHost::read(Handle h, void* buf, size_t bytes, size_t& done) {
 ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done) {
   done = 0;
   if (h < 0) return kFileNotOpen;
+  // A write may change what another handle's file shows.
+  forget_opened(-1);
   const char* p = static_cast<const char*>(buf);
   while (done < bytes) {
     ssize_t n = ::write(h, p + done, bytes - done);
@@ -284,6 +304,14 @@ ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
 ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
   bytes = 0;
   if (h < 0) return kFileNotOpen;
+  {
+    std::lock_guard<std::mutex> lock(opened_mutex_);
+    if (auto it = opened_.find(h); it != opened_.end() && !it->second.size_told) {
+      it->second.size_told = true;
+      bytes = it->second.size;
+      return kOk;
+    }
+  }
   struct stat st;
   if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
   bytes = static_cast<uint64_t>(st.st_size);
@@ -293,14 +321,31 @@ ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
 ErrorCode PosixHost::file_stamp(Handle h, uint32_t& packed) {
   packed = 0;
   if (h < 0) return kFileNotOpen;
+  {
+    std::lock_guard<std::mutex> lock(opened_mutex_);
+    if (auto it = opened_.find(h); it != opened_.end() && !it->second.stamp_told) {
+      it->second.stamp_told = true;
+      packed = pack_dos_stamp(it->second.modified);
+      return kOk;
+    }
+  }
   struct stat st;
   if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
   packed = pack_dos_stamp(st.st_mtime);
   return kOk;
 }
 
+void PosixHost::forget_opened(Handle h) {
+  std::lock_guard<std::mutex> lock(opened_mutex_);
+  if (h < 0)
+    opened_.clear();
+  else
+    opened_.erase(h);
+}
+
 ErrorCode PosixHost::close(Handle h) {
   if (h < 0) return kFileNotOpen;
+  forget_opened(h);
   if (::close(h) != 0) return errno == EBADF ? kInvalidHandle : kDiskWrite;
   return kOk;
 }
@@ -333,6 +378,16 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   return kOk;
 }
 
+ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) {
+  std::string a, b;
+  ErrorCode e = to_host(existing, false, a);
+  if (e != kOk) return e;
+  e = to_host(new_name, true, b);
+  if (e != kOk) return e;
+  if (::link(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  return kOk;
+}
+
 ErrorCode PosixHost::make_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
@@ -351,9 +406,17 @@ ErrorCode PosixHost::make_durable(std::string_view name) {
 
 FileKind PosixHost::kind_of(std::string_view name) {
   std::string path;
-  if (to_host(name, false, path) != kOk) return FileKind::Missing;
+  if (translate(name, path) != kOk)
+    return FileKind::Missing;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
+  // The exact name first: only a name that is not there is looked for
+  // again without regard to case.
+  if (::lstat(path.c_str(), &st) != 0) {
+    std::string resolved;
+    if (resolve_existing(path, false, resolved) != kOk) return FileKind::Missing;
+    path = resolved;
+    if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
+  }
   if (S_ISLNK(st.st_mode)) {
     if (is_textbase_file_name(path) && !trusted_owner(st.st_uid)) return FileKind::ForeignLink;
     if (::stat(path.c_str(), &st) != 0) return errno == ELOOP ? FileKind::LinkLoop : FileKind::Missing;

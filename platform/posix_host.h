@@ -3,10 +3,13 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/console_output.h"
@@ -31,6 +34,7 @@ class PosixHost : public Host {
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
+  ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode make_durable(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
@@ -75,6 +79,8 @@ class PosixHost : public Host {
 
  protected:
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
+  // The name as a host path, drive and separators translated, its case as given.
+  ErrorCode translate(std::string_view name, std::string& path);
   void flush_out();
 
  private:
@@ -84,6 +90,20 @@ class PosixHost : public Host {
   void start_writeback(Handle h, size_t bytes);
   std::array<uint32_t, 256> unsynced_{};
   ConsoleOutput out_;
+  // What the open of a file read-only found (size, time written): the
+  // first question for each after the open is answered from it, unless this
+  // program wrote a file in between; later ones ask the file system again
+  // (a file may grow while it is open).
+  struct OpenedFile {
+    uint64_t size;
+    time_t modified;
+    bool size_told;
+    bool stamp_told;
+  };
+  std::map<Handle, OpenedFile> opened_;
+  std::mutex opened_mutex_;  // the in-process build uses the host from several threads
+  // Forgets what the open of `h` found; of every file for a negative `h`.
+  void forget_opened(Handle h);
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
   Keyboard* keyboard_;
   std::unique_ptr<Keyboard> stdin_keyboard_;
@@ -98,7 +118,7 @@ bool is_textbase_file_name(std::string_view host_path);
 // Host's files are opened: only a regular file, never blocking on a FIFO,
 // and, when `guard_links`, never through a symbolic link owned by anyone
 // but the user or root. A refusal is kAccessDenied.
-ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd);
+ErrorCode open_regular(const std::string& path, int flags, bool guard_links, int& fd, struct stat* opened = nullptr);
 
 // errno of a failed call as a DOS error number.
 ErrorCode dos_error_from_errno(int err);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/exit_signals.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 
@@ -77,16 +78,10 @@ PrintResult file_job(std::string_view path, std::span<const uint8_t> report, boo
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   }
   if (fd < 0) return failed(name, std::strerror(errno));
-  size_t done = 0;
-  while (done < report.size()) {
-    const ssize_t n = ::write(fd, report.data() + done, report.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      return failed(name, std::strerror(err));
-    }
-    done += static_cast<size_t>(n);
+  if (!write_fully(fd, report.data(), report.size())) {
+    const int err = errno;
+    ::close(fd);
+    return failed(name, std::strerror(err));
   }
   if (::close(fd) != 0) return failed(name, std::strerror(errno));
   return PrintResult{true, name, {}};

@@ -240,20 +240,15 @@ ErrorCode RecordFile::map(uint64_t count, const uint8_t*& view) {
 
 void RecordFile::unmap(const uint8_t* view, uint64_t count) { host_->unmap_view(view, count * record_size_); }
 
-ErrorCode RecordFile::size(uint64_t& records) {
-  records = 0;
-  if (handle_ == kNoHandle) return kFileNotOpen;
-  uint64_t bytes = 0;
-  ErrorCode e = known_bytes(bytes, false);
-  if (e == kOk) records = bytes / record_size_;
-  return e;
-}
+ErrorCode RecordFile::size(uint64_t& records) { return known_records(records, false); }
 
-ErrorCode RecordFile::size_now(uint64_t& records) {
+ErrorCode RecordFile::size_now(uint64_t& records) { return known_records(records, true); }
+
+ErrorCode RecordFile::known_records(uint64_t& records, bool ask_host) {
   records = 0;
   if (handle_ == kNoHandle) return kFileNotOpen;
   uint64_t bytes = 0;
-  ErrorCode e = known_bytes(bytes, true);
+  ErrorCode e = known_bytes(bytes, ask_host);
   if (e == kOk) records = bytes / record_size_;
   return e;
 }

@@ -89,6 +89,8 @@ class RecordFile {
   ErrorCode fill(uint64_t offset);
   ErrorCode write_through(const void* buf, uint64_t offset, size_t bytes, size_t& written);
   ErrorCode known_bytes(uint64_t& bytes, bool ask_host);
+  // known_bytes() in whole records; 0 records and kFileNotOpen when not open.
+  ErrorCode known_records(uint64_t& records, bool ask_host);
 
   Host* host_;
   Handle handle_ = kNoHandle;

@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/console_output.h"
 #include "platform/exit_signals.h"
 #include "platform/renderer.h"
+#include "platform/write_fully.h"
 
 namespace platform {
 
@@ -43,20 +43,10 @@ struct RestoreState {
 RestoreState g;
 bool g_exit_handler_registered = false;
 
-void write_raw(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
 // The async-signal-safe restore: main screen, then the settings found.
 void restore_now(int when = TCSANOW) {
   if (g.screen_on) {
-    write_raw(g.out_fd, g.leave_seq, g.leave_len);
+    write_fully(g.out_fd, g.leave_seq, g.leave_len);
     g.screen_on = 0;
   }
   if (g.changed && g.have_termios) {
@@ -113,7 +103,7 @@ void terminal_after_stop(TerminalStop stop) {
     g.changed = 1;
   }
   if (stop.screen) {
-    write_raw(g.out_fd, g.enter_seq, g.enter_len);
+    write_fully(g.out_fd, g.enter_seq, g.enter_len);
     g.screen_on = 1;
   }
   notify_redraw();
@@ -265,7 +255,7 @@ bool Terminal::take_redraw() {
 void Terminal::write(std::string_view bytes) {
   // Plain console lines written before go first, so the two keep their order.
   ConsoleOutput::flush_registered();
-  write_raw(out_fd_, bytes.data(), bytes.size());
+  write_fully(out_fd_, bytes.data(), bytes.size());
 }
 
 Terminal::Size Terminal::request_size(int columns, int rows, int wait_ms) {

@@ -129,6 +129,12 @@ ErrorCode TestHost::rename(std::string_view from, std::string_view to) {
   return PosixHost::rename(from, to);
 }
 
+ErrorCode TestHost::link(std::string_view existing, std::string_view new_name) {
+  Fault f;
+  if (strikes(HostCall::Link, f) && f.error != kOk) return f.error;
+  return PosixHost::link(existing, new_name);
+}
+
 ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) {
   Fault f;
   if (strikes(HostCall::Find, f)) {

@@ -45,8 +45,8 @@ class ScriptedKeyboard : public Keyboard {
 
 // The kinds of call a fault can strike. Create covers create_new and
 // open_append too; Size is file_size.
-enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find };
-inline constexpr int kHostCallKinds = 9;
+enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find, Link };
+inline constexpr int kHostCallKinds = 10;
 
 enum class WriteFault { None, Short, Fail };
 
@@ -62,6 +62,7 @@ class TestHost : public PosixHost {
   ErrorCode file_size(Handle h, uint64_t& bytes) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;
+  ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   bool heap_grants(size_t bytes) override;
 

@@ -1,9 +1,9 @@
 #include "query/textbase.h"
 
-#include <new>
 #include <string>
 
 #include "query/textbase_check.h"
+#include "textbase/allocate.h"
 #include "textbase/records.h"
 
 namespace query {
@@ -18,8 +18,7 @@ void open_read_only(textbase::Runtime& rt, platform::RecordFile& f, const std::s
 }  // namespace
 
 void allocate_tables(textbase::Runtime& rt, Textbase& tb) {
-  tb.docs.reset(new (std::nothrow) textbase::DOCTABLE());
-  if (!tb.docs) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
+  tb.docs = textbase::allocate<textbase::DOCTABLE>(rt);
   tb.hashdir = textbase::new_hashdir(rt);
 }
 

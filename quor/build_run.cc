@@ -11,6 +11,7 @@
 
 #include "cite/exclusion.h"
 #include "cite/indexer.h"
+#include "cite/part_citing.h"
 #include "cite/term_builder.h"
 #include "conv/convert.h"
 #include "conv/state.h"
@@ -19,7 +20,7 @@
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
-#include "quor/ordered_pool.h"
+#include "cite/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
 #include "sort/index_writer.h"
@@ -45,10 +46,7 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr size_t kTextProbeBytes = 8192;
 
 // Threads for each stage that runs side by side: reading, citing, sorting.
-int worker_threads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
-}
+int worker_threads() { return cite::citing_threads(); }
 
 // The limits of a build: the large ones, with as many sorting threads as
 // the other stages have.
@@ -132,9 +130,6 @@ void choose_exclusion(Build& b) {
 // each part's term builder gives the terms one builder would, and the
 // calling thread hands the citations to CITE in order. The files written
 // are byte for byte those of one pass of each utility.
-
-// A part of the text cited on its own holds about this many lines.
-constexpr size_t kPartLines = 32768;
 
 // One reading thread's state: a conversion of its own, writing to memory.
 struct Reader {
@@ -259,52 +254,6 @@ struct Citer {
   textbase::Runtime rt;
 };
 
-// A part of the text to cite: its records, the lines before it, and the
-// documents its lines belong to, numbered from 1 (`doc_offset` added back).
-struct Part {
-  std::vector<uint8_t> records;
-  textbase::QUORADDR lines_before = 0;
-  std::unique_ptr<textbase::DOCTABLE> docs;
-  uint16_t doc_offset = 0;
-  bool last = false;  // the end of the text: a term still open is ended
-};
-
-// A part's citations, encoded, set by set, in citing order.
-struct PartResult {
-  std::array<std::vector<uint8_t>, textbase::kHashSets> sets;
-  textbase::QUORADDR end_line = 0;
-};
-
-// Collects a part's citations, with the documents numbered as in the textbase.
-class Collector : public cite::CitationSink {
- public:
-  Collector(PartResult& out, uint16_t doc_offset) : out_(out), offset_(doc_offset) {}
-  void cite(const textbase::CITREC& rec, textbase::QUORADDR) override {
-    textbase::CITREC r = rec;
-    r.where.doc = static_cast<uint16_t>(rec.where.doc + offset_);
-    std::vector<uint8_t>& set = out_.sets[static_cast<size_t>(textbase::hash_set_of(r.term) - 'A')];
-    size_t at = set.size();
-    set.resize(at + textbase::kCitRecSize);
-    textbase::encode(r, set.data() + at);
-  }
-
- private:
-  PartResult& out_;
-  uint16_t offset_;
-};
-
-PartResult cite_part(Citer& c, const Part& part, const cite::ExclusionTable* exclusion) {
-  PartResult out;
-  Collector collector(out, part.doc_offset);
-  cite::Indexer indexer(c.rt, *part.docs, exclusion, collector);
-  cite::TermBuilder builder(indexer, part.lines_before);
-  for (size_t off = 0; off + textbase::kLineRecSize <= part.records.size(); off += textbase::kLineRecSize)
-    builder.scan_line(textbase::decode_linerec(part.records.data() + off));
-  if (part.last) builder.finish();
-  out.end_line = builder.current_line();
-  return out;
-}
-
 // The files read side by side: each reading thread claims the next file,
 // at most `ahead` files past the one the caller takes, and the caller takes
 // the results in file order. The threads wait on atomics, not on a lock, so
@@ -377,7 +326,7 @@ class ReadAndCite {
         static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
     for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
-    OrderedPool<PartResult> citing(threads);
+    cite::OrderedPool<cite::PartResult> citing(threads);
     citing_ = &citing;
     const std::vector<SourceFile>& files = b_.sources.files;
     b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
@@ -441,7 +390,7 @@ class ReadAndCite {
 
     part_.insert(part_.end(), r.records.begin(), r.records.end());
     size_t lines = part_.size() / textbase::kLineRecSize;
-    if (lines >= kPartLines &&
+    if (lines >= cite::kPartLines &&
         cite::part_may_end_after(textbase::decode_linerec(part_.data() + part_.size() - textbase::kLineRecSize)))
       give_part(false);
   }
@@ -453,7 +402,7 @@ class ReadAndCite {
     b_.host.set_subject(b_.qut_temp);
     size_t done = 0;
     if (!part_.empty()) check(b_.rt, cs.qut.write_block(part_.data(), part_.size() / textbase::kLineRecSize, done), cs.qut);
-    auto part = std::make_shared<Part>();
+    auto part = std::make_shared<cite::Part>();
     part->records.swap(part_);
     part->lines_before = part_start_;
     part->last = last;
@@ -464,21 +413,22 @@ class ReadAndCite {
     if (part_start_ > part->lines_before) first = textbase::DOCNUMOF(b_.rt, *cs.docs, part->lines_before + 1);
     int last_doc = first;
     while (last_doc < cs.docs->count && (*cs.docs)[last_doc + 1].first_line <= part_start_) ++last_doc;
-    part->docs = std::make_unique<textbase::DOCTABLE>(last_doc - first + 1);
-    for (int d = first; d <= last_doc; ++d) (*part->docs)[d - first + 1] = (*cs.docs)[d];
-    part->docs->count = last_doc - first + 1;
-    part->docs->index();
+    auto docs = std::make_shared<textbase::DOCTABLE>(last_doc - first + 1);
+    for (int d = first; d <= last_doc; ++d) (*docs)[d - first + 1] = (*cs.docs)[d];
+    docs->count = last_doc - first + 1;
+    docs->index();
+    part->docs = std::move(docs);
     part->doc_offset = static_cast<uint16_t>(first - 1);
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
-    citing_->submit([citers, part, exclusion](int t) { return cite_part(*(*citers)[t], *part, exclusion); });
+    citing_->submit([citers, part, exclusion](int t) { return cite::cite_part((*citers)[t]->rt, *part, exclusion); });
   }
 
   // Cites the parts that are done, in order; while more than `keep` are
   // waiting, waits for them.
   void take_ready_parts(size_t keep) {
     while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
-      PartResult r = citing_->take();
+      cite::PartResult r = citing_->take();
       for (char c = 'A'; c <= 'Z'; ++c) {
         const std::vector<uint8_t>& set = r.sets[static_cast<size_t>(c - 'A')];
         b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
@@ -492,7 +442,7 @@ class ReadAndCite {
   const std::string& work_base_;
   std::unique_ptr<textbase::CitationSets> sets_;
   std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
-  OrderedPool<PartResult>* citing_ = nullptr;
+  cite::OrderedPool<cite::PartResult>* citing_ = nullptr;
   std::vector<uint8_t> part_;          // records not yet handed to a citing thread
   textbase::QUORADDR part_start_ = 0;  // the lines before them
 };

@@ -86,7 +86,7 @@ std::string_view cp437_form(uint32_t code, bool& exact) {
 void Utf8Check::feed(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count && valid_; ++i) {
     // Runs of ASCII, eight bytes at a time.
-    while (need_ == 0 && i + 8 <= count) {
+    while (seq_.need == 0 && i + 8 <= count) {
       uint64_t word;
       std::memcpy(&word, bytes + i, 8);
       if (word & 0x8080808080808080ull) break;
@@ -94,26 +94,17 @@ void Utf8Check::feed(const uint8_t* bytes, size_t count) {
     }
     if (i >= count) break;
     uint8_t b = bytes[i];
-    if (need_ > 0) {
+    if (seq_.need > 0) {
       if ((b & 0xC0) != 0x80) {
         valid_ = false;
         break;
       }
-      code_ = code_ << 6 | (b & 0x3F);
-      if (--need_ == 0 && (code_ < min_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ < 0xE000))) valid_ = false;
+      if (seq_.add(b) && !seq_.valid()) valid_ = false;
       continue;
     }
     if (b < 0x80) continue;
     multibyte_ = true;
-    if (b >= 0xC2 && b < 0xE0) {
-      need_ = 1, code_ = b & 0x1F, min_ = 0x80;
-    } else if (b >= 0xE0 && b < 0xF0) {
-      need_ = 2, code_ = b & 0x0F, min_ = 0x800;
-    } else if (b >= 0xF0 && b < 0xF5) {
-      need_ = 3, code_ = b & 0x07, min_ = 0x10000;
-    } else {
-      valid_ = false;
-    }
+    if (!seq_.start(b)) valid_ = false;
   }
 }
 
@@ -128,20 +119,19 @@ void Cp437Transcoder::emit(uint32_t code, std::string& out) {
 void Cp437Transcoder::broken(std::string& out) {
   out.push_back('?');
   ++replaced_;
-  need_ = 0;
+  seq_.need = 0;
 }
 
 void Cp437Transcoder::feed(const uint8_t* bytes, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
-    if (need_ > 0) {
+    if (seq_.need > 0) {
       if ((b & 0xC0) == 0x80) {
-        code_ = code_ << 6 | (b & 0x3F);
-        if (--need_ == 0) {
-          if (code_ < min_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ < 0xE000))
-            broken(out);
+        if (seq_.add(b)) {
+          if (seq_.valid())
+            emit(seq_.code, out);
           else
-            emit(code_, out);
+            broken(out);
         }
         continue;
       }
@@ -150,20 +140,14 @@ void Cp437Transcoder::feed(const uint8_t* bytes, size_t count, std::string& out)
     }
     if (b < 0x80) {
       out.push_back(static_cast<char>(b));
-    } else if (b >= 0xC2 && b < 0xE0) {
-      need_ = 1, code_ = b & 0x1F, min_ = 0x80;
-    } else if (b >= 0xE0 && b < 0xF0) {
-      need_ = 2, code_ = b & 0x0F, min_ = 0x800;
-    } else if (b >= 0xF0 && b < 0xF5) {
-      need_ = 3, code_ = b & 0x07, min_ = 0x10000;
-    } else {
+    } else if (!seq_.start(b)) {
       broken(out);
     }
   }
 }
 
 void Cp437Transcoder::finish(std::string& out) {
-  if (need_ > 0) broken(out);
+  if (seq_.need > 0) broken(out);
 }
 
 }  // namespace quor

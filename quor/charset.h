@@ -18,18 +18,47 @@ enum class Charset {
   Cp437,  // bytes as they are
 };
 
+// One UTF-8 sequence being assembled, byte by byte; shared by the check and
+// the transcoder so both read UTF-8 by the same rules.
+struct Utf8Sequence {
+  int need = 0;       // continuation bytes still to come
+  uint32_t code = 0;  // the code point being assembled
+  uint32_t min = 0;   // its least value, to refuse overlong forms
+
+  // Starts a sequence at lead byte `b` (at or above 128); false when `b`
+  // cannot lead one.
+  bool start(uint8_t b) {
+    if (b >= 0xC2 && b < 0xE0) {
+      need = 1, code = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b < 0xF0) {
+      need = 2, code = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b < 0xF5) {
+      need = 3, code = b & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  // Adds continuation byte `b`; true when that completes the sequence.
+  bool add(uint8_t b) {
+    code = code << 6 | (b & 0x3F);
+    return --need == 0;
+  }
+  // A completed sequence names a code point in its shortest form, and no
+  // surrogate.
+  bool valid() const { return code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000); }
+};
+
 // Checks a file block by block: is_utf8_text() holds at the end when the
 // bytes were valid UTF-8 as a whole and held at least one multi-byte
 // sequence (plain ASCII is the same in both character sets).
 class Utf8Check {
  public:
   void feed(const uint8_t* bytes, size_t count);
-  bool is_utf8_text() const { return valid_ && need_ == 0 && multibyte_; }
+  bool is_utf8_text() const { return valid_ && seq_.need == 0 && multibyte_; }
 
  private:
-  int need_ = 0;       // continuation bytes still to come
-  uint32_t code_ = 0;  // the code point being assembled
-  uint32_t min_ = 0;   // its least value, to refuse overlong forms
+  Utf8Sequence seq_;
   bool valid_ = true;
   bool multibyte_ = false;
 };
@@ -49,9 +78,7 @@ class Cp437Transcoder {
   void emit(uint32_t code, std::string& out);
   void broken(std::string& out);
 
-  int need_ = 0;
-  uint32_t code_ = 0;
-  uint32_t min_ = 0;
+  Utf8Sequence seq_;
   int64_t replaced_ = 0;
 };
 

@@ -1,9 +1,10 @@
 #include "sort/index_writer.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
+#include <string_view>
 
+#include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 
 namespace sort {
@@ -23,13 +24,27 @@ void store_pending(IndexWriter& w) {
   w.pending_flag = false;
 }
 
+// Writes the `count` records buffered for `file` and empties the buffer; a
+// short write removes the sort's work files and is the disk-full stop with
+// `error`.
+void flush_buffer(Runtime& rt, IndexWriter& w, platform::RecordFile& file, const uint8_t* buffer, uint16_t& count,
+                  std::string_view error) {
+  if (count == 0) return;
+  size_t done = 0;
+  check(rt, file.write_block(buffer, count, done), file);
+  if (done < count) {
+    w.disk_full = true;
+    remove_work_files(rt, w.sort_runs);
+    disk_full_stop(rt, file.name(), error);
+  }
+  count = 0;
+}
+
 }  // namespace
 
 void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
-  w.term_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kTermRecSize]);
-  if (!w.term_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
-  w.citation_buffer.reset(new (std::nothrow) uint8_t[kIndexBufferRecords * kDocLineSize]);
-  if (!w.citation_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+  w.term_buffer = allocate_bytes(rt, kIndexBufferRecords * kTermRecSize);
+  w.citation_buffer = allocate_bytes(rt, kIndexBufferRecords * kDocLineSize);
 }
 
 void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
@@ -65,15 +80,8 @@ void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {
 }
 
 void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
-  if (w.citation_count == 0) return;
-  size_t done = 0;
-  check(rt, w.qul.write_block(w.citation_buffer.get(), w.citation_count, done), w.qul);
-  if (done < w.citation_count) {
-    w.disk_full = true;
-    remove_work_files(rt, w.sort_runs);
-    disk_full_stop(rt, w.qul.name(), "BIOFLUSHQUL: Requested # of records not flushed");
-  }
-  w.citation_count = 0;
+  flush_buffer(rt, w, w.qul, w.citation_buffer.get(), w.citation_count,
+               "BIOFLUSHQUL: Requested # of records not flushed");
 }
 
 void FLUSHTERM(IndexWriter& w) {
@@ -91,15 +99,7 @@ void report_overfull(Runtime& rt, IndexWriter& w) {
 }
 
 void BIOFLUSHQUI(Runtime& rt, IndexWriter& w) {
-  if (w.term_count == 0) return;
-  size_t done = 0;
-  check(rt, w.qui.write_block(w.term_buffer.get(), w.term_count, done), w.qui);
-  if (done < w.term_count) {
-    w.disk_full = true;
-    remove_work_files(rt, w.sort_runs);
-    disk_full_stop(rt, w.qui.name(), "BIOFLUSHQUI: Requested # of records not flushed");
-  }
-  w.term_count = 0;
+  flush_buffer(rt, w, w.qui, w.term_buffer.get(), w.term_count, "BIOFLUSHQUI: Requested # of records not flushed");
 }
 
 }  // namespace sort

@@ -3,13 +3,13 @@
 #include <deque>
 #include <future>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
 #include "platform/exit_signals.h"
 #include "platform/record_file.h"
 #include "sort/external_sort.h"
+#include "textbase/allocate.h"
 #include "textbase/citation_files.h"
 #include "textbase/format.h"
 
@@ -64,8 +64,7 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   // The records are read here; checking, keying and sorting them is the
   // thread's work.
   // Not cleared first: every byte used is read.
-  std::shared_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[static_cast<size_t>(p->records) * kCitRecSize]);
-  if (!raw) runtime_error_stop(rt, platform::kHeapOverflow);
+  std::shared_ptr<uint8_t[]> raw = allocate_bytes(rt, static_cast<size_t>(p->records) * kCitRecSize);
   p->error = p->work.read_block(raw.get(), static_cast<size_t>(p->records), p->read);
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;

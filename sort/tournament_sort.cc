@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 
+#include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 
 namespace sort {
@@ -82,8 +82,7 @@ bool belongs_to_set(const uint8_t* rec, char set) {
 }
 
 void allocate_run_buffer(Runtime& rt, SortState& s) {
-  s.run_buffer.reset(new (std::nothrow) uint8_t[kAreaRecords * kRec]);
-  if (!s.run_buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+  s.run_buffer = allocate_bytes(rt, kAreaRecords * kRec);
 }
 
 void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
@@ -95,8 +94,7 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
     int a = ++s.areas_loaded;
     if (a > s.areas_allocated) {
       if (a > kMaxAreas) ERRORSTOP(rt, "Attempt to exceed max # tournament areas.");
-      s.areas[static_cast<size_t>(a - 1)].reset(new (std::nothrow) uint8_t[kAreaRecords * kRec]);
-      if (!s.areas[static_cast<size_t>(a - 1)]) runtime_error_stop(rt, platform::kHeapOverflow);
+      s.areas[static_cast<size_t>(a - 1)] = allocate_bytes(rt, kAreaRecords * kRec);
       ++s.areas_allocated;
     }
     uint8_t* area = s.areas[static_cast<size_t>(a - 1)].get();

@@ -1,7 +1,6 @@
 #include "textbase/citation_files.h"
 
-#include <new>
-
+#include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 #include "textbase/format.h"
 #include "textbase/strings.h"
@@ -28,8 +27,7 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
   constexpr size_t bytes = static_cast<size_t>(kSetBufferRecords) * kCitRecSize;
   for (char c = 'A'; c <= 'Z'; ++c) {
     CitationSets::Set& s = sets.of(c);
-    s.buffer.reset(new (std::nothrow) uint8_t[bytes]);
-    if (!s.buffer) runtime_error_stop(rt, platform::kHeapOverflow);
+    s.buffer = allocate_bytes(rt, bytes);
     s.count = 0;
   }
   SETREADWRITE(rt);

@@ -1,8 +1,7 @@
 #include "textbase/hashdir.h"
 
-#include <new>
-
 #include "platform/record_file.h"
+#include "textbase/allocate.h"
 
 namespace textbase {
 
@@ -28,9 +27,7 @@ uint16_t HASHTERM(std::string_view term) {
 }
 
 std::unique_ptr<HashDir> new_hashdir(Runtime& rt) {
-  std::unique_ptr<HashDir> dir(new (std::nothrow) HashDir());
-  if (!dir) runtime_error_stop(rt, platform::kHeapOverflow);
-  return dir;
+  return allocate<HashDir>(rt);
 }
 
 void CLEARHASHDIR(HashDir& dir) { dir.bytes.fill(0); }

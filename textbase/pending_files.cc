@@ -21,6 +21,19 @@ platform::ErrorCode PendingFiles::commit() {
     }
   }
   platform::SignalHold hold(rt_.host);
+  // Each old file keeps a second name until every new one is in place, so
+  // that a rename that fails part-way can put the old set back whole.
+  struct OldFile {
+    bool existed = true;
+    std::string kept;  // the second name; "" when none could be made
+  };
+  std::vector<OldFile> old(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::string kept = rt_.host.temp_name_for(entries_[i].final_name);
+    platform::ErrorCode e = rt_.host.link(entries_[i].final_name, kept);
+    old[i].existed = e != platform::kFileNotFound && e != platform::kPathNotFound;
+    if (e == platform::kOk) old[i].kept = kept;
+  }
   platform::ErrorCode first = platform::kOk;
   size_t done = 0;
   for (; done < entries_.size(); ++done) {
@@ -28,11 +41,24 @@ platform::ErrorCode PendingFiles::commit() {
     if (first != platform::kOk) break;
     entries_[done].removal.cancel();
   }
+  if (first != platform::kOk) {
+    // Back to the old set: each file put in place gives way to the old one,
+    // or goes when there was none.
+    for (size_t i = 0; i < done; ++i) {
+      if (!old[i].kept.empty()) {
+        if (rt_.host.rename(old[i].kept, entries_[i].final_name) == platform::kOk) old[i].kept.clear();
+      } else if (!old[i].existed) {
+        rt_.host.remove(entries_[i].final_name);
+      }
+    }
+  }
   // The renames themselves reach the disk (each folder's entries).
   for (size_t i = 0; i < done; ++i) {
     platform::ErrorCode d = rt_.host.make_durable(entries_[i].final_name);
     if (first == platform::kOk) first = d;
   }
+  for (const OldFile& o : old)
+    if (!o.kept.empty()) rt_.host.remove(o.kept);
   entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(done));
   discard();
   return first;

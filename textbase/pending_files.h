@@ -34,7 +34,9 @@ class PendingFiles {
   // between them, each is renamed onto its final name in the order added,
   // taking the old file's permissions, and the folders are synced again.
   // The first failure is returned and whatever is not in place by then is
-  // removed (a failed sync before the renames replaces nothing).
+  // removed (a failed sync before the renames replaces nothing). A rename
+  // that fails part-way puts the old set back: each old file keeps a
+  // second name (Host::link) until every new one is in place.
   platform::ErrorCode commit();
   // Removes the temporary files not yet put in place.
   void discard();

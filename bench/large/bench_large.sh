@@ -89,7 +89,8 @@ printf '  quorsort peak memory   %7d kB (under 262144)\n' "$rss"
 [ -d "$WORK/xapian.db" ] || scriptindex "$WORK/xapian.db" "$SRC/xapian.script" "$WORK/xapian.dump" >/dev/null
 printf 'Ikernel\rQ\rqy' > "$WORK/keys"
 cd "$WORK/tb1"
-hyperfine -N -w 5 -r 50 --export-json "$WORK/quest.json" "quest -d $WORK/xapian.db kernel" >/dev/null 2>&1
+# Both through the shell, which the viewer's redirected keys need.
+hyperfine -w 5 -r 50 --export-json "$WORK/quest.json" "quest -d $WORK/xapian.db kernel > /dev/null" >/dev/null 2>&1
 hyperfine -w 5 -r 50 --export-json "$WORK/view.json" "$BIN/quorview K < $WORK/keys > /dev/null" >/dev/null 2>&1
 mean() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['mean'])" "$1"; }
 qv=$(mean "$WORK/view.json"); qq=$(mean "$WORK/quest.json")

@@ -25,10 +25,12 @@ struct Outcome {
   std::string output;
 };
 
-Outcome run_cite(const std::string& dir, const std::vector<std::string>& args, double clock_step = 0) {
+Outcome run_cite(const std::string& dir, const std::vector<std::string>& args, double clock_step = 0,
+                 void (*arrange)(TestHost&) = nullptr) {
   testsupport::ScopedChdir in(dir);
   TestHost host;
   host.clock_step_seconds = clock_step;
+  if (arrange) arrange(host);
   textbase::Runtime rt(host);
   Outcome o;
   try {
@@ -210,6 +212,17 @@ TEST(Quorcite, PlacementErrorStopsBeforeAnyWorkFile) {
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.output, std::string(kBannerLines) + "  h=work\n*ERROR* Invalid QUP placement directive:   h=work\n");
   EXPECT_FALSE(testsupport::file_exists(dir / "BOOKS.I$A"));
+}
+
+// A table the heap refuses is run-time error 203, and no work file of the
+// run is left behind.
+TEST(Quorcite, ARefusedHeapIsRuntimeError203) {
+  testsupport::TempDir dir;
+  write_textbase(dir / "BOOKS", {{"ONE.TXT", {"The cat and the dog"}}});
+  Outcome o = run_cite(dir.path(), {"BOOKS", "/A"}, 0, [](TestHost& h) { h.refuse_allocation(1); });
+  EXPECT_EQ(o.code, 203);
+  EXPECT_NE(o.output.find("Runtime error 203 at "), std::string::npos) << o.output;
+  EXPECT_EQ(testsupport::list_dir(dir.path()), (Records{"BOOKS.QUD", "BOOKS.QUT"}));
 }
 
 TEST(Quorcite, ErrorStops) {

@@ -3,6 +3,7 @@
 // run-time error stop. Either leaves the earlier textbase whole.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,61 @@ TEST_P(FailedWrite, StopsWithError101AndKeepsTheOldTextbase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, FailedWrite, ::testing::Values(1, 2));
+
+// Every way a run can fail at the host leaves the earlier textbase whole
+// and nothing of the new one behind: a refused heap (203), a failed
+// directory search (the search's own error, naming the file pattern), and a
+// rename that fails while the new files replace the old ones, at the first
+// file or part-way through the set.
+TEST(Faults, AHostFailureAnywhereKeepsTheOldTextbaseWhole) {
+  struct Case {
+    const char* what;
+    void (*arrange)(platform::TestHost&);
+    int code;
+    const char* shown;  // the start of the stop's lines
+  } cases[] = {
+      {"refused heap", [](platform::TestHost& h) { h.refuse_allocation(1); }, 203, "Runtime error 203 at "},
+      {"search error", [](platform::TestHost& h) { h.fail_call(platform::HostCall::Find, 1, platform::kAccessDenied); },
+       5, "Runtime error 5 at "},
+      {"first rename", [](platform::TestHost& h) { h.fail_call(platform::HostCall::Rename, 1, platform::kAccessDenied); },
+       5, "Runtime error 5 at "},
+      {"second rename", [](platform::TestHost& h) { h.fail_call(platform::HostCall::Rename, 2, platform::kDiskWrite); },
+       101, "Runtime error 101 at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InProcess p(numbered_lines(4));
+    c.arrange(p.host);
+    EXPECT_EQ(p.run(), c.code);
+    EXPECT_NE(p.host.output.find(c.shown), std::string::npos) << p.host.output;
+    EXPECT_EQ(testsupport::read_file("BOOK.QUT"), "old text");
+    EXPECT_EQ(testsupport::read_file("BOOK.QUD"), "old index");
+    EXPECT_EQ(testsupport::list_dir("."), (std::vector<std::string>{"BOOK.QUD", "BOOK.QUT", "docs"}));
+  }
+}
+
+TEST(Faults, ASearchErrorSaysWhatHappenedAndNothingFoundStaysNoFilesFound) {
+  InProcess p(numbered_lines(4));
+  p.host.fail_call(platform::HostCall::Find, 1, platform::kAccessDenied);
+  EXPECT_EQ(p.run(), 5);
+  EXPECT_NE(p.host.output.find("\nFile: docs/*.txt\n"), std::string::npos) << p.host.output;
+  EXPECT_EQ(p.host.output.find("No files found"), std::string::npos);
+  for (platform::ErrorCode nothing : {platform::kFileNotFound, platform::kPathNotFound}) {
+    InProcess q(numbered_lines(4));
+    q.host.fail_call(platform::HostCall::Find, 1, nothing);
+    EXPECT_EQ(q.run(), 1);
+    EXPECT_NE(q.host.output.find("*ERROR* No files found matching docs/*.txt\n"), std::string::npos) << q.host.output;
+  }
+}
+
+TEST(Faults, ARenameThatFailsWithoutAnOldTextbaseLeavesNothing) {
+  InProcess p(numbered_lines(4));
+  std::remove("BOOK.QUT");
+  std::remove("BOOK.QUD");
+  p.host.fail_call(platform::HostCall::Rename, 2, platform::kAccessDenied);
+  EXPECT_EQ(p.run(), 5);
+  EXPECT_EQ(testsupport::list_dir("."), std::vector<std::string>{"docs"});
+}
 
 TEST(Timer, ElapsedSecondsHaveOneDecimal) {
   InProcess p("x\r\n");

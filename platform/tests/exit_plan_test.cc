@@ -123,14 +123,19 @@ Ended run_child(const TempDir& dir, void (*body)(const TempDir&)) {
 }
 
 // The plan of a real run: a temporary file to remove and a list to save.
-void prepare(const TempDir& dir, std::unique_ptr<PreparedFile>& quc, ExitToken& save, ExitToken& removal) {
-  write_file(dir / "X.TMP", "half");
-  quc = std::make_unique<PreparedFile>(8);
-  quc->set_paths(dir / "Q.TMP", dir / "Q.QUC");
-  fill(*quc, "list");
-  save = process_exit_plan().write_file(*quc);
-  removal = process_exit_plan().remove_file(dir / "X.TMP");
-}
+struct RunPlan {
+  std::unique_ptr<PreparedFile> quc;
+  ExitToken save, removal;
+
+  explicit RunPlan(const TempDir& dir) {
+    write_file(dir / "X.TMP", "half");
+    quc = std::make_unique<PreparedFile>(8);
+    quc->set_paths(dir / "Q.TMP", dir / "Q.QUC");
+    fill(*quc, "list");
+    save = process_exit_plan().write_file(*quc);
+    removal = process_exit_plan().remove_file(dir / "X.TMP");
+  }
+};
 
 TEST(ExitSignals, AnEndSignalRunsThePlanAndEndsTheProcessWithTheSignal) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1}) {
@@ -139,9 +144,7 @@ TEST(ExitSignals, AnEndSignalRunsThePlanAndEndsTheProcessWithTheSignal) {
     static int g_sig;
     g_sig = sig;
     Ended e = run_child(dir, [](const TempDir& d) {
-      std::unique_ptr<PreparedFile> quc;
-      ExitToken save, removal;
-      prepare(d, quc, save, removal);
+      RunPlan plan(d);
       ::raise(g_sig);
     });
     ASSERT_TRUE(WIFSIGNALED(e.status));
@@ -154,11 +157,9 @@ TEST(ExitSignals, AnEndSignalRunsThePlanAndEndsTheProcessWithTheSignal) {
 TEST(ExitSignals, ACrashRemovesButWritesNothing) {
   TempDir dir;
   Ended e = run_child(dir, [](const TempDir& d) {
-    std::unique_ptr<PreparedFile> quc;
-    ExitToken save, removal;
     // A sanitizer's own handler would take the signal first.
     ::signal(SIGABRT, SIG_DFL);
-    prepare(d, quc, save, removal);
+    RunPlan plan(d);
     std::abort();
   });
   ASSERT_TRUE(WIFSIGNALED(e.status));
@@ -170,12 +171,10 @@ TEST(ExitSignals, AnIgnoredSignalStaysIgnoredAndAHeldOneWaitsForTheRelease) {
   TempDir dir;
   Ended ignored = run_child(dir, [](const TempDir& d) {
     ::signal(SIGHUP, SIG_IGN);
-    std::unique_ptr<PreparedFile> quc;
-    ExitToken save, removal;
-    prepare(d, quc, save, removal);
+    RunPlan plan(d);
     ::raise(SIGHUP);
-    save.cancel();
-    removal.cancel();
+    plan.save.cancel();
+    plan.removal.cancel();
     ::_exit(7);
   });
   ASSERT_TRUE(WIFEXITED(ignored.status));
@@ -185,9 +184,7 @@ TEST(ExitSignals, AnIgnoredSignalStaysIgnoredAndAHeldOneWaitsForTheRelease) {
   TempDir dir2;
   Ended held = run_child(dir2, [](const TempDir& d) {
     std::unique_ptr<Host> host = make_system_host();
-    std::unique_ptr<PreparedFile> quc;
-    ExitToken save, removal;
-    prepare(d, quc, save, removal);
+    RunPlan plan(d);
     {
       SignalHold hold(*host);
       SignalHold inner(*host);
@@ -209,9 +206,7 @@ TEST(ExitSignals, AWorkerThreadNeverTakesASignalTheProgramHolds) {
   TempDir dir;
   Ended e = run_child(dir, [](const TempDir& d) {
     std::unique_ptr<Host> host = make_system_host();
-    std::unique_ptr<PreparedFile> quc;
-    ExitToken save, removal;
-    prepare(d, quc, save, removal);
+    RunPlan plan(d);
     static std::atomic<bool> started{false};
     std::thread worker;
     {
@@ -239,9 +234,7 @@ TEST(ExitSignals, ANormalEndRunsThePlanBeforeTheProcessEnds) {
   TempDir dir;
   Ended e = run_child(dir, [](const TempDir& d) {
     std::unique_ptr<Host> host = make_system_host();
-    std::unique_ptr<PreparedFile> quc;
-    ExitToken save, removal;
-    prepare(d, quc, save, removal);
+    RunPlan plan(d);
     host->terminate(4);
   });
   ASSERT_TRUE(WIFEXITED(e.status));

@@ -8,7 +8,8 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
+#include "tests/support/stop_code.h"
 
 namespace query {
 namespace {
@@ -89,15 +90,7 @@ class TermLookup : public ::testing::Test {
     }
   }
 
-  // The exit code of a stop inside f, or -2 when f returns.
-  int stop_code(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const TestExit& e) {
-      return e.code;
-    }
-    return -2;
-  }
+  static int stop_code(const std::function<void()>& f) { return testsupport::stop_code(f); }
 
   testsupport::TempDir dir;
   platform::TestHost host;
@@ -228,6 +221,29 @@ TEST_F(TermLookup, TermWithMoreThan4096CitationsIsCut) {
   QUORTERM(rt, idx, make_term("ZEBRA"), list);
   ASSERT_EQ(list.count, 1);
   EXPECT_EQ(list.at[1], (DOCLINE{9, 1}));
+}
+
+// A read that fails anywhere in a lookup (the term's record or its
+// citations) is the run-time error stop with the host's error, naming the
+// file it was reading.
+TEST_F(TermLookup, AReadErrorInTheMiddleOfALookupStopsAndNamesTheFile) {
+  open("MAIN", main_terms());
+  CitationList list;
+  IndexFiles& counted = reopen("MAIN");
+  const int before = host.calls(platform::HostCall::Read);
+  QUORTERM(rt, counted, make_term("MANY"), list);
+  const int reads = host.calls(platform::HostCall::Read) - before;
+  ASSERT_GE(reads, 2);  // the term's record, then its citations
+  for (int nth = 1; nth <= reads; ++nth) {
+    SCOPED_TRACE(nth);
+    IndexFiles& idx = reopen("MAIN");
+    host.output.clear();
+    host.fail_call(platform::HostCall::Read, nth, platform::kDiskRead);
+    EXPECT_EQ(stop_code([&] { QUORTERM(rt, idx, make_term("MANY"), list); }), 100);
+    EXPECT_EQ(host.output.rfind("Runtime error 100 at ", 0), 0u) << host.output;
+    const std::string file = host.output.substr(host.output.find('\n') + 1);
+    EXPECT_TRUE(file == "File: " + (dir / "MAIN.QUI") + "\n" || file == "File: " + (dir / "MAIN.QUL") + "\n") << file;
+  }
 }
 
 TEST_F(TermLookup, SmallIndexIsReadRecordByRecord) {

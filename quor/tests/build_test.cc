@@ -11,7 +11,7 @@
 #include "platform/test_host.h"
 #include "quor/commands.h"
 #include "quor/progress.h"
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
 #include "textbase/records.h"
 #include "tests/support/program_run.h"
 

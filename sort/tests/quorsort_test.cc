@@ -167,6 +167,34 @@ TEST_F(Quorsort, AFailedWriteLeavesThePreviousIndex) {
   }
 }
 
+// The host failing QUORSORT part-way: the heap refusing a table (203), or
+// the work file of a set that cannot be removed once it is indexed. The old
+// index stays whole and none of the new one is left.
+TEST_F(Quorsort, AHeapOrRemoveFailureLeavesThePreviousIndex) {
+  struct Case {
+    const char* what;
+    void (*arrange)(TestHost&);
+    int code;
+    Names left;
+  } cases[] = {
+      {"refused heap", [](TestHost& h) { h.refuse_allocation(1); }, 203,
+       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"}},
+      {"work file kept", [](TestHost& h) { h.fail_call(platform::HostCall::Remove, 1, platform::kAccessDenied); }, 5,
+       {"BOOKS.I$A", "BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ", "ISORT$.X$A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    old_index();
+    work('A', {cit("ACORN", 1, 1)});
+    c.arrange(host);
+    EXPECT_EQ(run({"BOOKS"}), c.code);
+    EXPECT_NE(host.output.find("Runtime error " + std::to_string(c.code) + " at "), std::string::npos) << host.output;
+    expect_old_index();
+    EXPECT_EQ(list_dir(dir.path()), c.left);
+    std::remove((dir / "ISORT$.X$A").c_str());
+  }
+}
+
 TEST_F(Quorsort, PlacementDirectivesPlaceEveryFile) {
   for (const char* d : {"WORK", "IDX", "LST", "HSH", "RUNA", "RUNB"}) std::filesystem::create_directory(dir / d);
   write_file(dir / "BOOKS.QUP", "  H=work\r\n  I=IDX\r\n  L= LST \r\n  Q=HSH\r\n  R=RUNA\r\n  X=RUNB\r\n\r\n");

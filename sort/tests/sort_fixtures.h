@@ -11,7 +11,7 @@
 #include "sort/tournament_sort.h"
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
 #include "textbase/records.h"
 
 namespace sort::testing {

@@ -24,12 +24,7 @@ using tmuxtest::row_of;
 using viewertest::kPrompt;
 using viewertest::starts_with;
 
-struct IndexQueryTerminal : viewertest::ViewerTerminal {
-  void SetUp() override {
-    ViewerTerminal::SetUp();
-    if (IsSkipped()) return;
-    query::fixture::build_textbase(dir.path(), "DEMO");
-  }
+struct IndexQueryTerminal : viewertest::DemoTerminal {
   void start(const std::string& options) { start_viewer("DEMO " + options); }
   bool row_equals(int y, const std::string& text) {
     return s->wait_for([&](const std::string& c) { return row_of(c, y) == text; }, &screen);

@@ -22,12 +22,7 @@ using query::fixture::quc_bytes;
 
 using viewertest::kPrompt;
 
-struct QuorviewTerminal : viewertest::ViewerTerminal {
-  void SetUp() override {
-    ViewerTerminal::SetUp();
-    if (IsSkipped()) return;
-    query::fixture::build_textbase(dir.path(), "DEMO");
-  }
+struct QuorviewTerminal : viewertest::DemoTerminal {
   // A shell in the pane; `line` typed into it. The shell writes MAIN-42
   // first, so the main screen can be recognised when it is back.
   void start(const std::string& args, const std::map<std::string, std::string>& env = {}) {

@@ -19,11 +19,10 @@ namespace {
 using testsupport::file_exists;
 using viewertest::kPrompt;
 
-struct ReadOnlyTextbase : viewertest::ViewerTerminal {
+struct ReadOnlyTextbase : viewertest::DemoTerminal {
   void SetUp() override {
-    ViewerTerminal::SetUp();
+    DemoTerminal::SetUp();
     if (IsSkipped()) return;
-    query::fixture::build_textbase(dir.path(), "DEMO");
     for (const char* ext : {"QUT", "QUD", "QUI", "QUL", "QUQ"})
       ::chmod((dir / (std::string("DEMO.") + ext)).c_str(), 0444);
     ::chmod(dir.path().c_str(), 0555);

@@ -3,43 +3,31 @@
 // the LPT1 destination of QUOR_LPT1.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/text_lines.h"
 #include "tests/tmux/tmux_harness.h"
 #include "tests/viewer/viewer_terminal.h"
 
 namespace {
 
 using testsupport::file_exists;
+using testsupport::harbour_log_line;
+using testsupport::pad80;
 using testsupport::read_file;
-using tmuxtest::Session;
-
-
-// Line n (1-based) of the one document: every line cites HARBOUR.
-std::string log_line(int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Harbour log entry %02d: the tide came in.", n);
-  return buf;
-}
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
-
 using tmuxtest::row_of;
+using tmuxtest::Session;
 
 struct ViewerWriteTerminal : viewertest::ViewerTerminal {
   void SetUp() override {
     ViewerTerminal::SetUp();
     if (IsSkipped()) return;
     std::string text;
-    for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
+    for (int n = 1; n <= 30; ++n) text += harbour_log_line(n) + "\n";
     query::fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
   }
   // QUORVIEW on the textbase, through the index term query to the first
@@ -52,7 +40,7 @@ struct ViewerWriteTerminal : viewertest::ViewerTerminal {
     s->send_keys({"Enter"});
     ASSERT_TRUE(s->wait_for_text("Cit #1 of 30", &screen)) << screen;
     ASSERT_EQ(row_of(screen, 1).rfind("Term: HARBOUR", 0), 0u) << screen;
-    ASSERT_EQ(row_of(screen, 4).rfind(log_line(1), 0), 0u) << screen;
+    ASSERT_EQ(row_of(screen, 4).rfind(harbour_log_line(1), 0), 0u) << screen;
   }
 };
 
@@ -72,12 +60,12 @@ TEST_F(ViewerWriteTerminal, MarkModeTagsTwoRowsAndWritesThemToTheMarkedTextFile)
   ASSERT_TRUE(row_is(3, "L\u2500\u2500 10")) << screen;
   EXPECT_EQ(row_of(screen, 4).rfind("Har our log entry 01", 0), 0u) << screen;
   EXPECT_EQ(read_file(dir / "DEMO.QUM"),
-            "*** QUOR 2.0c Index Term: HARBOUR Document: HARBOUR.TXT Line #1 ***\r\n\r\n" + pad80(log_line(1)) +
-                "\r\n" + pad80(log_line(2)) + "\r\n\r\n");
+            "*** QUOR 2.0c Index Term: HARBOUR Document: HARBOUR.TXT Line #1 ***\r\n\r\n" + pad80(harbour_log_line(1)) +
+                "\r\n" + pad80(harbour_log_line(2)) + "\r\n\r\n");
 
   // Still in the viewer: PgDn shows the next page whole again.
   s->send_keys({"NPage"});
-  ASSERT_TRUE(row_is(4, log_line(11))) << screen;
+  ASSERT_TRUE(row_is(4, harbour_log_line(11))) << screen;
 }
 
 TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
@@ -126,7 +114,7 @@ TEST_F(ViewerWriteTerminal, APrinterThatFailsIsARow25MessageAndTheSessionGoesOn)
     s->send_keys({"Space"});  // the message waits for a key, then goes
     ASSERT_TRUE(s->wait_for([](const std::string& c) { return row_of(c, 25).empty(); }, &screen)) << screen;
     EXPECT_TRUE(row_is(1, "Term: HARBOUR")) << screen;
-    EXPECT_TRUE(row_is(4, log_line(1))) << screen;
+    EXPECT_TRUE(row_is(4, harbour_log_line(1))) << screen;
   }
   s->send_keys({"Escape"});
   ASSERT_TRUE(s->wait_for_text("Index Term", &screen)) << screen;

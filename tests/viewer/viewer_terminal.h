@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "query/tests/textbase_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/tmux/tmux_harness.h"
 
@@ -42,6 +43,16 @@ struct ViewerTerminal : ::testing::Test {
   }
   bool shows(const std::string& text, bool colours = false) {
     return s->wait_for([&](const std::string& c) { return c.find(text) != std::string::npos; }, &screen, colours);
+  }
+};
+
+// The fixture with the engine's DEMO textbase (its three documents) built
+// in the folder.
+struct DemoTerminal : ViewerTerminal {
+  void SetUp() override {
+    ViewerTerminal::SetUp();
+    if (IsSkipped()) return;
+    query::fixture::build_textbase(dir.path(), "DEMO");
   }
 };
 

@@ -33,6 +33,17 @@ std::string bytes_of(const std::vector<CITREC>& records) {
   return out;
 }
 
+// A fresh current folder with a host, a run and the citation sets, as
+// QUORCITE has them when it opens the sets.
+class CitationFilesOnDisk : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir in{dir.path()};
+  TestHost host;
+  Runtime rt{host};
+  CitationSets sets{host};
+};
+
 TEST(CitationFiles, NamesAndSets) {
   EXPECT_EQ(work_file_name("", "BOOKS", 'A'), "BOOKS.I$A");
   EXPECT_EQ(work_file_name("D:\\WORK\\", "C:\\TB\\BOOKS", 'Z'), "D:\\WORK\\C:\\TB\\BOOKS.I$Z");
@@ -45,13 +56,8 @@ TEST(CitationFiles, NamesAndSets) {
   EXPECT_EQ(hash_set_of(make_term("")), 'Z');
 }
 
-TEST(CitationFiles, WritesEverySetInCitingOrderAndCreatesEmptyOnes) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
+TEST_F(CitationFilesOnDisk, WritesEverySetInCitingOrderAndCreatesEmptyOnes) {
   testsupport::write_file(dir / "BOOKS.I$Q", "stale contents of an earlier run");
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
   OPENSETS(rt, sets, "", "BOOKS");
   std::vector<CITREC> a = {citrec("APPLE", 1, 3), citrec("ALPHA", 1, 3), citrec("APPLE", 1, 3),
                            citrec("ANT", 2, 1)};
@@ -74,13 +80,8 @@ TEST(CitationFiles, WritesEverySetInCitingOrderAndCreatesEmptyOnes) {
   EXPECT_EQ(host.output, "");
 }
 
-TEST(CitationFiles, WorkFilesGoIntoTheHDirectory) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
+TEST_F(CitationFilesOnDisk, WorkFilesGoIntoTheHDirectory) {
   std::filesystem::create_directory(dir / "WORK");
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
   OPENSETS(rt, sets, "WORK\\", "BOOKS");
   CITE(rt, sets, citrec("MOON", 4, 2));
   CLOSESETS(rt, sets);
@@ -88,12 +89,7 @@ TEST(CitationFiles, WorkFilesGoIntoTheHDirectory) {
   EXPECT_FALSE(testsupport::file_exists(dir / "BOOKS.I$M"));
 }
 
-TEST(CitationFiles, SetReaching512IsWrittenAtOnceAndNotAgain) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
+TEST_F(CitationFilesOnDisk, SetReaching512IsWrittenAtOnceAndNotAgain) {
   OPENSETS(rt, sets, "", "B");
   std::vector<CITREC> records;
   for (int i = 1; i <= 512; ++i) records.push_back(citrec("BOOK", 1, static_cast<uint16_t>(i)));
@@ -106,12 +102,7 @@ TEST(CitationFiles, SetReaching512IsWrittenAtOnceAndNotAgain) {
   EXPECT_EQ(read_file(dir / "B.I$B").size(), 512 * kCitRecSize);
 }
 
-TEST(CitationFiles, ProgressEvery250CitedTermsEndsWithCarriageReturn) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
+TEST_F(CitationFilesOnDisk, ProgressEvery250CitedTermsEndsWithCarriageReturn) {
   OPENSETS(rt, sets, "", "B");
   sets.lines_total = 3;
   sets.lines_read = 1;
@@ -130,12 +121,7 @@ TEST(CitationFiles, ProgressEvery250CitedTermsEndsWithCarriageReturn) {
   CLOSESETS(rt, sets);
 }
 
-TEST(CitationFiles, ShortWriteWarnsThenStopsWithDiskFullAndRemovesTheWorkFiles) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
+TEST_F(CitationFilesOnDisk, ShortWriteWarnsThenStopsWithDiskFullAndRemovesTheWorkFiles) {
   testsupport::write_file(dir / "B.QUT", "text");
   OPENSETS(rt, sets, "", "B");
   CITE(rt, sets, citrec("CAT", 1, 1));
@@ -152,12 +138,7 @@ TEST(CitationFiles, ShortWriteWarnsThenStopsWithDiskFullAndRemovesTheWorkFiles) 
   EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"B.QUT"});
 }
 
-TEST(CitationFiles, FailedWriteIsRuntimeErrorStop) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
+TEST_F(CitationFilesOnDisk, FailedWriteIsRuntimeErrorStop) {
   OPENSETS(rt, sets, "", "B");
   CITE(rt, sets, citrec("CAT", 1, 1));
   host.fault_write(1, platform::WriteFault::Fail);
@@ -170,12 +151,7 @@ TEST(CitationFiles, FailedWriteIsRuntimeErrorStop) {
   EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
 }
 
-TEST(CitationFiles, MissingHDirectoryIsRuntimeErrorStop) {
-  testsupport::TempDir dir;
-  testsupport::ScopedChdir in(dir.path());
-  TestHost host;
-  Runtime rt(host);
-  CitationSets sets(host);
+TEST_F(CitationFilesOnDisk, MissingHDirectoryIsRuntimeErrorStop) {
   try {
     OPENSETS(rt, sets, "NOWHERE\\", "B");
     FAIL() << "no stop";

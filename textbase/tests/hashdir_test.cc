@@ -2,6 +2,7 @@
 
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 #include "textbase/hashdir.h"
 #include "textbase/runtime.h"
 
@@ -50,14 +51,6 @@ TEST(Hashdir, FirstTermOfAValueKeepsTheSlot) {
 
 class HashdirFiles : public ::testing::Test {
  protected:
-  int stop_code(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const TestExit& e) {
-      return e.code;
-    }
-    return 0;
-  }
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.path()};
   TestHost host;
@@ -84,15 +77,15 @@ TEST_F(HashdirFiles, WrittenAsOneRecordAndLoadedBack) {
 
 TEST_F(HashdirFiles, FailuresAreTheRuntimeErrorStop) {
   HashDir d;
-  EXPECT_EQ(stop_code([&] { LOADHASHDIR(rt, d, "NONE.QUQ"); }), 2);
+  EXPECT_EQ(testsupport::stop_code([&] { LOADHASHDIR(rt, d, "NONE.QUQ"); }), 2);
   EXPECT_NE(host.output.find("Runtime error 2 at "), std::string::npos);
   testsupport::write_file(dir / "SHORT.QUQ", std::string(62503, '\0'));
-  EXPECT_EQ(stop_code([&] { LOADHASHDIR(rt, d, "SHORT.QUQ"); }), 100);
+  EXPECT_EQ(testsupport::stop_code([&] { LOADHASHDIR(rt, d, "SHORT.QUQ"); }), 100);
   host.fault_write(1, platform::WriteFault::Short);
-  EXPECT_EQ(stop_code([&] { WRITEHASHDIR(rt, d, "FULL.QUQ"); }), 101);
+  EXPECT_EQ(testsupport::stop_code([&] { WRITEHASHDIR(rt, d, "FULL.QUQ"); }), 101);
   host.fault_write(1, platform::WriteFault::Fail);
-  EXPECT_EQ(stop_code([&] { WRITEHASHDIR(rt, d, "FAIL.QUQ"); }), 101);
-  EXPECT_EQ(stop_code([&] { WRITEHASHDIR(rt, d, "NODIR/X.QUQ"); }), 3);
+  EXPECT_EQ(testsupport::stop_code([&] { WRITEHASHDIR(rt, d, "FAIL.QUQ"); }), 101);
+  EXPECT_EQ(testsupport::stop_code([&] { WRITEHASHDIR(rt, d, "NODIR/X.QUQ"); }), 3);
 }
 
 }  // namespace

@@ -78,8 +78,6 @@ void FILLBOX(Screen& s, int x, int y, int w, int h) {
   }
 }
 
-void GOTOPOS(Screen& s, uint16_t packed) { s.con.gotoxy(packed & 0xFF, packed >> 8); }
-
 void PUTCHARAT(Screen& s, int x, int y, char c) {
   s.con.gotoxy(x, y);
   s.con.write(c);

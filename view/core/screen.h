@@ -40,15 +40,9 @@ struct Screen {
   platform::ExitToken terminal_restore;  // the exit plan's terminal restore
 };
 
-// A screen position packed in 16 bits: column in the low byte, row in the high.
-inline uint16_t packed_position(int x, int y) {
-  return static_cast<uint16_t>(((y & 0xFF) << 8) | (x & 0xFF));
-}
-
 // ---- Boxes and positions (window-relative, current colours).
 void DRAWFRAME(Screen& s, int x, int y, int w, int h);
 void FILLBOX(Screen& s, int x, int y, int w, int h);
-void GOTOPOS(Screen& s, uint16_t packed);
 // Writes the character at (x, y); the cursor ends behind it, as after a write.
 void PUTCHARAT(Screen& s, int x, int y, char c);
 

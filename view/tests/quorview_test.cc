@@ -32,10 +32,7 @@ using CommandScreenTest = fixture::ViewerTest;
 
 TEST_F(CommandScreenTest, TheHelpBoxStandsAtColumn20Row8InItsColours) {
   HELPSUMMARY(*st);
-  EXPECT_EQ(con.cell(20, 8).ch, 201);
-  EXPECT_EQ(con.cell(59, 8).ch, 187);
-  EXPECT_EQ(con.cell(20, 22).ch, 200);
-  EXPECT_EQ(con.cell(59, 22).ch, 188);
+  EXPECT_TRUE(frame_corners_at(20, 8, 59, 22));
   EXPECT_EQ(con.cell(40, 22).ch, 205);
   EXPECT_EQ(con.cell(59, 15).ch, 186);
   EXPECT_EQ(con.cell(19, 8).ch, ' ');
@@ -197,6 +194,14 @@ TEST_F(QuorviewTest, AnotherMissingFileIsTheRunTimeErrorStopBeforeTheHelpBox) {
     EXPECT_FALSE(help_box_shown());
     std::rename(kept.c_str(), name.c_str());
   }
+}
+
+TEST_F(QuorviewTest, ARefusedHeapAtStartUpIsRuntimeError203BeforeTheHelpBox) {
+  host.refuse_allocation(1);
+  EXPECT_EQ(run({"DEMO"}), 203);
+  EXPECT_EQ(host.output.rfind("Runtime error 203 at ", 0), 0u) << host.output;
+  EXPECT_FALSE(help_box_shown());
+  EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});  // and no list to save
 }
 
 TEST_F(QuorviewTest, OptionsAreFoundAnywhereInTheSecondParameterOnly) {
@@ -390,21 +395,22 @@ TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsAreAllLoaded) {
   EXPECT_EQ(st->user_cits->capacity(), 4096);
 }
 
-TEST_F(FaultyTextbaseTest, ADosSizedTextbaseKeepsTheDosLists) {
-  write(sound);
-  host.keys.type("q");
-  EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
-  EXPECT_EQ(st->term_cits->capacity(), 4096);
-  EXPECT_EQ(st->user_cits->capacity(), 4096);
-}
-
-TEST_F(FaultyTextbaseTest, TheLargeSettingLiftsTheTermAndUserLists) {
-  write(sound);
-  host.settings["QUOR_LIMITS"] = "large";
-  host.keys.type("q");
-  EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
-  EXPECT_EQ(st->term_cits->capacity(), 65535);
-  EXPECT_EQ(st->user_cits->capacity(), 65535);
+// A DOS-sized textbase keeps the DOS lists; the large setting lifts the term
+// and user lists.
+TEST_F(FaultyTextbaseTest, TheTermAndUserListsAreDosSizedUnlessTheLargeSetting) {
+  struct Case {
+    const char* limits;  // QUOR_LIMITS, or none
+    int capacity;
+  } cases[] = {{nullptr, 4096}, {"large", 65535}};
+  for (const Case& c : cases) {
+    st = std::make_unique<ViewState>(host, con);
+    write(sound);
+    if (c.limits) host.settings["QUOR_LIMITS"] = c.limits;
+    host.keys.type("q");
+    EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
+    EXPECT_EQ(st->term_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
+    EXPECT_EQ(st->user_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
+  }
 }
 
 TEST_F(FaultyTextbaseTest, ABadSettingStopsBeforeTheScreen) {

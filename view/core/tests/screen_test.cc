@@ -123,11 +123,7 @@ TEST_F(ScreenTest, BoxesAreWindowRelative) {
   EXPECT_EQ(con.cell(4, 3).ch, ' ');
 }
 
-TEST_F(ScreenTest, PositionsPackedAndPlain) {
-  GOTOPOS(screen, packed_position(17, 9));
-  EXPECT_EQ(con.wherex(), 17);
-  EXPECT_EQ(con.wherey(), 9);
-  EXPECT_EQ(packed_position(17, 9), 0x0911);
+TEST_F(ScreenTest, PutcharatLeavesTheCursorBehindTheCharacter) {
   PUTCHARAT(screen, 4, 3, static_cast<char>(4));
   EXPECT_EQ(con.cell(4, 3).ch, 4);
   EXPECT_EQ(con.wherex(), 5);  // behind the character, as after a write

@@ -65,10 +65,7 @@ TEST_F(StatusTest, TheBoxShowsEveryFigureInItsRowAndColours) {
   EXPECT_EQ(line(22), "AND Proximity:          \xF1 1");
 
   // Frame rows 6 to 23, columns 6 to 37; the fill behind it rows 6 to 22.
-  EXPECT_EQ(con.cell(6, 6).ch, 201);
-  EXPECT_EQ(con.cell(37, 6).ch, 187);
-  EXPECT_EQ(con.cell(6, 23).ch, 200);
-  EXPECT_EQ(con.cell(37, 23).ch, 188);
+  EXPECT_TRUE(frame_corners_at(6, 6, 37, 23));
   EXPECT_EQ(con.cell(6, 15).ch, 186);
   EXPECT_EQ(con.cell(20, 23).ch, 205);
   for (auto [x, y] : {std::pair{6, 6}, {37, 23}, {6, 15}, {37, 15}}) EXPECT_EQ(attr(x, y), on(FRAMECOLOR, STATUSBACK));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
+#include "tests/support/stop_code.h"
 #include "textbase/fileset.h"
 #include "view/core/tests/viewer_fixture.h"
 
@@ -18,16 +20,7 @@ using testsupport::read_file;
 using testsupport::write_file;
 using textbase::DOCLINE;
 
-// The exit code with which `run` ends the program.
-int exit_code_of(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const platform::TestExit& e) {
-    return e.code;
-  }
-  ADD_FAILURE() << "the program did not stop";
-  return -2;
-}
+using testsupport::stop_code;
 
 struct UserCitsTest : fixture::ViewerTest {
   void SetUp() override {
@@ -81,7 +74,7 @@ TEST_F(UserCitsTest, LoadingWithoutAFileEmptiesTheList) {
 
 TEST_F(UserCitsTest, AFileWithoutARecordIsTheRunTimeErrorStop) {
   write_file(path("BOOKS.QUC"), "");
-  EXPECT_EQ(exit_code_of([&] { LOADUSERCITS(*st, "BOOKS"); }), 100);
+  EXPECT_EQ(stop_code([&] { LOADUSERCITS(*st, "BOOKS"); }), 100);
   EXPECT_NE(host.output.find("Runtime error 100 at "), std::string::npos) << host.output;
 }
 
@@ -124,7 +117,7 @@ TEST_F(UserCitsTest, UntagBlanksTheFirstEqualEntryOnlyAndKeepsTheCount) {
 TEST_F(UserCitsTest, The4097thTagIsAnErrorStopThatStillSavesThe4096) {
   arm();
   for (int i = 1; i <= 4096; ++i) ADDUSERCIT(*st, {1, static_cast<uint16_t>(i)});
-  EXPECT_EQ(exit_code_of([&] { ADDUSERCIT(*st, {2, 2}); }), 1);
+  EXPECT_EQ(stop_code([&] { ADDUSERCIT(*st, {2, 2}); }), 1);
   EXPECT_EQ(host.output, "*ERROR* Maximum # user citations exceeded.\n");
   EXPECT_EQ(list().count, 4096);
   std::string saved = read_file(path("BOOKS.QUC"));
@@ -142,7 +135,7 @@ TEST_F(UserCitsTest, AFailedSaveLeavesTheOldFileWholeAndIsNotTriedAgain) {
     tag({{1, 1}, {1, 2}, {1, 3}});
     host.output.clear();
     host.fault_write(1, fault);
-    EXPECT_EQ(exit_code_of([&] { SAVEUSERCITS(*st, "BOOKS"); }), 101);
+    EXPECT_EQ(stop_code([&] { SAVEUSERCITS(*st, "BOOKS"); }), 101);
     EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
     // The stop's own save would have succeeded: the file shows it was not tried.
     EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{9, 9}}));
@@ -154,7 +147,7 @@ TEST_F(UserCitsTest, AStopSavesTheListBeforeTheTerminalIsPutBack) {
   arm();
   platform::ExitToken restore = host.exit_plan().restore_terminal();
   tag({{3, 1}, {3, 2}});
-  EXPECT_EQ(exit_code_of([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
+  EXPECT_EQ(stop_code([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
   EXPECT_EQ(host.exit_steps, (std::vector<std::string>{"write " + host.host_path_of("BOOKS.QUC"), "restore terminal"}));
   EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{3, 1}, {3, 2}}));
   EXPECT_EQ(host.output, "*ERROR* stopped\n");
@@ -164,7 +157,7 @@ TEST_F(UserCitsTest, AStopSavesTheListBeforeTheTerminalIsPutBack) {
 TEST_F(UserCitsTest, AStopBeforeTheCommandLoopSavesNothing) {
   guard_user_citations(*st);  // registered at start-up, not yet armed
   tag({{3, 1}});
-  EXPECT_EQ(exit_code_of([&] { textbase::runtime_error_stop(st->rt, 2); }), 2);
+  EXPECT_EQ(stop_code([&] { textbase::runtime_error_stop(st->rt, 2); }), 2);
   EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
 }
 
@@ -172,35 +165,38 @@ TEST_F(UserCitsTest, AStopWhileTheListIsLoadedNeverWritesTheHalfList) {
   arm();
   tag({{3, 1}});
   write_file(path("BOOKS.QUC"), "");  // holds no record: the load stops
-  EXPECT_EQ(exit_code_of([&] { LOADUSERCITS(*st, "BOOKS"); }), 100);
+  EXPECT_EQ(stop_code([&] { LOADUSERCITS(*st, "BOOKS"); }), 100);
   EXPECT_EQ(read_file(path("BOOKS.QUC")), "");
 }
 
 // The plan's copy of the list follows every change, is written once, never
 // while a load is under way, and never for a crash.
 TEST_F(UserCitsTest, TheExitPlanWritesTheListAsItIsNowOnceAndNeverForACrash) {
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  host.exit_plan().run(platform::ExitCause::Crash);
-  EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-
-  st = std::make_unique<ViewState>(host, con);
-  SetUp();
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  st->quc_on_exit->hold(true);  // as while a load is under way
-  host.exit_plan().run(platform::ExitCause::Signal);
-  EXPECT_FALSE(file_exists(path("BOOKS.QUC")));
-
-  st = std::make_unique<ViewState>(host, con);
-  SetUp();
-  arm();
-  tag({{2, 3}, {0, 0}, {5, 5}});
-  DROPUSERCIT(*st, {5, 5});
-  host.exit_plan().run(platform::ExitCause::Signal);
-  EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
+  struct Case {
+    platform::ExitCause cause;
+    bool held;  // as while a load is under way
+    bool written;
+  } cases[] = {
+      {platform::ExitCause::Crash, false, false},
+      {platform::ExitCause::Signal, true, false},
+      {platform::ExitCause::Signal, false, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    if (i > 0) {
+      st = std::make_unique<ViewState>(host, con);
+      SetUp();
+    }
+    arm();
+    tag({{2, 3}, {0, 0}, {5, 5}});
+    DROPUSERCIT(*st, {5, 5});
+    if (c.held) st->quc_on_exit->hold(true);
+    host.exit_plan().run(c.cause);
+    if (c.written)
+      EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}})) << i;
+    else
+      EXPECT_FALSE(file_exists(path("BOOKS.QUC"))) << i;
+  }
   tag({{2, 4}});
   host.exit_plan().run(platform::ExitCause::Signal);  // once only
   EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{2, 3}, {0, 0}, {0, 0}}));
@@ -221,7 +217,7 @@ TEST_F(UserCitsTest, AClearedListIsNotWrittenAndALoadedOneIsWrittenWhole) {
   LOADUSERCITS(*st, "BOOKS");
   tag({{7, 3}});
   write_file(path("BOOKS.QUC"), "");
-  EXPECT_EQ(exit_code_of([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
+  EXPECT_EQ(stop_code([&] { textbase::ERRORSTOP(st->rt, "stopped"); }), 1);
   EXPECT_EQ(read_file(path("BOOKS.QUC")), quc_bytes({{7, 1}, {7, 2}, {7, 3}}));
 }
 

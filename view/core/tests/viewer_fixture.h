@@ -39,6 +39,19 @@ struct ViewerTest : ::testing::Test {
   std::string text(int x, int y, int length) const { return con.text_at(x, y, length); }
   // Attribute of the cell at (x, y).
   uint8_t attr(int x, int y) const { return con.cell(x, y).attr; }
+  // Whether the four corners of a double-line frame stand at (left, top)
+  // and (right, bottom).
+  ::testing::AssertionResult frame_corners_at(int left, int top, int right, int bottom) const {
+    struct Corner {
+      int x, y;
+      uint8_t ch;
+    } corners[] = {{left, top, 201}, {right, top, 187}, {left, bottom, 200}, {right, bottom, 188}};
+    for (const Corner& c : corners)
+      if (con.cell(c.x, c.y).ch != c.ch)
+        return ::testing::AssertionFailure() << "(" << c.x << ", " << c.y << ") holds " << int(con.cell(c.x, c.y).ch)
+                                             << ", not " << int(c.ch);
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace view::fixture

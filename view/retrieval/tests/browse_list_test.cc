@@ -277,9 +277,9 @@ TEST_F(BrowseList, ARedrawReadsItsTermsInOneBlock) {
   textbase::Term typed = textbase::make_term(""), current;
   for (uint8_t k : {scan::kHome, scan::kPgDn, scan::kEnd}) {
     st.browse_list.last = textbase::Key{0, textbase::classify_key({0, k}).code};
-    host.reads = 0;
+    const int reads = host.calls(platform::HostCall::Read);
     BROWSELIST(st, typed, current);
-    EXPECT_LE(host.reads, 1) << int(k);  // none when the read-ahead holds them
+    EXPECT_LE(host.calls(platform::HostCall::Read) - reads, 1) << int(k);  // none when the read-ahead holds them
   }
 }
 

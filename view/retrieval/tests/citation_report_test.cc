@@ -7,6 +7,7 @@
 
 #include "platform/test_host.h"
 #include "query/citation_list.h"
+#include "tests/support/text_lines.h"
 #include "textbase/runtime.h"
 #include "view/core/labels.h"
 #include "view/retrieval/term_marking.h"
@@ -16,17 +17,13 @@ namespace {
 
 using platform::TestExit;
 using platform::TestHost;
+using testsupport::pad80;
 
 const std::string kReset = "\x1b" "E";
 const std::string kNormal = "\x1b(10U\x1b(s0p10.00h12.0v0s0b3T";
 const std::string kBold = "\x1b(10U\x1b(s0p10.00h12.0v0s3b3T";
 const std::string kEject = "\x1b&l0H";
 const std::string kRuler = "L--010---+---020---+---030---+---040---+---050---+---060---+---070---+---080---R";
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
 
 PageBuffer page_of(const std::vector<std::string>& rows) {
   PageBuffer page;

@@ -68,15 +68,6 @@ std::map<std::string, std::string> book() {
   };
 }
 
-// A host that counts every read of a file.
-class CountingHost : public platform::TestHost {
- public:
-  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
-    ++reads;
-    return TestHost::read(h, buf, bytes, done);
-  }
-  int reads = 0;
-};
 
 // The textbases are built once for the whole suite; every test opens them
 // afresh in-process.
@@ -156,7 +147,7 @@ class PageViewTest : public ::testing::Test {
     return std::vector<DOCLINE>(st->user_cits->at.begin() + 1, st->user_cits->at.begin() + 1 + st->user_cits->count);
   }
 
-  CountingHost host;
+  platform::TestHost host;  // host.calls(HostCall::Read) counts the reads
   platform::Console con;
   ViewState* st = nullptr;
 
@@ -521,12 +512,12 @@ TEST_F(PageViewTest, CitationsThatNameNoLineShowAPageWithoutText) {
   const std::vector<DOCLINE> cits = {{0, 0}, {9, 1}, {2, 46}, {2, 3}};
   st->user_cits->count = 0;
   for (const DOCLINE& d : cits) st->user_cits->push(d);
-  const int reads_before = host.reads;
+  const int reads_before = host.calls(platform::HostCall::Read);
   keys("T");
   ext(scan::kPgDn);
   keys("L");  // ignored: there is no page to move
   EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_EQ(host.reads, reads_before);
+  EXPECT_EQ(host.calls(platform::HostCall::Read), reads_before);
   EXPECT_TRUE(status_is(fields("", 0, 0, kDiamond, 1, 4)));
   EXPECT_EQ(text(64, 2, 3), "T=4");
   EXPECT_TRUE(row_is(4, std::string(kNoTextBlank)));
@@ -535,26 +526,25 @@ TEST_F(PageViewTest, CitationsThatNameNoLineShowAPageWithoutText) {
   EXPECT_EQ(st->user_cits->count, 4);  // T did nothing
   EXPECT_EQ(st->pages_displayed, 0);
 
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("+");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("", 9, 1, kDiamond, 2, 4)));
-  EXPECT_TRUE(row_is(4, std::string(kNoTextOutside)));
-
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("++");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("B.TXT", 2, 46, kDiamond, 3, 4)));
-  EXPECT_TRUE(row_is(4, std::string(kNoTextOutside)));
-
-  open("BOOK");
-  for (const DOCLINE& d : cits) st->user_cits->push(d);
-  keys("+++");
-  EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); }));
-  EXPECT_TRUE(status_is(fields("B.TXT", 2, 3, kDiamond, 4, 4)));
-  EXPECT_TRUE(row_is(4, "B03 line 3"));
+  // Each later entry, reached with "+" from the first.
+  struct Case {
+    const char* keys;
+    const char* doc;
+    int doc_number, line, user;
+    std::string row4;
+  } cases[] = {
+      {"+", "", 9, 1, 2, std::string(kNoTextOutside)},
+      {"++", "B.TXT", 2, 46, 3, std::string(kNoTextOutside)},
+      {"+++", "B.TXT", 2, 3, 4, "B03 line 3"},
+  };
+  for (const Case& c : cases) {
+    open("BOOK");
+    for (const DOCLINE& d : cits) st->user_cits->push(d);
+    keys(c.keys);
+    EXPECT_FALSE(run([&] { PAGEVIEW(*st, *st->user_cits, 4, false); })) << c.keys;
+    EXPECT_TRUE(status_is(fields(c.doc, c.doc_number, c.line, kDiamond, c.user, 4))) << c.keys;
+    EXPECT_TRUE(row_is(4, c.row4)) << c.keys;
+  }
   EXPECT_EQ(st->pages_displayed, 1);
 }
 
@@ -606,16 +596,16 @@ TEST_F(PageViewTest, HelpBoxStaysUntilTheNextPage) {
 TEST_F(PageViewTest, APageKeyCostsOneBlockReadAndAStayKeyNone) {
   keys("");
   EXPECT_FALSE(view({{2, 1}}, false));
-  int reads = host.reads;
+  int reads = host.calls(platform::HostCall::Read);
   for (int i = 0; i < 3; ++i) ext(scan::kPgDn);
   EXPECT_FALSE(view({{2, 1}}, false));  // 4 pages: the first and 3 more
   // At most one read a page: the read-ahead may hold the next pages already.
-  EXPECT_LE(host.reads - reads, 4);
+  EXPECT_LE(host.calls(platform::HostCall::Read) - reads, 4);
   EXPECT_EQ(st->pages_displayed, 1 + 4);
-  reads = host.reads;
+  reads = host.calls(platform::HostCall::Read);
   keys("?TU\x15");
   EXPECT_FALSE(view({{2, 1}}, false));  // only the first page
-  EXPECT_LE(host.reads - reads, 1);
+  EXPECT_LE(host.calls(platform::HostCall::Read) - reads, 1);
 }
 
 TEST_F(PageViewTest, WritesAndPrintsTheTopLineOfThePage) {

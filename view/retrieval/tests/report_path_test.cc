@@ -4,12 +4,12 @@
 // write <base>.QUM, <base>.QUN and the printer file, compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/scan_codes.h"
 #include "platform/test_host.h"
+#include "tests/support/text_lines.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/open_textbase.h"
@@ -98,23 +98,14 @@ TEST_F(ReportPathTest, AFailedJobIsNotCountedAndPutsTermBack) {
 
 // ---- Through the index term query and the page viewer.
 
-// Line n of the one document of the textbase: every line cites HARBOUR.
-std::string log_line(int n) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Harbour log entry %02d: the tide came in.", n);
-  return buf;
-}
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
+using testsupport::harbour_log_line;
+using testsupport::pad80;
 
 // A marked text file block of document lines first..last.
 std::string qum_block(int first, int last) {
   std::string out = "*** QUOR 2.0c Index Term: HARBOUR Document: HARBOUR.TXT Line #" + std::to_string(first) +
                     " ***\r\n\r\n";
-  for (int n = first; n <= last; ++n) out += pad80(log_line(n)) + "\r\n";
+  for (int n = first; n <= last; ++n) out += pad80(harbour_log_line(n)) + "\r\n";
   return out + "\r\n";
 }
 
@@ -130,7 +121,7 @@ std::string normalise_date(std::string report) {
 struct ViewerWritePath : fixture::ViewerTest {
   void SetUp() override {
     std::string text;
-    for (int n = 1; n <= 30; ++n) text += log_line(n) + "\n";
+    for (int n = 1; n <= 30; ++n) text += harbour_log_line(n) + "\n";
     fixture::build_textbase(dir.path(), "DEMO", {{"HARBOUR.TXT", text}});
     st->textbase.names = textbase::SETNAMES("DEMO");
     OPENTEXTBASE(*st);
@@ -185,7 +176,7 @@ TEST_F(ViewerWritePath, MarkWriteNotesAndReportOfTheFirstCitation) {
                          "\r\n" + ruler + "\r\n";
   // Every occurrence of the term is marked at its first letter: bold from
   // there to the end of the word.
-  for (int n = 1; n <= 20; ++n) expected += bold + "Harbour" + normal + pad80(log_line(n)).substr(7) + "\r\n";
+  for (int n = 1; n <= 20; ++n) expected += bold + "Harbour" + normal + pad80(harbour_log_line(n)).substr(7) + "\r\n";
   expected += normal + ruler + "\r\n" + "\x1b&l0H\r\n";
   EXPECT_EQ(normalise_date(std::string(host.printed.begin(), host.printed.end())), expected);
   EXPECT_EQ(st->pages_printed, 1);

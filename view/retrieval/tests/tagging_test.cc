@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
+#include "tests/support/stop_code.h"
+#include "tests/support/text_lines.h"
 #include "textbase/fileset.h"
 #include "view/core/colors.h"
 #include "view/core/tests/viewer_fixture.h"
@@ -15,6 +17,7 @@ namespace view {
 namespace {
 
 using testsupport::file_exists;
+using testsupport::pad80;
 using testsupport::read_file;
 using testsupport::write_file;
 using textbase::DOCLINE;
@@ -32,11 +35,6 @@ using platform::scan::kUp;
 
 const std::string kCrLf = "\r\n";
 const std::string kHeaderOfTop = "*** QUOR 2.0c Index Term: HARBOUR Document: DOC1.TXT Line #7 ***";
-
-std::string pad80(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
 
 // The text of row r of the test page: "row r of the page", with a few rows
 // left empty, so that blank rows show as 80 spaces.
@@ -110,16 +108,7 @@ struct TaggingTest : fixture::ViewerTest {
   }
   std::string qum() const { return read_file(path("BOOK.QUM")); }
   std::string qun() const { return read_file(path("BOOK.QUN")); }
-  // The exit code with which `run` ends the program; -2 when it returns.
-  int exit_code_of(const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return -2;
-  }
+  static int exit_code_of(const std::function<void()>& run) { return testsupport::stop_code(run); }
 
   textbase::Term label = textbase::make_term("HARBOUR");
   PageBuffer page = test_page();

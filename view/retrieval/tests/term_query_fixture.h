@@ -18,6 +18,7 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 #include "textbase/hashdir.h"
 #include "view/core/open_textbase.h"
 #include "view/core/view_state.h"
@@ -27,16 +28,6 @@ namespace view::fixture {
 // The engine's fixtures (query/tests) by their short names.
 using namespace query::fixture;
 
-// A host that counts the reads of <base>.QUI, so a test can tell how many
-// reads a redraw takes.
-class CountingHost : public platform::TestHost {
- public:
-  platform::ErrorCode read(platform::Handle h, void* buf, size_t bytes, size_t& done) override {
-    ++reads;
-    return TestHost::read(h, buf, bytes, done);
-  }
-  int reads = 0;
-};
 
 // The scan codes of the keys the entry line knows.
 namespace scan = platform::scan;
@@ -59,15 +50,7 @@ class TermQueryTest : public ::testing::Test {
     st.not_in_index = not_in_index_marker();
   }
 
-  // The exit code when `f` ends the program, -2 when it returns.
-  int exit_code_of(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
-    return -2;
-  }
+  static int exit_code_of(const std::function<void()>& f) { return testsupport::stop_code(f); }
 
   platform::ScriptedKeyboard& keys() { return host.keys; }
   platform::Console& con() { return console; }
@@ -92,7 +75,7 @@ class TermQueryTest : public ::testing::Test {
   std::string field() const { return console.text_at(7, 1, 16); }
 
   testsupport::TempDir dir;
-  CountingHost host;
+  platform::TestHost host;  // host.calls(HostCall::Read) counts the reads
   platform::Console console;
   ViewState st{host, console};
   IndexRecords built;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "tests/support/index_check.h"
 #include "textbase/hashdir.h"
-#include "textbase/index_check.h"
 
 namespace textbase {
 namespace {

@@ -1,4 +1,4 @@
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
 
 #include <map>
 

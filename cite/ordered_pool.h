@@ -17,7 +17,7 @@
 
 #include "platform/exit_signals.h"
 
-namespace quor {
+namespace cite {
 
 template <typename R>
 class OrderedPool {
@@ -113,4 +113,4 @@ class OrderedPool {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace quor
+}  // namespace cite

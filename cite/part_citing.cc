@@ -1,0 +1,139 @@
+#include "cite/part_citing.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "cite/indexer.h"
+#include "cite/ordered_pool.h"
+#include "cite/term_builder.h"
+#include "textbase/format.h"
+#include "textbase/strings.h"
+
+namespace cite {
+
+namespace {
+
+// Collects a part's citations, with the documents numbered as in the textbase.
+class Collector : public CitationSink {
+ public:
+  Collector(PartResult& out, uint16_t doc_offset) : out_(out), offset_(doc_offset) {}
+  void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
+    if (out_.marks.empty() || out_.marks.back().line != current_line) out_.marks.push_back({count_, current_line});
+    ++count_;
+    textbase::CITREC r = rec;
+    r.where.doc = static_cast<uint16_t>(rec.where.doc + offset_);
+    std::vector<uint8_t>& set = out_.sets[static_cast<size_t>(textbase::hash_set_of(r.term) - 'A')];
+    size_t at = set.size();
+    set.resize(at + textbase::kCitRecSize);
+    textbase::encode(r, set.data() + at);
+  }
+
+ private:
+  PartResult& out_;
+  uint16_t offset_;
+  uint32_t count_ = 0;
+};
+
+}  // namespace
+
+int citing_threads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+}
+
+textbase::QUORADDR PartResult::line_of(uint32_t i) const {
+  auto after = std::upper_bound(marks.begin(), marks.end(), i,
+                                [](uint32_t c, const LineMark& m) { return c < m.citation; });
+  return after == marks.begin() ? end_line : std::prev(after)->line;
+}
+
+PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {
+  PartResult out;
+  Collector collector(out, part.doc_offset);
+  Indexer indexer(rt, *part.docs, exclusion, collector);
+  TermBuilder builder(indexer, part.lines_before);
+  for (size_t off = 0; off + textbase::kLineRecSize <= part.records.size(); off += textbase::kLineRecSize)
+    builder.scan_line(textbase::decode_linerec(part.records.data() + off));
+  if (part.last) builder.finish();
+  out.end_line = builder.current_line();
+  out.examined = indexer.examined;
+  out.excluded = indexer.excluded;
+  return out;
+}
+
+void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part) {
+  const int64_t before = sets.cited;
+  int64_t count = 0;
+  for (const std::vector<uint8_t>& set : part.sets) count += static_cast<int64_t>(set.size() / textbase::kCitRecSize);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const std::vector<uint8_t>& set = part.sets[static_cast<size_t>(c - 'A')];
+    textbase::CITEBLOCK(rt, sets, c, set.data(), set.size() / textbase::kCitRecSize);
+  }
+  // One line for each multiple of kProgressEvery citations, with the share
+  // of the text read when that citation was made.
+  for (int64_t n = (before / textbase::kProgressEvery + 1) * textbase::kProgressEvery; n <= before + count;
+       n += textbase::kProgressEvery) {
+    textbase::QUORADDR line = part.line_of(static_cast<uint32_t>(n - before - 1));
+    double share = sets.lines_total > 0 ? line * 100.0 / sets.lines_total : 0.0;
+    textbase::write(rt, "Indexed " + std::to_string(n) + " terms [" + textbase::real_field(share, 5, 3) +
+                            "% complete].\r");
+  }
+  sets.lines_read = part.end_line;
+}
+
+void CITEINPARTS(textbase::Runtime& rt, platform::RecordFile& qut, const textbase::DOCTABLE& docs,
+                 const ExclusionTable* exclusion, textbase::CitationSets& sets, CitingCounts& counts,
+                 size_t part_lines) {
+  const size_t block_records = std::min<size_t>(4096, std::max<size_t>(part_lines, 1));
+  const int threads = citing_threads();
+  // Each thread its own runtime: nothing in a part's citing touches another's.
+  std::vector<std::unique_ptr<textbase::Runtime>> runtimes;
+  for (int i = 0; i < threads; ++i) {
+    runtimes.push_back(std::make_unique<textbase::Runtime>(rt.host));
+    runtimes.back()->limits = rt.limits;
+  }
+  // The table outlives the parts: shared without being owned.
+  const std::shared_ptr<const textbase::DOCTABLE> table(std::shared_ptr<void>(), &docs);
+  auto take = [&](const PartResult& r) {
+    counts.examined += r.examined;
+    counts.excluded += r.excluded;
+    write_part(rt, sets, r);
+  };
+  OrderedPool<PartResult> citing(threads);
+  auto* pool_runtimes = &runtimes;
+  std::vector<uint8_t> records;
+  textbase::QUORADDR lines_before = 0;
+  auto give = [&](bool last) {
+    auto part = std::make_shared<Part>();
+    size_t lines = records.size() / textbase::kLineRecSize;
+    part->records.swap(records);
+    part->lines_before = lines_before;
+    part->docs = table;
+    part->last = last;
+    lines_before += static_cast<textbase::QUORADDR>(lines);
+    citing.submit([pool_runtimes, part, exclusion](int t) { return cite_part(*(*pool_runtimes)[t], *part, exclusion); });
+    // At most two parts a thread wait for their turn.
+    while (citing.pending() > 0 && (citing.pending() > static_cast<size_t>(threads) * 2 || citing.front_ready()))
+      take(citing.take());
+  };
+  for (;;) {
+    size_t at = records.size();
+    records.resize(at + block_records * textbase::kLineRecSize);
+    size_t done = 0;
+    textbase::check(rt, qut.read_block(records.data() + at, block_records, done), qut);
+    records.resize(at + done * textbase::kLineRecSize);
+    bool at_end = false;
+    textbase::check(rt, qut.eof(at_end), qut);
+    // A short block that is not at the end cannot happen with whole records;
+    // stop rather than loop if the host ever reports none.
+    if (at_end || done == 0) break;
+    if (records.size() / textbase::kLineRecSize >= part_lines &&
+        part_may_end_after(textbase::decode_linerec(records.data() + records.size() - textbase::kLineRecSize)))
+      give(false);
+  }
+  give(true);
+  while (citing.pending() > 0) take(citing.take());
+}
+
+}  // namespace cite

@@ -1,0 +1,76 @@
+// The text cited in parts side by side. A part ends after a line at whose
+// end no term can be open (part_may_end_after), so each part's term builder
+// gives the terms one builder would; the parts' citations, taken back in
+// order and written set by set, make work files byte for byte those of one
+// scan.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cite/exclusion.h"
+#include "platform/record_file.h"
+#include "textbase/citation_files.h"
+#include "textbase/doctable.h"
+#include "textbase/runtime.h"
+
+namespace cite {
+
+// A part of the text holds about this many lines.
+inline constexpr size_t kPartLines = 32768;
+
+// Threads for citing side by side: one a processor, up to 8.
+int citing_threads();
+
+// A part of the text to cite: its records, the lines before it, and the
+// documents its lines belong to (`doc_offset` is added to their numbers).
+struct Part {
+  std::vector<uint8_t> records;
+  textbase::QUORADDR lines_before = 0;
+  std::shared_ptr<const textbase::DOCTABLE> docs;
+  uint16_t doc_offset = 0;
+  bool last = false;  // the end of the text: a term still open is ended
+};
+
+// Where the line being scanned changed: from citation `citation` (counted
+// from 0 in the part) on, it was `line`.
+struct LineMark {
+  uint32_t citation;
+  textbase::QUORADDR line;
+};
+
+// A part's citations, encoded, set by set, in citing order.
+struct PartResult {
+  std::array<std::vector<uint8_t>, textbase::kHashSets> sets;
+  std::vector<LineMark> marks;
+  textbase::QUORADDR end_line = 0;
+  int32_t examined = 0, excluded = 0;
+  // The line being scanned when citation `i` of the part was made.
+  textbase::QUORADDR line_of(uint32_t i) const;
+};
+
+// Cites one part. `rt` is the calling thread's own; nothing here stops the
+// program for a text the document table covers.
+PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion);
+
+// Writes a part's citations to the open work files in set order, and the
+// progress lines that citing them one at a time would have written.
+void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part);
+
+// What citing a whole text counted.
+struct CitingCounts {
+  int32_t examined = 0, excluded = 0;
+};
+
+// Reads the open text file `qut` from its current position to its end and
+// cites it into the open work files `sets`, in parts on citing_threads()
+// threads: the work files and the progress lines are those SCANTEXT and
+// CITE give. A part ends at the first line it may end after once it holds
+// `part_lines` lines. A read failure is the run-time error stop.
+void CITEINPARTS(textbase::Runtime& rt, platform::RecordFile& qut, const textbase::DOCTABLE& docs,
+                 const ExclusionTable* exclusion, textbase::CitationSets& sets, CitingCounts& counts,
+                 size_t part_lines = kPartLines);
+
+}  // namespace cite
