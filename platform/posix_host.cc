@@ -191,7 +191,7 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   e = open_regular(path, flags, writing || is_textbase_file_name(path), fd, &st);
   if (e == kFileNotFound || e == kPathNotFound) {
     std::string resolved;
-    e = resolve_existing(path, false, resolved);
+    e = resolve_existing(path, false, resolved, true);
     if (e != kOk) return e;
     e = open_regular(resolved, flags, writing || is_textbase_file_name(resolved), fd, &st);
   }
@@ -438,7 +438,7 @@ FileKind PosixHost::kind_of(std::string_view name) {
   // again without regard to case.
   if (::lstat(path.c_str(), &st) != 0) {
     std::string resolved;
-    if (resolve_existing(path, false, resolved) != kOk) return FileKind::Missing;
+    if (resolve_existing(path, false, resolved, true) != kOk) return FileKind::Missing;
     path = resolved;
     if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
   }
