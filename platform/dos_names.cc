@@ -73,8 +73,9 @@ void split_path(const std::string& host_path, std::string& dir, std::string& las
   }
 }
 
-ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved) {
-  if (!for_create && exists(host_path)) {
+ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved,
+                           bool known_missing) {
+  if (!for_create && !known_missing && exists(host_path)) {
     resolved = host_path;
     return kOk;
   }
@@ -104,8 +105,8 @@ ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::s
       break;
     }
     // The whole name was found missing above: not asked again.
-    const bool known_missing = last && !for_create && next == host_path;
-    if (known_missing || !exists(next) || part == "." || part == "..") {
+    const bool whole_missing = last && !for_create && next == host_path;
+    if (whole_missing || !exists(next) || part == "." || part == "..") {
       if (part != "." && part != "..") {
         std::string match = find_ignoring_case(path, part);
         if (match.empty()) {

@@ -21,8 +21,10 @@ ErrorCode translate_name(std::string_view name, const DriveLookup& drives, std::
 // case-insensitive match of each component. When `for_create` is set the
 // last component is kept as given (only the directories are matched).
 // Gives kPathNotFound when a directory on the way is missing and
-// kFileNotFound when only the last component is.
-ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved);
+// kFileNotFound when only the last component is. `known_missing`: the
+// exact path was just found missing, and is not asked again.
+ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::string& resolved,
+                           bool known_missing = false);
 
 // DOS wildcard match, case-insensitive: `?` one character, `*` any run,
 // and `*.*` every name.

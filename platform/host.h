@@ -161,6 +161,12 @@ class Host {
   virtual ErrorCode link(std::string_view existing, std::string_view new_name) = 0;
   // Makes the file's data and its folder's entries durable (fsync of both).
   virtual ErrorCode make_durable(std::string_view name) = 0;
+  // Makes the file's data durable, and what is needed to read it back (its
+  // size), not its folder's entries: a new file before it is renamed.
+  virtual ErrorCode make_data_durable(std::string_view name) { return make_durable(name); }
+  // Makes the entries of the folder that holds the file durable: once for
+  // a folder after the renames into it.
+  virtual ErrorCode make_entries_durable(std::string_view name) { return make_durable(name); }
   // What stands at the name (no file is opened).
   virtual FileKind kind_of(std::string_view name) = 0;
   // Directory search of the last component of `file_pattern` with DOS

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
 #include "platform/dos_names.h"
 #include "platform/exit_signals.h"
@@ -126,9 +127,10 @@ bool same_text_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// fsync that treats "this file system keeps nothing to sync" as done.
-ErrorCode sync_fd(int fd) {
-  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return kOk;
+// fsync (fdatasync for `data_only`) that treats "this file system keeps
+// nothing to sync" as done.
+ErrorCode sync_fd(int fd, bool data_only = false) {
+  if ((data_only ? ::fdatasync(fd) : ::fsync(fd)) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return kOk;
   return kDiskWrite;
 }
 
@@ -190,7 +192,7 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   e = open_regular(path, flags, writing || is_textbase_file_name(path), fd, &st);
   if (e == kFileNotFound || e == kPathNotFound) {
     std::string resolved;
-    e = resolve_existing(path, false, resolved);
+    e = resolve_existing(path, false, resolved, true);
     if (e != kOk) return e;
     e = open_regular(resolved, flags, writing || is_textbase_file_name(resolved), fd, &st);
   }
@@ -388,20 +390,44 @@ ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) 
   return kOk;
 }
 
+namespace {
+
+ErrorCode sync_file(const std::string& path, bool data_only) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return dos_error_from_errno(errno);
+  ErrorCode e = sync_fd(fd, data_only);
+  ::close(fd);
+  return e;
+}
+
+ErrorCode sync_folder_of(const std::string& path) {
+  int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return kOk;  // a folder that cannot be opened keeps its entries as it may
+  ErrorCode e = sync_fd(dir);
+  ::close(dir);
+  return e;
+}
+
+}  // namespace
+
 ErrorCode PosixHost::make_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
   if (e != kOk) return e;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return dos_error_from_errno(errno);
-  e = sync_fd(fd);
-  ::close(fd);
-  if (e != kOk) return e;
-  int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return kOk;  // a folder that cannot be opened keeps its entries as it may
-  e = sync_fd(dir);
-  ::close(dir);
-  return e;
+  e = sync_file(path, false);
+  return e != kOk ? e : sync_folder_of(path);
+}
+
+ErrorCode PosixHost::make_data_durable(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  return e != kOk ? e : sync_file(path, true);
+}
+
+ErrorCode PosixHost::make_entries_durable(std::string_view name) {
+  std::string path;
+  ErrorCode e = to_host(name, false, path);
+  return e != kOk ? e : sync_folder_of(path);
 }
 
 FileKind PosixHost::kind_of(std::string_view name) {
@@ -428,6 +454,46 @@ FileKind PosixHost::kind_of(std::string_view name) {
   return FileKind::Device;
 }
 
+namespace {
+
+// Whether this process may write a file, told from its permission bits as
+// access(W_OK) tells it (the real user and groups; a read-only file system),
+// access lists aside: a folder's listing asks once, not once a file.
+class WriteCheck {
+ public:
+  explicit WriteCheck(const std::string& dir) : uid_(::getuid()), gid_(::getgid()) {
+    int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+      groups_.resize(static_cast<size_t>(n));
+      n = ::getgroups(n, groups_.data());
+      groups_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    struct statvfs fs {};
+    read_only_ = ::statvfs(dir.empty() ? "." : dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+  }
+  bool may_write(const struct stat& st) const {
+    if (read_only_) return false;
+    if (uid_ == 0) return true;
+    if (st.st_uid == uid_) return (st.st_mode & S_IWUSR) != 0;
+    if (in_group(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+  }
+
+ private:
+  bool in_group(gid_t g) const {
+    if (g == gid_) return true;
+    for (gid_t m : groups_)
+      if (m == g) return true;
+    return false;
+  }
+  uid_t uid_;
+  gid_t gid_;
+  std::vector<gid_t> groups_;
+  bool read_only_ = false;
+};
+
+}  // namespace
+
 ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) {
   out.clear();
   std::string translated;
@@ -444,18 +510,19 @@ ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std:
   }
   DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  const WriteCheck writable(host_dir);
   while (dirent* ent = ::readdir(d)) {
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
     if (!wildcard_match(pattern, name)) continue;
     struct stat st;
-    if (::stat((host_dir + name).c_str(), &st) != 0) continue;
+    if (::fstatat(::dirfd(d), name.c_str(), &st, 0) != 0) continue;
     if (!S_ISREG(st.st_mode)) continue;  // directories and devices are never listed
     FindEntry entry;
     entry.name = name;
     entry.attr = kAttrArchive;
     if (name[0] == '.') entry.attr |= kAttrHidden;
-    if (::access((host_dir + name).c_str(), W_OK) != 0) entry.attr |= kAttrReadOnly;
+    if (!writable.may_write(st)) entry.attr |= kAttrReadOnly;
     if ((entry.attr & ~attr_mask & (kAttrHidden | kAttrSystem)) != 0) continue;
     entry.stamp = pack_dos_stamp(st.st_mtime);
     entry.size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);

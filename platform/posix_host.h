@@ -36,6 +36,8 @@ class PosixHost : public Host {
   ErrorCode rename(std::string_view from, std::string_view to) override;
   ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode make_durable(std::string_view name) override;
+  ErrorCode make_data_durable(std::string_view name) override;
+  ErrorCode make_entries_durable(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;

@@ -1,6 +1,18 @@
 #include "textbase/pending_files.h"
 
+#include <algorithm>
+
 namespace textbase {
+
+namespace {
+
+// The drive and folder of a file name as given ("" for the current one).
+std::string folder_part(const std::string& name) {
+  size_t end = name.find_last_of("\\/:");
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+}  // namespace
 
 std::string PendingFiles::add(const std::string& final_name) {
   // What a run killed outright left beside this file goes first.
@@ -14,7 +26,7 @@ std::string PendingFiles::add(const std::string& final_name) {
 platform::ErrorCode PendingFiles::commit() {
   // Every new file is on the disk before the first one replaces an old one.
   for (const Entry& e : entries_) {
-    platform::ErrorCode d = rt_.host.make_durable(e.temp_name);
+    platform::ErrorCode d = rt_.host.make_data_durable(e.temp_name);
     if (d != platform::kOk) {
       discard();
       return d;
@@ -52,9 +64,14 @@ platform::ErrorCode PendingFiles::commit() {
       }
     }
   }
-  // The renames themselves reach the disk (each folder's entries).
+  // The renames themselves reach the disk: each folder's entries, once
+  // for a folder (the files' data went before the renames).
+  std::vector<std::string> synced;
   for (size_t i = 0; i < done; ++i) {
-    platform::ErrorCode d = rt_.host.make_durable(entries_[i].final_name);
+    std::string folder = folder_part(entries_[i].final_name);
+    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+    synced.push_back(folder);
+    platform::ErrorCode d = rt_.host.make_entries_durable(entries_[i].final_name);
     if (first == platform::kOk) first = d;
   }
   for (const OldFile& o : old)

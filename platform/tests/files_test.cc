@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -43,6 +44,45 @@ TEST(DirectorySearch, WildcardsMatchFilesIgnoringCaseAndSkipDirectories) {
   EXPECT_EQ(names_of(found), (std::vector<std::string>{"B.TXT", "a.txt"}));
   EXPECT_EQ(host.find(dir / "*.doc", kAttrFiles, found), kFileNotFound);
   EXPECT_EQ(host.find(dir / "nodir/*.txt", kAttrFiles, found), kPathNotFound);
+}
+
+// The read-only attribute says what access(W_OK) says of the file.
+TEST(DirectorySearch, ReadOnlyAttributeIsWhetherTheFileMayBeWritten) {
+  TempDir dir;
+  const std::vector<std::pair<std::string, mode_t>> files = {
+      {"rw.txt", 0644}, {"ro.txt", 0444}, {"wo.txt", 0200}, {"none.txt", 0000}, {"group.txt", 0464}};
+  for (const auto& [name, mode] : files) {
+    write_file(dir / name, "x");
+    ::chmod((dir / name).c_str(), mode);
+  }
+  TestHost host;
+  std::vector<FindEntry> found;
+  ASSERT_EQ(host.find(dir / "*.txt", kAttrFiles, found), kOk);
+  ASSERT_EQ(found.size(), files.size());
+  for (const FindEntry& e : found) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ((e.attr & kAttrReadOnly) != 0, ::access((dir / e.name).c_str(), W_OK) != 0);
+  }
+}
+
+// A name is opened as given, or else found without regard to case.
+TEST(RecordFiles, OpenFindsTheNameInAnyCase) {
+  TempDir dir;
+  ::mkdir((dir / "Docs").c_str(), 0755);
+  write_file(dir / "Docs/Notes.txt", "abc");
+  TestHost host;
+  for (const std::string name : {"Docs/Notes.txt", "DOCS/NOTES.TXT", "docs/notes.txt"}) {
+    SCOPED_TRACE(name);
+    RecordFile f(host);
+    ASSERT_EQ(f.open(dir / name, 1, OpenMode::ReadOnly), kOk);
+    uint64_t size = 0;
+    EXPECT_EQ(f.size(size), kOk);
+    EXPECT_EQ(size, 3u);
+    f.close();
+  }
+  RecordFile f(host);
+  EXPECT_EQ(f.open(dir / "DOCS/OTHER.TXT", 1, OpenMode::ReadOnly), kFileNotFound);
+  EXPECT_EQ(f.open(dir / "NONE/NOTES.TXT", 1, OpenMode::ReadOnly), kPathNotFound);
 }
 
 TEST(DirectorySearch, BackslashesAndDriveMapping) {
