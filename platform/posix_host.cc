@@ -439,7 +439,7 @@ FileKind PosixHost::kind_of(std::string_view name) {
   // again without regard to case.
   if (::lstat(path.c_str(), &st) != 0) {
     std::string resolved;
-    if (resolve_existing(path, false, resolved) != kOk) return FileKind::Missing;
+    if (resolve_existing(path, false, resolved, true) != kOk) return FileKind::Missing;
     path = resolved;
     if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
   }
