@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test demo bench fuzz sanitize clean install install-files uninstall
+.PHONY: all deps configure test demo bench fuzz sanitize tsan clean install install-files uninstall
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -84,5 +84,10 @@ uninstall:
 sanitize:
 	$(MAKE) test BUILD=build-san CMAKE_FLAGS="-DQUOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# ThreadSanitizer: the tests built with -fsanitize=thread (not in CI; run it
+# after touching the threads of the large sort or of quor build).
+tsan:
+	$(MAKE) test BUILD=build-tsan CMAKE_FLAGS="-DQUOR_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
 clean:
-	rm -rf $(BUILD) build-san build-fuzz
+	rm -rf $(BUILD) build-san build-tsan build-fuzz

@@ -3,6 +3,7 @@
 // the number of the thread that runs it (0 to threads - 1), so that each
 // thread can keep state of its own. A job must not stop the program: it
 // reports failures in its result, and the caller acts on them in order.
+// The threads take no signals: those reach the calling thread.
 #pragma once
 
 #include <condition_variable>
@@ -14,12 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/exit_signals.h"
+
 namespace cite {
 
 template <typename R>
 class OrderedPool {
  public:
   explicit OrderedPool(int threads) {
+    platform::SignalsBlockedInNewThreads blocked;
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
   }
   OrderedPool(const OrderedPool&) = delete;

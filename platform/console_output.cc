@@ -1,10 +1,10 @@
 #include "platform/console_output.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/exit_signals.h"
 #include "platform/write_fully.h"
 
 namespace platform {
@@ -82,11 +82,8 @@ void ConsoleOutput::append(std::string_view text) {
     if (start_timer) {
       // The helper thread takes no signal: they stay with the program's
       // own thread, whose handlers expect them there.
-      sigset_t all, old;
-      sigfillset(&all);
-      pthread_sigmask(SIG_BLOCK, &all, &old);
+      SignalsBlockedInNewThreads blocked;
       timer_ = std::thread([this] { keep_time(); });
-      pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
   }
 }

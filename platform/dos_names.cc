@@ -1,6 +1,8 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -23,17 +25,27 @@ bool is_directory(const std::string& path) {
 }
 
 // The entry of `dir` whose name matches `want` ignoring case; empty if none.
+// Read with getdents64 on a plain descriptor: opendir would stat the
+// folder first, a call a lookup has no use for.
 std::string find_ignoring_case(const std::string& dir, const std::string& want) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  alignas(8) char buf[32768];
   std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (same_name_ignoring_case(e->d_name, want)) {
-      found = e->d_name;
-      break;
+  for (;;) {
+    ssize_t n = ::getdents64(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+      if (same_name_ignoring_case(e->d_name, want)) {
+        found = e->d_name;
+        break;
+      }
+      at += e->d_reclen;
     }
+    if (!found.empty()) break;
   }
-  ::closedir(d);
+  ::close(fd);
   return found;
 }
 

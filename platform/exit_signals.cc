@@ -31,6 +31,13 @@ bool is_crash(int sig) {
   return false;
 }
 
+// Every catchable signal but the crash signals (and the debugger's trap).
+void held_signal_set(sigset_t& set) {
+  sigfillset(&set);
+  for (int sig : kCrashSignals) sigdelset(&set, sig);
+  sigdelset(&set, SIGTRAP);
+}
+
 void end_signal_set(sigset_t& set) {
   sigemptyset(&set);
   for (int sig : kEndSignals) sigaddset(&set, sig);
@@ -142,9 +149,7 @@ void run_process_exit_plan() {
 void hold_signals() {
   if (g_hold_depth++ > 0) return;
   sigset_t set;
-  sigfillset(&set);
-  for (int sig : kCrashSignals) sigdelset(&set, sig);
-  sigdelset(&set, SIGTRAP);
+  held_signal_set(set);
   sigprocmask(SIG_BLOCK, &set, &g_mask_before_hold);
 }
 
@@ -173,6 +178,15 @@ void ignore_file_size_signal() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+// A new thread inherits the mask of the thread that starts it.
+SignalsBlockedInNewThreads::SignalsBlockedInNewThreads() {
+  sigset_t set;
+  held_signal_set(set);
+  pthread_sigmask(SIG_BLOCK, &set, &saved_);
+}
+
+SignalsBlockedInNewThreads::~SignalsBlockedInNewThreads() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 BrokenPipeIgnored::BrokenPipeIgnored() {
   struct sigaction ignore {};

@@ -31,6 +31,23 @@ void run_process_exit_plan();
 void hold_signals();
 void release_signals();
 
+// While it lives, every thread the calling thread starts begins with the
+// signals hold_signals holds blocked, and a worker keeps them so. A signal
+// sent to the process then goes to the thread that runs the program, never
+// to a worker, so a hold on that thread keeps it off and the exit plan runs
+// beside nothing the program is doing. Every worker thread is started under
+// one.
+class SignalsBlockedInNewThreads {
+ public:
+  SignalsBlockedInNewThreads();
+  ~SignalsBlockedInNewThreads();
+  SignalsBlockedInNewThreads(const SignalsBlockedInNewThreads&) = delete;
+  SignalsBlockedInNewThreads& operator=(const SignalsBlockedInNewThreads&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
 // SIGTSTP gives the terminal back before the process stops and takes it
 // again when continued; SIGCONT and (with `watch_resize`) SIGWINCH request
 // a redraw (terminal.h). remove_job_control() puts back what was there.

@@ -2,6 +2,9 @@
 // directories, the clock, the keyboard, the console and the printer through
 // a Host; nothing above this layer calls POSIX. Failures come back as DOS or
 // run-time error numbers (0 = success); the caller decides what to do.
+// Threads: open, read, seek, file_size and close may be called from several
+// threads at once, each on handles of its own (quor build reads files side
+// by side); every other call comes from the thread that runs the program.
 #pragma once
 
 #include <cstddef>

@@ -439,7 +439,7 @@ FileKind PosixHost::kind_of(std::string_view name) {
   // again without regard to case.
   if (::lstat(path.c_str(), &st) != 0) {
     std::string resolved;
-    if (resolve_existing(path, false, resolved) != kOk) return FileKind::Missing;
+    if (resolve_existing(path, false, resolved, true) != kOk) return FileKind::Missing;
     path = resolved;
     if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
   }
@@ -461,13 +461,7 @@ namespace {
 // access lists aside: a folder's listing asks once, not once a file.
 class WriteCheck {
  public:
-  explicit WriteCheck(const std::string& dir) : uid_(::getuid()), gid_(::getgid()) {
-    int n = ::getgroups(0, nullptr);
-    if (n > 0) {
-      groups_.resize(static_cast<size_t>(n));
-      n = ::getgroups(n, groups_.data());
-      groups_.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    }
+  explicit WriteCheck(const std::string& dir) : uid_(ids().uid), gid_(ids().gid), groups_(ids().groups) {
     struct statvfs fs {};
     read_only_ = ::statvfs(dir.empty() ? "." : dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
   }
@@ -486,9 +480,29 @@ class WriteCheck {
       if (m == g) return true;
     return false;
   }
+  // The process's real user and groups: they never change in a run, so
+  // they are asked once.
+  struct Ids {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+  };
+  static const Ids& ids() {
+    static const Ids once = [] {
+      Ids i{::getuid(), ::getgid(), {}};
+      int n = ::getgroups(0, nullptr);
+      if (n > 0) {
+        i.groups.resize(static_cast<size_t>(n));
+        n = ::getgroups(n, i.groups.data());
+        i.groups.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      }
+      return i;
+    }();
+    return once;
+  }
   uid_t uid_;
   gid_t gid_;
-  std::vector<gid_t> groups_;
+  const std::vector<gid_t>& groups_;
   bool read_only_ = false;
 };
 

@@ -14,10 +14,12 @@ BiosKey ScriptedKeyboard::read_key() {
 }
 
 void TestHost::fail_call(HostCall call, int nth, ErrorCode error) {
+  std::lock_guard<std::mutex> lock(faults_mutex_);
   if (nth > 0) faults_.push_back(Fault{call, nth, error == kOk ? kDiskRead : error});
 }
 
 void TestHost::short_call(HostCall call, int nth) {
+  std::lock_guard<std::mutex> lock(faults_mutex_);
   if (nth > 0) faults_.push_back(Fault{call, nth, kOk});
 }
 
@@ -27,6 +29,7 @@ void TestHost::fault_write(int nth, WriteFault fault) {
 }
 
 bool TestHost::strikes(HostCall call, Fault& fault) {
+  std::lock_guard<std::mutex> lock(faults_mutex_);
   ++calls_[static_cast<size_t>(call)];
   bool struck = false;
   for (size_t i = 0; i < faults_.size();) {
@@ -144,7 +147,10 @@ ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<F
   return PosixHost::find(spec, attr_mask, out);
 }
 
-bool TestHost::heap_grants(size_t) { return !(refuse_countdown_ > 0 && --refuse_countdown_ == 0); }
+bool TestHost::heap_grants(size_t) {
+  std::lock_guard<std::mutex> lock(faults_mutex_);
+  return !(refuse_countdown_ > 0 && --refuse_countdown_ == 0);
+}
 
 DateTime TestHost::now() {
   DateTime t = clock;

@@ -4,13 +4,17 @@
 // recorded, and faults on demand: the nth call of any kind of file call can
 // fail with a chosen DOS error or come back short, and the heap can refuse
 // an allocation. A program's end arrives in the test as a TestExit
-// exception carrying the exit code.
+// exception carrying the exit code. The file calls may come from several
+// threads at once (quor build reads files side by side): their counts and
+// faults are kept under a lock, and a fault strikes the nth call of its
+// kind whichever thread makes it.
 #pragma once
 
 #include <array>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,9 +100,15 @@ class TestHost : public PosixHost {
   // The older form for writes: Fail is error 101, Short as short_call.
   void fault_write(int nth, WriteFault fault);
   // The nth allocation of a table (heap_grants) from now is refused.
-  void refuse_allocation(int nth) { refuse_countdown_ = nth; }
+  void refuse_allocation(int nth) {
+    std::lock_guard<std::mutex> lock(faults_mutex_);
+    refuse_countdown_ = nth;
+  }
   // Calls of each kind since the host was made.
-  int calls(HostCall call) const { return calls_[static_cast<size_t>(call)]; }
+  int calls(HostCall call) const {
+    std::lock_guard<std::mutex> lock(faults_mutex_);
+    return calls_[static_cast<size_t>(call)];
+  }
 
   // ---- The exit plan's runs: each action that did its work, in order, as
   // "restore terminal", "remove PATH" or "write PATH" (host paths), and
@@ -133,6 +143,7 @@ class TestHost : public PosixHost {
   // Counts the call; the fault that strikes it, if any (taken out).
   bool strikes(HostCall call, Fault& fault);
 
+  mutable std::mutex faults_mutex_;  // guards the counts and faults below
   std::array<int, kHostCallKinds> calls_{};
   std::vector<Fault> faults_;
   int refuse_countdown_ = 0;

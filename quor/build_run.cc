@@ -16,6 +16,7 @@
 #include "conv/convert.h"
 #include "conv/state.h"
 #include "platform/cp437.h"
+#include "platform/exit_signals.h"
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
@@ -263,6 +264,7 @@ class FileWindow {
       : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
         ahead_(static_cast<size_t>(threads) * 8) {
     for (int i = 0; i < threads; ++i) readers_.push_back(std::make_unique<Reader>(b.host, b.options));
+    platform::SignalsBlockedInNewThreads blocked;
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, &b] { read_files(*readers_[i], b.options.charset); });
   }
   ~FileWindow() {

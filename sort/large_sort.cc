@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/exit_signals.h"
 #include "platform/record_file.h"
 #include "sort/external_sort.h"
 #include "textbase/allocate.h"
@@ -68,6 +69,7 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
   PreparedSet* set = p.get();
+  platform::SignalsBlockedInNewThreads blocked;
   p->sorted = std::async(std::launch::async, [set, raw]() mutable {
     set->keys.reserve(set->read);
     set->invalid = !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys);

@@ -1,10 +1,11 @@
 // QUORSORT's hash-set loop with the large limits: no capacity per set. Each
 // set is sorted by the external sort (external_sort.h) with bounded memory,
 // and up to Limits::sort_workers sets are read and sorted ahead of the one
-// being indexed, each on a thread of its own. Only the sorting runs on those
-// threads: every file operation, every line on the screen and every record
-// of the index happens on the calling thread, in set order, so the files
-// and the screen come out as a one-set-at-a-time run would write them.
+// being indexed, each on a thread of its own (which takes no signals). Only
+// the sorting runs on those threads: every file operation, every line on
+// the screen and every record of the index happens on the calling thread,
+// in set order, so the files and the screen come out as a
+// one-set-at-a-time run would write them.
 //
 // Memory: at most sort_workers sets of at most sort_run_records records are
 // held at once, plus the merge buffers of one set that spills.

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/exit_signals.h"
@@ -194,6 +197,37 @@ TEST(ExitSignals, AnIgnoredSignalStaysIgnoredAndAHeldOneWaitsForTheRelease) {
   ASSERT_TRUE(WIFSIGNALED(held.status));
   EXPECT_EQ(WTERMSIG(held.status), SIGTERM);
   EXPECT_EQ(held.files, (std::vector<std::string>{"DONE", "Q.QUC"}));
+}
+
+// A signal sent to the process goes to a thread that does not block it:
+// while the program holds the signals, a worker thread must not take one,
+// or the plan would run beside the sequence the hold protects.
+TEST(ExitSignals, AWorkerThreadNeverTakesASignalTheProgramHolds) {
+  TempDir dir;
+  Ended e = run_child(dir, [](const TempDir& d) {
+    std::unique_ptr<Host> host = make_system_host();
+    RunPlan plan(d);
+    static std::atomic<bool> started{false};
+    std::thread worker;
+    {
+      SignalsBlockedInNewThreads blocked;
+      worker = std::thread([] {
+        started = true;
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+    }
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      SignalHold hold(*host);
+      ::kill(::getpid(), SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      write_file(d / "DONE", "");
+    }
+    ::_exit(0);  // not reached: the release ends the process
+  });
+  ASSERT_TRUE(WIFSIGNALED(e.status));
+  EXPECT_EQ(WTERMSIG(e.status), SIGTERM);
+  EXPECT_EQ(e.files, (std::vector<std::string>{"DONE", "Q.QUC"}));
 }
 
 TEST(ExitSignals, ANormalEndRunsThePlanBeforeTheProcessEnds) {

@@ -66,6 +66,18 @@ struct Pty {
   int master = -1, slave = -1;
 };
 
+// A console drawing on a pseudo-terminal of the given size, its display open.
+struct ConsoleOnPty {
+  Pty pty;
+  Terminal t;
+  Console con;
+
+  explicit ConsoleOnPty(int columns = 80, int rows = 25) : pty(columns, rows), t(pty.slave, pty.slave) {
+    con.attach(&t);
+    con.open_display();
+  }
+};
+
 bool same_settings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
@@ -245,11 +257,8 @@ TEST(Terminal, SizeComesFromTheTerminalAndIsFixedOtherwise) {
 }
 
 TEST(Console, SmallTerminalGetsAMessageAndAResizeBringsTheGridBack) {
-  Pty pty(60, 20);
-  Terminal t(pty.slave, pty.slave);
-  Console con;
-  con.attach(&t);
-  con.open_display();
+  ConsoleOnPty on(60, 20);
+  auto& [pty, t, con] = on;
   con.write("grid text");
   con.present();
   std::string out = pty.drain();
@@ -276,11 +285,8 @@ TEST(Console, SmallTerminalGetsAMessageAndAResizeBringsTheGridBack) {
 }
 
 TEST(Console, ASmallTerminalThatAnswersTheResizeRequestGetsTheGrid) {
-  Pty pty(80, 24);
-  Terminal t(pty.slave, pty.slave);
-  Console con;
-  con.attach(&t);
-  con.open_display();
+  ConsoleOnPty on(80, 24);
+  auto& [pty, t, con] = on;
   pty.drain();
   con.write("grid text");
   // The terminal: on the request it takes the size asked for, a little later.
@@ -302,11 +308,8 @@ TEST(Console, ASmallTerminalThatAnswersTheResizeRequestGetsTheGrid) {
 }
 
 TEST(Console, TonesAreSentAsBellsWithTheNextFrame) {
-  Pty pty;
-  Terminal t(pty.slave, pty.slave);
-  Console con;
-  con.attach(&t);
-  con.open_display();
+  ConsoleOnPty on;
+  auto& [pty, t, con] = on;
   con.present();
   pty.drain();
   con.beep();
@@ -353,11 +356,8 @@ TEST(TerminalKeyboard, DecodesAPipeWaitsOutALoneEscapeAndReportsTheEnd) {
 }
 
 TEST(TerminalKeyboard, PresentsTheConsoleBeforeWaiting) {
-  Pty pty;
-  Terminal t(pty.slave, pty.slave);
-  Console con;
-  con.attach(&t);
-  con.open_display();
+  ConsoleOnPty on;
+  auto& [pty, t, con] = on;
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
   TerminalKeyboard kb(p[0], &con);
