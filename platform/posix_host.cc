@@ -205,22 +205,37 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   return kOk;
 }
 
+namespace {
+
+// Creates `path` read/write, never opening a name that already stands there
+// (nor following a link at it).
+ErrorCode create_exclusive(const std::string& path, Handle& out) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return dos_error_from_errno(errno);
+  out = fd;
+  return kOk;
+}
+
+}  // namespace
+
+ErrorCode PosixHost::to_host_for_writing(std::string_view name, std::string& path) {
+  // An existing file of that name (in any case) is written under its name.
+  ErrorCode e = to_host(name, false, path);
+  if (e == kFileNotFound) e = to_host(name, true, path);
+  return e;
+}
+
 ErrorCode PosixHost::create(std::string_view name, Handle& out) {
   out = kNoHandle;
   std::string path;
-  // An existing file of that name (in any case) is replaced under its name.
-  ErrorCode e = to_host(name, false, path);
-  if (e == kFileNotFound) e = to_host(name, true, path);
+  ErrorCode e = to_host_for_writing(name, path);
   if (e != kOk) return e;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return kAccessDenied;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos_error_from_errno(errno);
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return dos_error_from_errno(errno);
-  out = fd;
-  return kOk;
+  return create_exclusive(path, out);
 }
 
 ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
@@ -228,17 +243,13 @@ ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
   std::string path;
   ErrorCode e = to_host(name, true, path);
   if (e != kOk) return e;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return dos_error_from_errno(errno);
-  out = fd;
-  return kOk;
+  return create_exclusive(path, out);
 }
 
 ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
   out = kNoHandle;
   std::string path;
-  ErrorCode e = to_host(name, false, path);
-  if (e == kFileNotFound) e = to_host(name, true, path);
+  ErrorCode e = to_host_for_writing(name, path);
   if (e != kOk) return e;
   int fd = -1;
   e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd, nullptr);

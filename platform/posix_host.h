@@ -81,6 +81,9 @@ class PosixHost : public Host {
 
  protected:
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
+  // The host path of a file about to be written: an existing one found in
+  // any case, else the name as formed.
+  ErrorCode to_host_for_writing(std::string_view name, std::string& path);
   // The name as a host path, drive and separators translated, its case as given.
   ErrorCode translate(std::string_view name, std::string& path);
   void flush_out();
