@@ -21,8 +21,6 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  // Names come faster than a screen shows them (thousands of documents in a
-  // large textbase): one a frame.
   c.present_frame();
 }
 
@@ -73,7 +71,19 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
       textbase::check(rt, rt.host.close(h), qun);
     }
   }
-  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  // Names come faster than a screen shows them (thousands of documents in a
+  // large textbase): one is drawn only when a frame is due, and the last one
+  // always, so the screen ends as if every name had been drawn.
+  std::string last;
+  query::load_tables(rt, st.textbase, [&st, &last](std::string_view name) {
+    if (st.screen.con.frame_due()) {
+      show_loading(st, name);
+      last.clear();
+    } else {
+      last.assign(name);
+    }
+  });
+  if (!last.empty()) show_loading(st, last);
   st.screen.con.present();  // the last name, whatever the frames skipped
   // The term and Boolean list is sized to the textbase: a textbase larger
   // than the DOS edition could build, or any with the large limits, lists a
