@@ -317,13 +317,9 @@ ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
 ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
   bytes = 0;
   if (h < 0) return kFileNotOpen;
-  {
-    std::lock_guard<std::mutex> lock(opened_mutex_);
-    if (auto it = opened_.find(h); it != opened_.end() && !it->second.size_told) {
-      it->second.size_told = true;
-      bytes = it->second.size;
-      return kOk;
-    }
+  if (OpenedFile found; first_answer(h, &OpenedFile::size_told, found)) {
+    bytes = found.size;
+    return kOk;
   }
   struct stat st;
   if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
@@ -334,18 +330,23 @@ ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
 ErrorCode PosixHost::file_stamp(Handle h, uint32_t& packed) {
   packed = 0;
   if (h < 0) return kFileNotOpen;
-  {
-    std::lock_guard<std::mutex> lock(opened_mutex_);
-    if (auto it = opened_.find(h); it != opened_.end() && !it->second.stamp_told) {
-      it->second.stamp_told = true;
-      packed = pack_dos_stamp(it->second.modified);
-      return kOk;
-    }
+  if (OpenedFile found; first_answer(h, &OpenedFile::stamp_told, found)) {
+    packed = pack_dos_stamp(found.modified);
+    return kOk;
   }
   struct stat st;
   if (::fstat(h, &st) != 0) return dos_error_from_errno(errno);
   packed = pack_dos_stamp(st.st_mtime);
   return kOk;
+}
+
+bool PosixHost::first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found) {
+  std::lock_guard<std::mutex> lock(opened_mutex_);
+  auto it = opened_.find(h);
+  if (it == opened_.end() || it->second.*told) return false;
+  it->second.*told = true;
+  found = it->second;
+  return true;
 }
 
 void PosixHost::forget_opened(Handle h) {

@@ -107,6 +107,9 @@ class PosixHost : public Host {
   };
   std::map<Handle, OpenedFile> opened_;
   std::mutex opened_mutex_;  // the in-process build uses the host from several threads
+  // What the open of `h` found, when the question `told` marks is asked of
+  // it for the first time since (it is marked asked); false otherwise.
+  bool first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found);
   // Forgets what the open of `h` found; of every file for a negative `h`.
   void forget_opened(Handle h);
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1
