@@ -59,7 +59,7 @@ void Console::show_too_small(Terminal::Size size) {
 }
 
 void Console::present_frame() {
-  if (std::chrono::steady_clock::now() - last_present_ >= kFrame) present();
+  if (frame_due()) present();
 }
 
 void Console::present() {

@@ -59,6 +59,8 @@ class Console : public ScreenGrid {
   // nothing now, and the next present shows what was skipped. For text that
   // changes faster than a screen can show it (the names being loaded).
   void present_frame();
+  // Whether present_frame() would show the screen now.
+  bool frame_due() const { return std::chrono::steady_clock::now() - last_present_ >= kFrame; }
   static constexpr std::chrono::milliseconds kFrame{20};
   // A tone: BEL on the terminal at the next present.
   void beep() { bell(); }

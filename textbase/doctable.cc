@@ -48,8 +48,9 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   if (total > kMaxDocuments) {
     const uint8_t* view = nullptr;
     if (qud.map(static_cast<uint64_t>(total), view) == platform::kOk) {
+      // The view is kept for the run: the table lives as long as the program,
+      // and giving back thousands of touched pages costs more than keeping them.
       for (int i = 0; i < total; ++i) take(view + static_cast<size_t>(i) * kDocRecSize);
-      qud.unmap(view, static_cast<uint64_t>(total));
       table.count = n;
       table.index();
       return;

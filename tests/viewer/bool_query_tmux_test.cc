@@ -14,9 +14,8 @@
 
 namespace {
 
-using tmuxtest::Session;
-
 using viewertest::kPrompt;
+using BooleanQueryTerminal = viewertest::ViewerTerminal;
 constexpr const char* kQueryPrompt = "Boolean Query \u25ba";
 // MARKCOLOR (light red) as the renderer sends it, and PLAINCOLOR (green).
 constexpr const char* kMark = "\x1b[91m";
@@ -29,30 +28,24 @@ std::vector<std::string> lines_of(const std::string& screen) {
   return lines;
 }
 
-TEST(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsCommandB) {
-  if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
-  testsupport::TempDir dir;
+TEST_F(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsCommandB) {
   std::string a = "The cat sleeps.\nA dog barks.\nQuiet.\nNothing.\nCat and dog play.\nQuiet again.\nA cat alone.\n";
   for (int i = 8; i <= 30; ++i) a += "Filler " + std::to_string(i) + ".\n";
   query::fixture::build_textbase(dir.path(), "PETS", {{"A.TXT", a}});
 
-  tmuxtest::SessionOptions options;
-  options.cwd = dir.path();
-  Session s(testsupport::bin("quorview") + " PETS H; echo EXIT-$?", options);
-  std::string screen;
-  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
+  start_viewer("PETS H; echo EXIT-$?");
 
-  s.send_keys({"b"});
-  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
+  s->send_keys({"b"});
+  ASSERT_TRUE(s->wait_for_text(kQueryPrompt, &screen)) << screen;
   EXPECT_NE(screen.find("\u2554\u2550\u2550"), std::string::npos) << screen;  // the frame's top left
 
   // CAT on lines 1, 5 and 7, DOG on 2 and 5: with the proximity 1, lines 1
   // and 5 (7 has no DOG next to it).
-  s.send_text("cat dog");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("Term: CAT", &screen)) << screen;
+  s->send_text("cat dog");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Term: CAT", &screen)) << screen;
   EXPECT_NE(screen.find("Cit #1 of 2"), std::string::npos) << screen;
-  std::string coloured = s.capture(true);
+  std::string coloured = s->capture(true);
   std::vector<std::string> rows = lines_of(coloured);
   ASSERT_GE(rows.size(), 8u) << coloured;
   // Text rows start at screen row 4; both terms are marked wherever they stand.
@@ -63,47 +56,41 @@ TEST(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsComm
   EXPECT_EQ(rows[5].find(kMark), std::string::npos) << rows[5];  // "Quiet." has nothing to mark
 
   // Leaving the viewer asks for the next query; an empty line ends B.
-  s.send_keys({"Escape"});
-  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for([](const std::string& c) { return c.rfind(kPrompt, 0) == 0; }, &screen)) << screen;
-  s.send_keys({"q", "y"});
-  ASSERT_TRUE(s.wait_for_text("EXIT-0", &screen)) << screen;
+  s->send_keys({"Escape"});
+  ASSERT_TRUE(s->wait_for_text(kQueryPrompt, &screen)) << screen;
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for([](const std::string& c) { return c.rfind(kPrompt, 0) == 0; }, &screen)) << screen;
+  s->send_keys({"q", "y"});
+  ASSERT_TRUE(s->wait_for_text("EXIT-0", &screen)) << screen;
   EXPECT_NE(screen.find("1 screen-page was retrieved."), std::string::npos) << screen;
 }
 
 // A broad query whose result would pass the 4096 citations of the list is
 // refused on the query screen, which asks for a narrower one, and the
 // session goes on to its normal end.
-TEST(BooleanQueryTerminal, AResultPastTheLimitIsRefusedAndTheSessionGoesOn) {
-  if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
-  testsupport::TempDir dir;
+TEST_F(BooleanQueryTerminal, AResultPastTheLimitIsRefusedAndTheSessionGoesOn) {
   std::string many;
   for (int i = 0; i < 4100; ++i) many += "many\n";
   query::fixture::build_textbase(dir.path(), "WIDE", {{"A.TXT", "A cat sleeps.\n"}, {"M.TXT", many}});
 
-  tmuxtest::SessionOptions options;
-  options.cwd = dir.path();
-  Session s(testsupport::bin("quorview") + " WIDE H; echo EXIT-$?", options);
-  std::string screen;
-  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
-  s.send_keys({"b"});
-  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
-  s.send_text("many,cat");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("More than 4096 citations match: enter a narrower query", &screen)) << screen;
+  start_viewer("WIDE H; echo EXIT-$?");
+  s->send_keys({"b"});
+  ASSERT_TRUE(s->wait_for_text(kQueryPrompt, &screen)) << screen;
+  s->send_text("many,cat");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("More than 4096 citations match: enter a narrower query", &screen)) << screen;
   // Asked again on the next row; a narrower query is viewed as usual.
   const size_t refused = screen.find("More than 4096");
   EXPECT_NE(screen.find(kQueryPrompt, refused), std::string::npos) << screen;
-  s.send_text("cat");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("Term: CAT", &screen)) << screen;
-  s.send_keys({"Escape"});
-  ASSERT_TRUE(s.wait_for_text(kQueryPrompt, &screen)) << screen;
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text(kPrompt, &screen)) << screen;
-  s.send_keys({"q", "y"});
-  ASSERT_TRUE(s.wait_for_text("EXIT-0", &screen)) << screen;
+  s->send_text("cat");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Term: CAT", &screen)) << screen;
+  s->send_keys({"Escape"});
+  ASSERT_TRUE(s->wait_for_text(kQueryPrompt, &screen)) << screen;
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+  s->send_keys({"q", "y"});
+  ASSERT_TRUE(s->wait_for_text("EXIT-0", &screen)) << screen;
   EXPECT_EQ(screen.find("*ERROR*"), std::string::npos) << screen;
 }
 

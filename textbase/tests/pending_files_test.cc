@@ -18,11 +18,15 @@ using testsupport::file_exists;
 using testsupport::list_dir;
 using testsupport::TempDir;
 
-TEST(PendingFiles, CommitPutsEveryFileInPlaceAndDiscardLeavesTheOldOnes) {
+// A textbase folder and a run on the test host, for the in-process cases.
+struct PendingFilesRun : ::testing::Test {
   TempDir dir;
-  testsupport::write_file(dir / "B.QUT", "old text");
   platform::TestHost host;
-  Runtime rt(host);
+  Runtime rt{host};
+};
+
+TEST_F(PendingFilesRun, CommitPutsEveryFileInPlaceAndDiscardLeavesTheOldOnes) {
+  testsupport::write_file(dir / "B.QUT", "old text");
   {
     PendingFiles pending(rt);
     std::string tmp = pending.add(dir / "B.QUT");
@@ -43,11 +47,8 @@ TEST(PendingFiles, CommitPutsEveryFileInPlaceAndDiscardLeavesTheOldOnes) {
   EXPECT_EQ(testsupport::read_file(dir / "B.QUT"), "new text");
 }
 
-TEST(PendingFiles, AStopRemovesWhatIsStillPendingAndNothingElse) {
-  TempDir dir;
+TEST_F(PendingFilesRun, AStopRemovesWhatIsStillPendingAndNothingElse) {
   testsupport::write_file(dir / "B.QUI", "old index");
-  platform::TestHost host;
-  Runtime rt(host);
   PendingFiles pending(rt);
   std::string tmp = pending.add(dir / "B.QUI");
   testsupport::write_file(tmp, "half an index");

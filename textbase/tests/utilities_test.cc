@@ -170,32 +170,41 @@ TEST(Keys, ExtkeyCodes) {
 }
 
 TEST(Timer, IntervalsSplitAndCrossMidnight) {
+  // One timer over a row of intervals: each interval is split into minutes
+  // and seconds, and the total runs on across them.
+  struct Interval {
+    platform::DateTime from, to;
+    double interval;
+    int interval_minutes;
+    double interval_seconds, total;
+    int total_minutes;
+  };
+  auto at = [](uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
+    platform::DateTime d;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    d.hundredths = hundredths;
+    return d;
+  };
+  const Interval intervals[] = {
+      {at(10, 0, 0, 0), at(10, 1, 30, 50), 90.5, 1, 30.5, 90.5, 1},
+      {at(23, 59, 50, 0), at(0, 0, 5, 0), 15, 0, 15, 105.5, 1},  // across midnight
+  };
   TestHost host;
   RunTimer t;
   TIMERRESET(t);
-  host.clock.hour = 10;
-  TIMERSTART(t, host);
-  host.clock.minute = 1;
-  host.clock.second = 30;
-  host.clock.hundredths = 50;
-  TIMERSTOP(t, host);
-  EXPECT_NEAR(t.interval, 90.5, 1e-9);
-  EXPECT_EQ(t.interval_minutes, 1);
-  EXPECT_NEAR(t.interval_seconds, 30.5, 1e-9);
-  EXPECT_NEAR(t.total, 90.5, 1e-9);
-
-  host.clock = {};
-  host.clock.hour = 23;
-  host.clock.minute = 59;
-  host.clock.second = 50;
-  TIMERSTART(t, host);
-  host.clock.hour = 0;
-  host.clock.minute = 0;
-  host.clock.second = 5;
-  TIMERSTOP(t, host);
-  EXPECT_NEAR(t.interval, 15, 1e-9);
-  EXPECT_NEAR(t.total, 105.5, 1e-9);
-  EXPECT_EQ(t.total_minutes, 1);
+  for (const Interval& c : intervals) {
+    host.clock = c.from;
+    TIMERSTART(t, host);
+    host.clock = c.to;
+    TIMERSTOP(t, host);
+    EXPECT_NEAR(t.interval, c.interval, 1e-9);
+    EXPECT_EQ(t.interval_minutes, c.interval_minutes);
+    EXPECT_NEAR(t.interval_seconds, c.interval_seconds, 1e-9);
+    EXPECT_NEAR(t.total, c.total, 1e-9);
+    EXPECT_EQ(t.total_minutes, c.total_minutes);
+  }
 }
 
 TEST(Format, PascalFields) {

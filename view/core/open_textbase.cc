@@ -21,8 +21,6 @@ void show_loading(ViewState& st, std::string_view name) {
   // a tone, a backspace or a line end.
   c.write("Loading ");
   c.write_glyphs(name);
-  // Names come faster than a screen shows them (thousands of documents in a
-  // large textbase): one a frame.
   c.present_frame();
 }
 
@@ -73,7 +71,22 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
       textbase::check(rt, rt.host.close(h), qun);
     }
   }
-  query::load_tables(rt, st.textbase, [&st](std::string_view name) { show_loading(st, name); });
+  // Names come faster than a screen shows them (thousands of documents in a
+  // large textbase): one is drawn only when a frame is due, and the last one
+  // always, so the screen ends as if every name had been drawn.
+  // The clock is asked every 16th name only: asking for every one of them
+  // costs more than drawing the few that show.
+  std::string last;
+  unsigned seen = 0;
+  query::load_tables(rt, st.textbase, [&st, &last, &seen](std::string_view name) {
+    if (seen++ % 16 == 0 && st.screen.con.frame_due()) {
+      show_loading(st, name);
+      last.clear();
+    } else {
+      last.assign(name);
+    }
+  });
+  if (!last.empty()) show_loading(st, last);
   st.screen.con.present();  // the last name, whatever the frames skipped
   // The term and Boolean list is sized to the textbase: a textbase larger
   // than the DOS edition could build, or any with the large limits, lists a

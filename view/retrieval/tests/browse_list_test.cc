@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ std::vector<IndexTerm> animal_terms() {
   return t;
 }
 
+// Keys typed into one term entry, the term it accepts and what the entry
+// field shows at the end.
+struct EntryCase {
+  const char* keys;
+  const char* accepted;
+  const char* field;
+};
+
 class BrowseList : public fixture::TermQueryTest {
  protected:
   // One TERMENTRY with the keys already scripted; the term it returns.
@@ -39,6 +48,18 @@ class BrowseList : public fixture::TermQueryTest {
     TERMENTRY(st, term, browse);
     EXPECT_EQ(keys().pending(), 0u) << "keys left over";
     return std::string(term.begin(), term.end());
+  }
+  // Runs each case in a fresh entry over the animal terms, with or without
+  // the browse list (without it the list's column stays blank).
+  void expect_entries(std::initializer_list<EntryCase> cases, bool browse) {
+    for (const EntryCase& c : cases) {
+      SCOPED_TRACE(c.keys);
+      open(animal_terms());
+      keys().type(c.keys);
+      EXPECT_EQ(entry(browse), padded(c.accepted));
+      EXPECT_EQ(field(), padded(c.field));
+      if (!browse) EXPECT_EQ(console.cell(54, 2).ch, ' ');
+    }
   }
   void press(uint8_t scan_code) { keys().press_extended(scan_code); }
   // The list row (1 to 20) shown in MARKCOLOR, 0 when none.
@@ -117,11 +138,7 @@ TEST_F(BrowseList, TypedLettersMoveTheListAndShowTheSharedLetters) {
 }
 
 TEST_F(BrowseList, AcceptedEntries) {
-  struct Case {
-    const char* keys;
-    const char* accepted;
-    const char* field;
-  } cases[] = {
+  expect_entries({
       {"compu\r", "COMPUTE", "compu"},
       {"Computer ", "COMPUTER", "Computer"},            // Space accepts
       {"e-mail\n", "EMAIL", "e-mail"},                    // '-' shown, not stored; Ctrl-J accepts
@@ -129,15 +146,8 @@ TEST_F(BrowseList, AcceptedEntries) {
       {"characteristicals\r", "CHARACTERISTICAL", "characteristical"},  // a 17th letter is ignored
       {"catx\b\r", "CAT", "cat"},                         // Backspace takes a letter back
       {"compux\r", "", "compux"},                         // fits no term: nothing accepted
-      {"\r", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    open(animal_terms());
-    keys().type(c.keys);
-    EXPECT_EQ(entry(), padded(c.accepted));
-    EXPECT_EQ(field(), padded(c.field));
-  }
+      {"\r", "", ""}
+  }, true);
 }
 
 TEST_F(BrowseList, LettersThatFitNoTermFlashTheMarkerAndKeepTheList) {
@@ -284,24 +294,12 @@ TEST_F(BrowseList, ARedrawReadsItsTermsInOneBlock) {
 }
 
 TEST_F(BrowseList, WithoutTheBrowseListTheLettersAreTheTerm) {
-  struct Case {
-    const char* keys;
-    const char* accepted;
-    const char* field;
-  } cases[] = {
+  expect_entries({
       {"e-mai\bil\r", "EMAIL", "e-mail"},
       {"abcdefghijklmnopq\r", "ABCDEFGHIJKLMNOP", "abcdefghijklmnop"},
       {"quagmire ", "QUAGMIRE", "quagmire"},
-      {"\r", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    open(animal_terms());
-    keys().type(c.keys);
-    EXPECT_EQ(entry(false), padded(c.accepted));
-    EXPECT_EQ(field(), padded(c.field));
-    EXPECT_EQ(console.cell(54, 2).ch, ' ');  // no browse list
-  }
+      {"\r", "", ""}
+  }, false);
   open(animal_terms());
   keys().type("dogs");
   press(scan::kLeft);
