@@ -3,7 +3,6 @@
 // screen while the terminal is too small.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,19 +13,12 @@ namespace {
 
 using tmuxtest::Session;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(RealTerminal, EveryByteShowsAsItsGlyphAndColoursAsThePcs) {
   if (tmuxtest::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed";
   Session s(std::string(KEY_PROBE) + " glyphs");
   std::string screen;
   ASSERT_TRUE(s.wait_for_text("blinking title", &screen)) << screen;
-  auto lines = lines_of(screen);
+  auto lines = tmuxtest::rows_of(screen);
   ASSERT_GE(lines.size(), 11u);
   for (int row = 0; row < 4; ++row) {
     std::string expected;
@@ -37,7 +29,7 @@ TEST(RealTerminal, EveryByteShowsAsItsGlyphAndColoursAsThePcs) {
   std::string coloured;
   ASSERT_TRUE(s.wait_for_text("blinking title", nullptr));
   coloured = s.capture(true);
-  auto clines = lines_of(coloured);
+  auto clines = tmuxtest::rows_of(coloured);
   ASSERT_GE(clines.size(), 11u);
   // FRAMECOLOR (light magenta) on HELPBACK (light grey); TITLECOLOR (red) + 128 blinks.
   EXPECT_NE(clines[9].find("\x1b[95m\x1b[47mframe on help"), std::string::npos) << clines[9];

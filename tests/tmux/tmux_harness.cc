@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -160,6 +161,13 @@ std::string row_of(const std::string& screen, int y) {
     ++from;
   }
   return screen.substr(from, screen.find('\n', from) - from);
+}
+
+std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream in(screen);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
 }
 
 }  // namespace tmuxtest

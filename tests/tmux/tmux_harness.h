@@ -23,6 +23,8 @@ std::string tmux_path();
 
 // Row y (1-based) of a captured screen; "" past its last row.
 std::string row_of(const std::string& screen, int y);
+// Every row of a captured screen, top first.
+std::vector<std::string> rows_of(const std::string& screen);
 
 struct SessionOptions {
   int columns = 80, rows = 25;

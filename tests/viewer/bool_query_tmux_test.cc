@@ -3,7 +3,6 @@
 // the query screen to the prompt.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,6 @@ constexpr const char* kQueryPrompt = "Boolean Query \u25ba";
 // MARKCOLOR (light red) as the renderer sends it, and PLAINCOLOR (green).
 constexpr const char* kMark = "\x1b[91m";
 constexpr const char* kPlain = "\x1b[32m";
-
-std::vector<std::string> lines_of(const std::string& screen) {
-  std::vector<std::string> lines;
-  std::istringstream in(screen);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST_F(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsCommandB) {
   std::string a = "The cat sleeps.\nA dog barks.\nQuiet.\nNothing.\nCat and dog play.\nQuiet again.\nA cat alone.\n";
@@ -46,7 +38,7 @@ TEST_F(BooleanQueryTerminal, QueryLeadsToTheMarkedResultPageAndAnEmptyLineEndsCo
   ASSERT_TRUE(s->wait_for_text("Term: CAT", &screen)) << screen;
   EXPECT_NE(screen.find("Cit #1 of 2"), std::string::npos) << screen;
   std::string coloured = s->capture(true);
-  std::vector<std::string> rows = lines_of(coloured);
+  std::vector<std::string> rows = tmuxtest::rows_of(coloured);
   ASSERT_GE(rows.size(), 8u) << coloured;
   // Text rows start at screen row 4; both terms are marked wherever they stand.
   EXPECT_NE(rows[3].find(std::string(kMark) + "cat" + kPlain), std::string::npos) << rows[3];
