@@ -4,7 +4,9 @@
 // document, then line) and equal keys are equal 20-byte records.
 #pragma once
 
+#include <bit>
 #include <compare>
+#include <cstring>
 #include <cstdint>
 
 #include "textbase/records.h"
@@ -20,8 +22,9 @@ struct CitKey {
 };
 
 inline uint64_t big_endian_u64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "sort/cit_key.h"
 #include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 
@@ -74,11 +75,26 @@ bool CITLESS(const uint8_t* a, const uint8_t* b) { return citless(a, b); }
 
 bool belongs_to_set(const uint8_t* rec, char set) {
   if (static_cast<char>(rec[0]) != set) return false;
-  int letters = 0;
-  while (letters < 16 && rec[letters] >= 'A' && rec[letters] <= 'Z') ++letters;
-  for (int i = letters; i < 16; ++i)
-    if (rec[i] != ' ') return false;
-  return letters >= 3;
+  // The term's two halves are checked eight bytes at a time: every byte a
+  // capital letter or a space, the spaces trailing (in each half, and the
+  // second half all spaces once the first has one), and at least the first
+  // three bytes letters. Each byte is below 0x80 before the sums, so no sum
+  // carries into its neighbour.
+  constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80, low7 = ones * 0x7F;
+  uint64_t trailing[2];  // 0xFF in each byte that is a space
+  for (int half = 0; half < 2; ++half) {
+    uint64_t w = big_endian_u64(rec + 8 * half);
+    if (w & high) return false;
+    uint64_t letter = (w + ones * (0x80 - 'A')) & ~(w + ones * (0x80 - 'Z' - 1)) & high;
+    uint64_t t = w ^ (ones * ' ');
+    uint64_t space = ~((((t & low7) + low7) | t)) & high;
+    if ((letter | space) != high) return false;
+    trailing[half] = (space >> 7) * 0xFF;
+  }
+  const uint64_t first = trailing[0], second = trailing[1];
+  if ((first & (first + 1)) != 0 || (second & (second + 1)) != 0) return false;
+  if (first != 0 && second != ~uint64_t{0}) return false;
+  return first < (uint64_t{1} << 40);
 }
 
 void allocate_run_buffer(Runtime& rt, SortState& s) {

@@ -56,7 +56,7 @@ TEST(BelongsToSet, OnlyWellFormedTermsOfTheSet) {
     bool ok;
   } cases[] = {{"ABC", 'A', true},  {"ABCDEFGHIJKLMNOP", 'A', true}, {"ABC", 'B', false},
                {"AB", 'A', false},  {"ABC1", 'A', false},            {"AB C", 'A', false},
-               {"abc", 'A', false}, {"1AB", 'Z', false}};
+               {"abc", 'A', false}, {"1AB", 'Z', false}, {"ABC D", 'A', false}};
   for (const auto& c : cases)
     EXPECT_EQ(belongs_to_set(citbytes_of(cit(c.term, 1, 1)).data(), c.set), c.ok) << c.term;
 }
