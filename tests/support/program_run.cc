@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,14 +54,26 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   }
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
-  // Feed standard input, then close it so the program sees its end.
+  // Feed standard input, then close it so the program sees its end. A
+  // program that ends before reading it all (a refusal at start) closes the
+  // pipe: SIGPIPE is held for these writes and taken back afterwards, so the
+  // write fails instead of ending the test.
+  sigset_t pipe_signal, old_mask;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
   size_t off = 0;
   while (off < options.stdin_text.size()) {
     ssize_t n = ::write(in_pipe[1], options.stdin_text.data() + off, options.stdin_text.size() - off);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     off += static_cast<size_t>(n);
   }
   ::close(in_pipe[1]);
+  const struct timespec no_wait {};
+  while (::sigtimedwait(&pipe_signal, nullptr, &no_wait) > 0) {
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   RunResult r;
   char buf[65536];
   for (;;) {
