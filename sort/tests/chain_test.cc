@@ -16,7 +16,6 @@ using testsupport::bin;
 using testsupport::run_program;
 using testsupport::RunOptions;
 using testsupport::RunResult;
-using textbase::CITREC;
 using textbase::DOCLINE;
 
 class Chain : public ::testing::Test {

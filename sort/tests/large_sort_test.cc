@@ -17,9 +17,6 @@ namespace sort {
 namespace {
 
 using namespace sort::testing;
-using platform::TestExit;
-using platform::TestHost;
-using textbase::CITREC;
 using testsupport::list_dir;
 using testsupport::read_file;
 using testsupport::write_file;

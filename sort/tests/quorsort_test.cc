@@ -12,9 +12,6 @@ namespace sort {
 namespace {
 
 using namespace sort::testing;
-using platform::TestExit;
-using platform::TestHost;
-using textbase::CITREC;
 using testsupport::file_exists;
 using testsupport::list_dir;
 using testsupport::read_file;

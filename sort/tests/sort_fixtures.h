@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_host.h"
 #include "sort/tournament_sort.h"
+#include "tests/support/index_check.h"
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
-#include "tests/support/index_check.h"
 #include "textbase/records.h"
 
 namespace sort::testing {
+
+// The names every test of QUORSORT works with.
+using platform::TestExit;
+using platform::TestHost;
+using textbase::CITREC;
 
 inline textbase::CITREC cit(const std::string& term, uint16_t doc, uint16_t line) {
   textbase::CITREC r;

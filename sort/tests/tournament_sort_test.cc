@@ -11,9 +11,6 @@ namespace sort {
 namespace {
 
 using namespace sort::testing;
-using platform::TestExit;
-using platform::TestHost;
-using textbase::CITREC;
 
 TEST(Citless, OrdersByTermThenDocumentThenLine) {
   struct Case {
