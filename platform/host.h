@@ -170,6 +170,11 @@ class Host {
   // Makes the entries of the folder that holds the file durable: once for
   // a folder after the renames into it.
   virtual ErrorCode make_entries_durable(std::string_view name) { return make_durable(name); }
+  // Says that the file create or create_new is to make at `name` will be kept and
+  // made durable (a new file of a textbase), so that its data may go to the
+  // disk while it is written. Work files, which are removed at the end, are
+  // never named here: they need not reach the disk at all.
+  virtual void will_keep(std::string_view name) { (void)name; }
   // What stands at the name (no file is opened).
   virtual FileKind kind_of(std::string_view name) = 0;
   // Directory search of the last component of `file_pattern` with DOS

@@ -10,6 +10,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/background_sync.h"
 #include "platform/dos_names.h"
 #include "platform/exit_signals.h"
 #include "platform/system_host.h"
@@ -235,7 +237,9 @@ ErrorCode PosixHost::create(std::string_view name, Handle& out) {
     if (S_ISDIR(st.st_mode)) return kAccessDenied;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos_error_from_errno(errno);
   }
-  return create_exclusive(path, out);
+  e = create_exclusive(path, out);
+  if (e == kOk) note_created(path, out);
+  return e;
 }
 
 ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
@@ -243,7 +247,25 @@ ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
   std::string path;
   ErrorCode e = to_host(name, true, path);
   if (e != kOk) return e;
-  return create_exclusive(path, out);
+  e = create_exclusive(path, out);
+  if (e == kOk) note_created(path, out);
+  return e;
+}
+
+void PosixHost::note_created(const std::string& path, Handle h) {
+  if (h < 0 || static_cast<size_t>(h) >= kFollowed) return;
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  auto named = std::find(to_keep_.begin(), to_keep_.end(), path);
+  unsynced_[static_cast<size_t>(h)] = 0;
+  kept_paths_[static_cast<size_t>(h)] = named != to_keep_.end() ? path : std::string();
+  if (named != to_keep_.end()) to_keep_.erase(named);
+}
+
+void PosixHost::will_keep(std::string_view name) {
+  std::string path;
+  if (to_host(name, true, path) != kOk) return;
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  to_keep_.push_back(std::move(path));
 }
 
 ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
@@ -295,16 +317,18 @@ ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done
 }
 
 void PosixHost::start_writeback(Handle h, size_t bytes) {
-  // A file being written in bulk has its pages sent to the disk as it grows,
-  // so that the sync that makes it durable at the end has little left to
-  // wait for. Starting the write-back blocks nothing and changes nothing
-  // the program sees.
-  if (h < 0 || static_cast<size_t>(h) >= unsynced_.size()) return;
+  // A new file of a textbase has its data synced by the background syncer
+  // as it grows. That blocks nothing and changes nothing the program sees;
+  // a background sync that fails is told by the file's final sync.
+  if (h < 0 || static_cast<size_t>(h) >= kFollowed) return;
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  const std::string& path = kept_paths_[static_cast<size_t>(h)];
+  if (path.empty()) return;
   uint32_t& pending = unsynced_[static_cast<size_t>(h)];
-  pending += static_cast<uint32_t>(std::min<size_t>(bytes, kWritebackEvery));
-  if (pending < kWritebackEvery) return;
+  pending += static_cast<uint32_t>(std::min<size_t>(bytes, kSyncEvery));
+  if (pending < kSyncEvery) return;
   pending = 0;
-  ::sync_file_range(h, 0, 0, SYNC_FILE_RANGE_WRITE);
+  BackgroundSync::instance().request(h, path);
 }
 
 ErrorCode PosixHost::seek(Handle h, uint64_t offset) {
@@ -360,6 +384,11 @@ void PosixHost::forget_opened(Handle h) {
 ErrorCode PosixHost::close(Handle h) {
   if (h < 0) return kFileNotOpen;
   forget_opened(h);
+  if (static_cast<size_t>(h) < kFollowed) {
+    std::lock_guard<std::mutex> lock(kept_mutex_);
+    kept_paths_[static_cast<size_t>(h)].clear();
+    unsynced_[static_cast<size_t>(h)] = 0;
+  }
   if (::close(h) != 0) return errno == EBADF ? kInvalidHandle : kDiskWrite;
   return kOk;
 }
@@ -409,6 +438,9 @@ ErrorCode sync_file(const std::string& path, bool data_only) {
   if (fd < 0) return dos_error_from_errno(errno);
   ErrorCode e = sync_fd(fd, data_only);
   ::close(fd);
+  // A background sync of the file that failed may have been the one told
+  // of a lost write.
+  if (BackgroundSync::instance().take_error(path) != 0 && e == kOk) e = kDiskWrite;
   return e;
 }
 

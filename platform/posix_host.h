@@ -38,6 +38,7 @@ class PosixHost : public Host {
   ErrorCode make_durable(std::string_view name) override;
   ErrorCode make_data_durable(std::string_view name) override;
   ErrorCode make_entries_durable(std::string_view name) override;
+  void will_keep(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
@@ -89,11 +90,19 @@ class PosixHost : public Host {
   void flush_out();
 
  private:
-  // Bytes written to each low-numbered file since its write-back was last
-  // started (start_writeback).
-  static constexpr uint32_t kWritebackEvery = 4u << 20;
+  // The files to be kept (will_keep) are synced in the background as they
+  // grow (BackgroundSync), each time this many bytes more have been
+  // written to one, so that the sync before the rename has little to wait
+  // for. Only low-numbered handles are followed.
+  static constexpr uint32_t kSyncEvery = 1u << 20;
+  static constexpr size_t kFollowed = 256;
   void start_writeback(Handle h, size_t bytes);
-  std::array<uint32_t, 256> unsynced_{};
+  // Marks a file just created as one to keep when will_keep named it.
+  void note_created(const std::string& path, Handle h);
+  std::array<uint32_t, kFollowed> unsynced_{};       // bytes since the last request
+  std::array<std::string, kFollowed> kept_paths_{};  // "" for a file not to be kept
+  std::vector<std::string> to_keep_;  // host paths named by will_keep, not yet created
+  std::mutex kept_mutex_;             // the in-process build writes from several threads
   ConsoleOutput out_;
   // What the open of a file read-only found (size, time written): the
   // first question for each after the open is answered from it, unless this

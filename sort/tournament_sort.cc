@@ -45,24 +45,6 @@ inline bool citless(const uint8_t* a, const uint8_t* b) {
   return get_u16(a + 18) < get_u16(b + 18);
 }
 
-// Quicksort on the 1-based positions l to r, pivot the middle record.
-void sort_range(uint8_t* area, int l, int r) {
-  CitBytes pivot;
-  std::memcpy(pivot.data(), record_at(area, (l + r) / 2), kRec);
-  int i = l, j = r;
-  do {
-    while (citless(record_at(area, i), pivot.data())) ++i;
-    while (citless(pivot.data(), record_at(area, j))) --j;
-    if (i <= j) {
-      std::swap_ranges(record_at(area, i), record_at(area, i) + kRec, record_at(area, j));
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  if (l < j) sort_range(area, l, j);
-  if (i < r) sort_range(area, i, r);
-}
-
 }  // namespace
 
 CitBytes citbytes_of(const CITREC& r) {
@@ -140,7 +122,15 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
 }
 
 void SORTTAREA(uint8_t* area, uint16_t n) {
-  if (n >= 2) sort_range(area, 1, n);
+  if (n < 2) return;
+  // The records are sorted as keys (two 64-bit words and one 32-bit word, in
+  // CITLESS order), which compare in a few instructions and move as one
+  // value. Equal keys are equal records, so any correct sort leaves the same
+  // bytes.
+  std::array<CitKey, kAreaRecords> keys;
+  for (size_t i = 0; i < n; ++i) keys[i] = key_of(area + i * kRec);
+  std::sort(keys.begin(), keys.begin() + n);
+  for (size_t i = 0; i < n; ++i) put_record(keys[i], area + i * kRec);
 }
 
 void WRITETAREA1(Runtime& rt, SortState& s) {

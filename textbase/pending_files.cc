@@ -18,6 +18,7 @@ std::string PendingFiles::add(const std::string& final_name) {
   // What a run killed outright left beside this file goes first.
   rt_.host.remove_stale_temps(final_name);
   Entry e{final_name, rt_.host.temp_name_for(final_name), {}};
+  rt_.host.will_keep(e.temp_name);
   e.removal = rt_.host.exit_plan().remove_file(rt_.host.host_path_of(e.temp_name));
   entries_.push_back(std::move(e));
   return entries_.back().temp_name;

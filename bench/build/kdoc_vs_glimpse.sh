@@ -2,8 +2,9 @@
 # quor build and glimpseindex side by side on the same tree: the kernel's
 # documentation (linux-doc), copied and unpacked with gunzip -r, about 8,800
 # text files in nested folders. Each program indexes the tree ROUNDS times,
-# in turn, and the best time of each is compared; the machine may be busy,
-# so only the ratio means anything.
+# in turn, each time afresh (the index of the round before removed), and the
+# best time of each is compared; the machine may be busy, so only the ratio
+# means anything.
 #
 #   bench_quor_build [ROUNDS]        (QUOR=path of quor, DOCS=source tree)
 set -eu
@@ -34,7 +35,10 @@ best() { sort -n | head -1; }
 : >"$work/g.times"
 i=0
 while [ "$i" -lt "$rounds" ]; do
+  # Each builds its index afresh: the last round's is removed first.
+  rm -f "$work"/KDOC.QU?
   seconds "$quor" build -q "$work/KDOC" "$work/KDOC.src" >>"$work/q.times"
+  rm -rf "$work/glimpse" && mkdir "$work/glimpse"
   seconds glimpseindex -H "$work/glimpse" "$work/KDOC.src" >>"$work/g.times"
   i=$((i + 1))
 done

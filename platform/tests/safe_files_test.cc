@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/posix_host.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 
@@ -212,6 +213,35 @@ TEST(SafeFiles, TheDefaultPrinterFileRefusesAForeignLinkAndANamedPathIsFollowed)
   }
   if (saved) ::setenv("QUOR_LPT1", old.c_str(), 1); else ::unsetenv("QUOR_LPT1");
   EXPECT_EQ(read_file("victim"), "preciousrep");
+}
+
+TEST(SafeFiles, AFileToKeepIsSyncedAsItGrowsAndClosingItAnyTimeIsSafe) {
+  // The background syncer holds its own descriptor of a file to keep: the
+  // file closed at once, and its descriptor number taken by another file,
+  // neither file takes the other's bytes and the final sync succeeds.
+  TempDir dir;
+  PosixHost host;
+  const std::string kept = dir / "S.QUT.~1.kept", other = dir / "S.I$A";
+  host.will_keep(kept);
+  Handle h = kNoHandle;
+  ASSERT_EQ(host.create_new(kept, h), kOk);
+  std::string block(1 << 20, 'k');
+  for (int i = 0; i < 5; ++i) {
+    size_t done = 0;
+    ASSERT_EQ(host.write(h, block.data(), block.size(), done), kOk);
+    ASSERT_EQ(done, block.size());
+  }
+  ASSERT_EQ(host.close(h), kOk);
+  Handle o = kNoHandle;
+  ASSERT_EQ(host.create(other, o), kOk);
+  size_t done = 0;
+  ASSERT_EQ(host.write(o, "other", 5, done), kOk);
+  ASSERT_EQ(host.close(o), kOk);
+  EXPECT_EQ(host.make_data_durable(kept), kOk);
+  std::string bytes = read_file(kept);
+  EXPECT_EQ(bytes.size(), 5u << 20);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'k'), static_cast<long>(bytes.size()));
+  EXPECT_EQ(read_file(other), "other");
 }
 
 TEST(SafeFiles, AReplacementKeepsTheOldFilesPermissions) {
