@@ -92,8 +92,8 @@ void allocate_run_buffer(textbase::Runtime& rt, SortState& s);
 // record."
 void XSplit(textbase::Runtime& rt, SortState& s, platform::RecordFile& work);
 
-// Sorts the first n records of an area by CITLESS in place (quicksort; not
-// stable, which is harmless: equal records are identical).
+// Sorts the first n records of an area by CITLESS in place (not stable,
+// which is harmless: equal records are identical).
 void SORTTAREA(uint8_t* area, uint16_t n);
 
 // Writes the single loaded area to the run file, dropping duplicates, and
