@@ -97,6 +97,8 @@ class OrderedPool {
       } catch (...) {
         slot->error = std::current_exception();
       }
+      // What the job holds is let go here, not on the thread that takes it.
+      slot->job = nullptr;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         slot->done = true;

@@ -53,8 +53,9 @@ PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTab
   Collector collector(out, part.doc_offset);
   Indexer indexer(rt, *part.docs, exclusion, collector);
   TermBuilder builder(indexer, part.lines_before);
-  for (size_t off = 0; off + textbase::kLineRecSize <= part.records.size(); off += textbase::kLineRecSize)
-    builder.scan_line(textbase::decode_linerec(part.records.data() + off));
+  for (const std::vector<uint8_t>& records : part.blocks)
+    for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize)
+      builder.scan_line(textbase::decode_linerec(records.data() + off));
   if (part.last) builder.finish();
   out.end_line = builder.current_line();
   out.examined = indexer.examined;
@@ -107,7 +108,8 @@ void CITEINPARTS(textbase::Runtime& rt, platform::RecordFile& qut, const textbas
   auto give = [&](bool last) {
     auto part = std::make_shared<Part>();
     size_t lines = records.size() / textbase::kLineRecSize;
-    part->records.swap(records);
+    part->blocks.push_back(std::move(records));
+    records.clear();
     part->lines_before = lines_before;
     part->docs = table;
     part->last = last;

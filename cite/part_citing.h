@@ -27,7 +27,9 @@ int citing_threads();
 // A part of the text to cite: its records, the lines before it, and the
 // documents its lines belong to (`doc_offset` is added to their numbers).
 struct Part {
-  std::vector<uint8_t> records;
+  // The line records, encoded, in blocks of whole records (a block a file
+  // when the reader hands them over so, with no copy).
+  std::vector<std::vector<uint8_t>> blocks;
   textbase::QUORADDR lines_before = 0;
   std::shared_ptr<const textbase::DOCTABLE> docs;
   uint16_t doc_offset = 0;

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/background_sync.h"
@@ -466,6 +468,33 @@ ErrorCode PosixHost::make_data_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
   return e != kOk ? e : sync_file(path, true);
+}
+
+ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
+  // Each file is synced on a thread of its own, so that the disk takes the
+  // writes and cache flushes of all of them at once: the wait is that of
+  // the slowest file, not the sum. A thread that cannot be started leaves
+  // its file to this one.
+  std::vector<std::string> paths(names.size());
+  std::vector<ErrorCode> errors(names.size(), kOk);
+  for (size_t i = 0; i < names.size(); ++i) errors[i] = to_host(names[i], false, paths[i]);
+  std::vector<std::thread> syncers;
+  {
+    SignalsBlockedInNewThreads blocked;
+    for (size_t i = 1; i < names.size(); ++i) {
+      if (errors[i] != kOk) continue;
+      try {
+        syncers.emplace_back([&paths, &errors, i] { errors[i] = sync_file(paths[i], true); });
+      } catch (const std::system_error&) {
+        errors[i] = sync_file(paths[i], true);
+      }
+    }
+  }
+  if (!names.empty() && errors[0] == kOk) errors[0] = sync_file(paths[0], true);
+  for (std::thread& t : syncers) t.join();
+  for (ErrorCode e : errors)
+    if (e != kOk) return e;
+  return kOk;
 }
 
 ErrorCode PosixHost::make_entries_durable(std::string_view name) {

@@ -2,6 +2,7 @@
 //   quor build [--charset auto|utf8|cp437] [--wrap|--no-wrap] [--exclude FILE] [-q] BASE PATH...
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct BuildOptions {
   bool wrap = true;
   bool quiet = false;
   bool help = false;
+  // The citations a build keeps in memory for its sort, in bytes of
+  // records; past it they go to the hash-set work files (no option sets it).
+  size_t held_citation_bytes = size_t{256} << 20;
 };
 
 extern const char* const kBuildUsage;

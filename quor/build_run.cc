@@ -79,6 +79,10 @@ struct Build {
   std::string work_base;  // the base name of the work files: a temporary name of the run
   std::unique_ptr<cite::ExclusionTable> exclusion;
   WalkResult sources;
+  // The citations, set by set, while they fit in options.held_citation_bytes;
+  // once they do not, all are in the work files (`spilled`).
+  sort::HeldSets held;
+  bool spilled = false;
 };
 
 [[noreturn]] void fail(Build& b, const std::string& subject, const std::string& reason) {
@@ -124,12 +128,13 @@ void choose_exclusion(Build& b) {
 //
 // Files are read, transcoded and converted on worker threads, each into
 // line records in memory with a QUORCONV conversion state of its own; the
-// calling thread takes them back in file order, writes them to .QUT and
-// numbers their documents. The text is cited in parts, also on worker
-// threads: a part ends after a line at whose end no term can be open, so
-// each part's term builder gives the terms one builder would, and the
-// calling thread hands the citations to CITE in order. The files written
-// are byte for byte those of one pass of each utility.
+// calling thread takes them back in file order and numbers their documents.
+// The text goes on in parts, each written to .QUT by a writing thread and
+// cited on a citing thread: a part ends after a line at whose end no term
+// can be open, so each part's term builder gives the terms one builder
+// would, and the calling thread keeps the citations set by set in order
+// (or hands them to CITE, past the memory they may take). The files
+// written are byte for byte those of one pass of each utility.
 
 // One reading thread's state: a conversion of its own, writing to memory.
 struct Reader {
@@ -316,10 +321,6 @@ class ReadAndCite {
     conv::allocate_buffers(cs);
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
-    sets_ = std::make_unique<textbase::CitationSets>(b_.host);
-    for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
-    b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
-    textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
 
     // No more threads than files: a small build starts few.
     const int threads =
@@ -328,6 +329,9 @@ class ReadAndCite {
     // The pools go first when this ends, so no job outlives what it uses.
     cite::OrderedPool<cite::PartResult> citing(threads);
     citing_ = &citing;
+    // The text is written to .QUT on a thread of its own, a part at a time.
+    cite::OrderedPool<platform::ErrorCode> writing(1);
+    writing_ = &writing;
     const std::vector<SourceFile>& files = b_.sources.files;
     b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
     {
@@ -336,22 +340,28 @@ class ReadAndCite {
         FileResult r = window.take(i);
         take_file(files[i], r);
         take_ready_parts(static_cast<size_t>(threads) * 2);
+        take_written(static_cast<size_t>(threads) * 2);
         b_.progress.update(static_cast<int64_t>(i + 1));
       }
     }
     if (cs.docs->count == 0) fail(b_, b_.options.paths[0], "no text file to index");
     give_part(true);
-    b_.progress.phase("citing", "lines", cs.lines_total);
-    take_ready_parts(0);
-    citing_ = nullptr;
-
+    // The text and the document table are complete: they are written while
+    // the last parts are cited, so that their data is on its way to the disk.
+    take_written(0);
+    writing_ = nullptr;
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.close(), cs.qut);
-    b_.host.set_subject(work_base_);
-    textbase::CLOSESETS(b_.rt, *sets_);
     b_.host.set_subject(b_.qud_temp);
     conv::WRITEDOCINDEX(cs, b_.qud_temp);
     cs.docs->index();
+    b_.progress.phase("citing", "lines", cs.lines_total);
+    take_ready_parts(0);
+    citing_ = nullptr;
+    if (b_.spilled) {
+      b_.host.set_subject(work_base_);
+      textbase::CLOSESETS(b_.rt, *sets_);
+    }
     b_.figures.documents = cs.docs->count;
     b_.figures.lines = cs.lines_total;
   }
@@ -388,22 +398,22 @@ class ReadAndCite {
     fig.replaced += r.replaced;
     if (r.utf8) ++fig.utf8_files;
 
-    part_.insert(part_.end(), r.records.begin(), r.records.end());
-    size_t lines = part_.size() / textbase::kLineRecSize;
-    if (lines >= cite::kPartLines &&
-        cite::part_may_end_after(textbase::decode_linerec(part_.data() + part_.size() - textbase::kLineRecSize)))
+    if (n == 0) return;
+    part_lines_ += n;
+    part_.push_back(std::move(r.records));
+    const std::vector<uint8_t>& last = part_.back();
+    if (part_lines_ >= cite::kPartLines &&
+        cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
       give_part(false);
   }
 
-  // Writes the lines gathered since the last part to .QUT, in one write, and
-  // hands them to a citing thread.
+  // Hands the lines gathered since the last part to the writing thread, to
+  // be appended to .QUT, and to a citing thread.
   void give_part(bool last) {
     conv::ConvState& cs = b_.conv;
-    b_.host.set_subject(b_.qut_temp);
-    size_t done = 0;
-    if (!part_.empty()) check(b_.rt, cs.qut.write_block(part_.data(), part_.size() / textbase::kLineRecSize, done), cs.qut);
     auto part = std::make_shared<cite::Part>();
-    part->records.swap(part_);
+    part->blocks.swap(part_);
+    part_lines_ = 0;
     part->lines_before = part_start_;
     part->last = last;
     part_start_ = cs.lines_total;
@@ -422,6 +432,28 @@ class ReadAndCite {
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
     citing_->submit([citers, part, exclusion](int t) { return cite::cite_part((*citers)[t]->rt, *part, exclusion); });
+    platform::RecordFile* qut = &cs.qut;
+    writing_->submit([qut, part](int) {
+      for (const std::vector<uint8_t>& block : part->blocks) {
+        size_t done = 0;
+        platform::ErrorCode code = qut->write_block(block.data(), block.size() / textbase::kLineRecSize, done);
+        if (code != platform::kOk) return code;
+      }
+      return platform::kOk;
+    });
+  }
+
+  // Takes the results of the writes to .QUT that are done, in order; while
+  // more than `keep` are waiting, waits for them. A failed write stops the
+  // run once no write is under way.
+  void take_written(size_t keep) {
+    while (writing_->pending() > 0 && (writing_->pending() > keep || writing_->front_ready())) {
+      platform::ErrorCode code = writing_->take();
+      if (code == platform::kOk) continue;
+      while (writing_->pending() > 0) writing_->take();
+      b_.host.set_subject(b_.qut_temp);
+      check(b_.rt, code, b_.conv.qut);
+    }
   }
 
   // Cites the parts that are done, in order; while more than `keep` are
@@ -429,8 +461,15 @@ class ReadAndCite {
   void take_ready_parts(size_t keep) {
     while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
       cite::PartResult r = citing_->take();
+      size_t bytes = 0;
+      for (const std::vector<uint8_t>& set : r.sets) bytes += set.size();
+      if (!b_.spilled && b_.held.bytes + bytes > b_.options.held_citation_bytes) spill_held();
       for (char c = 'A'; c <= 'Z'; ++c) {
-        const std::vector<uint8_t>& set = r.sets[static_cast<size_t>(c - 'A')];
+        std::vector<uint8_t>& set = r.sets[static_cast<size_t>(c - 'A')];
+        if (!b_.spilled) {
+          b_.held.add(c, std::move(set));
+          continue;
+        }
         b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
         textbase::CITEBLOCK(b_.rt, *sets_, c, set.data(), set.size() / textbase::kCitRecSize);
       }
@@ -438,12 +477,33 @@ class ReadAndCite {
     }
   }
 
+  // Moves the citations held so far to the 26 work files, which take the
+  // rest of the citations from now on.
+  void spill_held() {
+    sets_ = std::make_unique<textbase::CitationSets>(b_.host);
+    for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
+    b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
+    textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
+    b_.spilled = true;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+      b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
+      for (std::vector<uint8_t>& block : b_.held.blocks[static_cast<size_t>(c - 'A')]) {
+        textbase::CITEBLOCK(b_.rt, *sets_, c, block.data(), block.size() / textbase::kCitRecSize);
+        std::vector<uint8_t>().swap(block);
+      }
+      b_.held.blocks[static_cast<size_t>(c - 'A')].clear();
+    }
+    b_.held.bytes = 0;
+  }
+
   Build& b_;
   const std::string& work_base_;
   std::unique_ptr<textbase::CitationSets> sets_;
   std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
   cite::OrderedPool<cite::PartResult>* citing_ = nullptr;
-  std::vector<uint8_t> part_;          // records not yet handed to a citing thread
+  cite::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
+  std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
+  size_t part_lines_ = 0;                   // the lines they hold
   textbase::QUORADDR part_start_ = 0;  // the lines before them
 };
 
@@ -474,7 +534,10 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::LargeSortPlan plan{b.placement.h, work_base,
                            {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
                             b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
-  sort::index_sets_large(rt, limits, plan, b.work, index);
+  if (b.spilled)
+    sort::index_sets_large(rt, limits, plan, b.work, index);
+  else
+    sort::index_held_sets_large(rt, limits, plan, b.work, b.held, index);
   b.host.set_console_listener({});
   b.progress.update(textbase::kHashSets);
 
@@ -532,6 +595,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
 
   textbase::TIMERSTOP(rt.timer, rt.host);
   b->progress.clear();
+  b->figures.spilled = b->spilled;
   figures = b->figures;
   figures.seconds = rt.timer.interval;
   return 0;

@@ -4,10 +4,12 @@
 //   read    each file is read, checked for text (no NUL byte in its first
 //           8 KB), transcoded when it is UTF-8, and converted by QUORCONV's
 //           routines into <base>.QUT and the document table (.QUD)
-//   cite    QUORCITE's term builder and indexer over the new .QUT, into the
-//           26 hash-set work files
-//   sort    QUORSORT's sort and index writer over each work file, into
-//           .QUI, .QUL and .QUQ; each work file is removed once sorted
+//   cite    QUORCITE's term builder and indexer over the new text, into
+//           memory set by set; citations beyond what is held in memory
+//           (BuildOptions::held_citation_bytes) go, all of them, to the 26
+//           hash-set work files instead
+//   sort    QUORSORT's sort and index writer over each set, into .QUI, .QUL
+//           and .QUQ; each set's memory or work file is let go once sorted
 //
 // Every file of the new textbase is written under a temporary name and the
 // five are put in place together at the end, so a build that fails or is
@@ -38,6 +40,7 @@ struct BuildFigures {
   int64_t not_text = 0;        // files skipped for a NUL byte
   int64_t unreadable = 0;      // files that could not be opened
   WalkSkips walk;              // what the walk skipped
+  bool spilled = false;        // the citations outgrew the memory held for them: the work files took them
   double seconds = 0;
 };
 

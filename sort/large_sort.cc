@@ -39,6 +39,10 @@ struct PreparedSet {
   std::string name;
   bool exists = false;
   platform::RecordFile work;
+  // A set held in memory: its blocks, and where the next record to read stands.
+  bool held = false;
+  std::vector<std::vector<uint8_t>> blocks;
+  size_t block_at = 0, byte_at = 0;
   uint64_t records = 0;
   bool spills = false;  // larger than one run: sorted when its turn comes
   std::vector<CitKey> keys;
@@ -47,6 +51,19 @@ struct PreparedSet {
   bool invalid = false;
   size_t read = 0;
 };
+
+// Checks, keys and sorts the records of a set that fits in one run, on a
+// thread of its own. `fill` gives the keys; it runs on that thread.
+template <class Fill>
+void sort_ahead(PreparedSet& p, Fill fill) {
+  PreparedSet* set = &p;
+  platform::SignalsBlockedInNewThreads blocked;
+  p.sorted = std::async(std::launch::async, [set, fill]() mutable {
+    set->keys.reserve(set->read);
+    set->invalid = !fill(*set);
+    if (!set->invalid) sort_unique(set->keys);
+  });
+}
 
 std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
@@ -68,15 +85,61 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   p->error = p->work.read_block(raw.get(), static_cast<size_t>(p->records), p->read);
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
-  PreparedSet* set = p.get();
-  platform::SignalsBlockedInNewThreads blocked;
-  p->sorted = std::async(std::launch::async, [set, raw]() mutable {
-    set->keys.reserve(set->read);
-    set->invalid = !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys);
+  sort_ahead(*p, [raw](PreparedSet& set) mutable {
+    bool valid = keys_of(std::span<const uint8_t>(raw.get(), set.read * kCitRecSize), set.set, set.keys);
     raw.reset();
-    if (!set->invalid) sort_unique(set->keys);
+    return valid;
   });
   return p;
+}
+
+// A set held in memory, taken from `sets`.
+std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, const Limits& limits, HeldSets& sets, char c) {
+  auto p = std::make_unique<PreparedSet>(rt.host);
+  p->set = c;
+  p->exists = true;
+  p->held = true;
+  p->blocks.swap(sets.blocks[static_cast<size_t>(c - 'A')]);
+  for (const std::vector<uint8_t>& block : p->blocks) p->records += block.size() / kCitRecSize;
+  if (p->records > limits.sort_run_records) {
+    p->spills = true;
+    return p;
+  }
+  p->read = static_cast<size_t>(p->records);
+  sort_ahead(*p, [](PreparedSet& set) {
+    bool valid = true;
+    for (std::vector<uint8_t>& block : set.blocks) {
+      if (valid) valid = keys_of(block, set.set, set.keys);
+      std::vector<uint8_t>().swap(block);
+    }
+    return valid;
+  });
+  return p;
+}
+
+// Reads up to `max` records of a set that spills, from its work file or
+// from its blocks in memory, appending their keys to `keys`.
+platform::ErrorCode read_set_keys(PreparedSet& p, size_t max, std::vector<CitKey>& keys, size_t& read,
+                                  bool& invalid) {
+  if (!p.held) return read_keys(p.work, p.set, max, keys, read, invalid);
+  read = 0;
+  invalid = false;
+  while (read < max && p.block_at < p.blocks.size()) {
+    std::vector<uint8_t>& block = p.blocks[p.block_at];
+    size_t take = std::min((block.size() - p.byte_at) / kCitRecSize, max - read);
+    if (!keys_of(std::span<const uint8_t>(block.data() + p.byte_at, take * kCitRecSize), p.set, keys)) {
+      invalid = true;
+      return platform::kOk;
+    }
+    read += take;
+    p.byte_at += take * kCitRecSize;
+    if (p.byte_at + kCitRecSize > block.size()) {
+      std::vector<uint8_t>().swap(block);
+      ++p.block_at;
+      p.byte_at = 0;
+    }
+  }
+  return platform::kOk;
 }
 
 [[noreturn]] void invalid_record_stop(Runtime& rt, char c) {
@@ -94,7 +157,7 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
     keys.clear();
     size_t read = 0;
     bool invalid = false;
-    check(rt, read_keys(p.work, p.set, limits.sort_run_records, keys, read, invalid));
+    check(rt, read_set_keys(p, limits.sort_run_records, keys, read, invalid));
     read_total += static_cast<int64_t>(read);
     if (invalid) invalid_record_stop(rt, p.set);
     if (keys.empty()) break;
@@ -102,20 +165,17 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
     runs.spill(keys);
     if (read < limits.sort_run_records) break;
   }
-  check(rt, p.work.close());
+  if (!p.held) check(rt, p.work.close());
   std::vector<CitKey>().swap(keys);  // the run's memory goes back before the merge
   runs.merge_into(sink);
   return read_total;
 }
 
-}  // namespace
-
-int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
-                         IndexWriter& w) {
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    std::string name = work_file_name(plan.h_dir, plan.base, c);
-    if (EXISTS(rt, name)) held.hold(name);
-  }
+// The loop of both: each set's "Indexing" line, its sort into the index and
+// the end of its output, in set order. `prepare_set` gives set c.
+template <class Prepare>
+int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
+                   IndexWriter& w, Prepare prepare_set) {
   const size_t ahead_max = static_cast<size_t>(std::max(limits.sort_workers, 1));
   std::deque<std::unique_ptr<PreparedSet>> ahead;
   char next = 'A';
@@ -125,7 +185,7 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
     // A set that spills is read only in its turn, and nothing after it
     // before then, so that its runs have the memory to themselves.
     while (next <= 'Z' && ahead.size() < ahead_max && (ahead.empty() || !ahead.back()->spills))
-      ahead.push_back(prepare(rt, limits, plan, next++));
+      ahead.push_back(prepare_set(next++));
     std::unique_ptr<PreparedSet> p = std::move(ahead.front());
     ahead.pop_front();
     if (!p->exists) continue;
@@ -144,9 +204,33 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
     BIOFLUSHQUI(rt, w);
     BIOFLUSHQUL(rt, w);
     report_overfull(rt, w);
-    check(rt, held.remove(p->name));
+    if (!p->held) check(rt, held.remove(p->name));
   }
   return citations_read;
+}
+
+}  // namespace
+
+void HeldSets::add(char set, std::vector<uint8_t>&& block) {
+  if (block.empty()) return;
+  bytes += block.size();
+  blocks[static_cast<size_t>(set - 'A')].push_back(std::move(block));
+}
+
+int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
+                         IndexWriter& w) {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    std::string name = work_file_name(plan.h_dir, plan.base, c);
+    if (EXISTS(rt, name)) held.hold(name);
+  }
+  return index_sets(rt, limits, plan, held, w, [&](char c) { return prepare(rt, limits, plan, c); });
+}
+
+int64_t index_held_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
+                              HeldSets& sets, IndexWriter& w) {
+  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, limits, sets, c); });
+  sets.bytes = 0;
+  return read;
 }
 
 }  // namespace sort

@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sort/index_writer.h"
+#include "textbase/citation_files.h"
 #include "textbase/limits.h"
 #include "textbase/runtime.h"
 #include "textbase/transient_files.h"
@@ -36,5 +38,22 @@ struct LargeSortPlan {
 // of citations read.
 int64_t index_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, const LargeSortPlan& plan,
                          textbase::TransientFiles& held, IndexWriter& w);
+
+// The citations of a run kept in memory in place of the work files: for
+// each hash set, its encoded 20-byte CITRECs in citing order, in the blocks
+// they were cited in. A set holds what its work file would.
+struct HeldSets {
+  std::array<std::vector<std::vector<uint8_t>>, textbase::kHashSets> blocks;
+  uint64_t bytes = 0;  // of every block held
+  // Appends a block of set `set` ('A' to 'Z'); an empty one is dropped.
+  void add(char set, std::vector<uint8_t>&& block);
+};
+
+// As index_sets_large, with every set taken from `sets` in place of its
+// work file (each set is present, as an empty work file is). Each set's
+// blocks are freed once it is sorted. The index is the one the same
+// records in work files give.
+int64_t index_held_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, const LargeSortPlan& plan,
+                              textbase::TransientFiles& held, HeldSets& sets, IndexWriter& w);
 
 }  // namespace sort

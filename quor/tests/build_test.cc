@@ -9,9 +9,11 @@
 #include <map>
 
 #include "platform/test_host.h"
+#include "quor/build_run.h"
 #include "quor/commands.h"
 #include "quor/progress.h"
 #include "tests/support/index_check.h"
+#include "textbase/citation_files.h"
 #include "textbase/records.h"
 #include "tests/support/program_run.h"
 
@@ -261,6 +263,37 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
       for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
     }
     EXPECT_GT(nth, 5);
+  }
+}
+
+TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTextbase) {
+  // Two parts of text (more than 32768 lines), so that the citations may
+  // outgrow the memory after the first; no citation repeated.
+  const char* words[] = {"alpha", "beta", "zebra", "quick", "yak"};
+  for (int f = 0; f < 8; ++f) {
+    std::string text;
+    for (int l = 0; l < 5000; ++l) text += std::string(words[l % 5]) + " w" + std::to_string(f * 5000 + l) + "\n";
+    write_file(dir / ("in/f" + std::to_string(f) + ".txt"), text);
+  }
+  BuildOptions options;
+  options.base = "HELD";
+  options.paths = {"in"};
+  options.quiet = true;
+  BuildFigures held;
+  ASSERT_EQ(run_build(host, options, held), 0) << host.errors;
+  EXPECT_FALSE(held.spilled);
+  // At once, and after the first part (seven files of eight, a part ends
+  // only with a file).
+  for (size_t budget : {size_t{1}, static_cast<size_t>(held.citations * textbase::kCitRecSize * 95 / 100)}) {
+    SCOPED_TRACE(budget);
+    options.base = "FILES";
+    options.held_citation_bytes = budget;
+    BuildFigures spilled;
+    ASSERT_EQ(run_build(host, options, spilled), 0) << host.errors;
+    EXPECT_TRUE(spilled.spilled);
+    for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
+      EXPECT_TRUE(read_file(dir / (std::string("FILES") + ext)) == read_file(dir / (std::string("HELD") + ext))) << ext;
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, HELD.* and FILES.*: no work file left
   }
 }
 

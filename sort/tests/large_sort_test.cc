@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/test_host.h"
 #include "sort/external_sort.h"
+#include "sort/large_sort.h"
 #include "sort/quorsort.h"
 #include "sort/tests/sort_fixtures.h"
 #include "tests/support/program_run.h"
@@ -158,6 +160,57 @@ TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
     EXPECT_EQ(list_dir(dir.path()), (Names{"BOOKS.QUI", "BOOKS.QUL", "BOOKS.QUQ"})) << host.output;
     EXPECT_EQ(read_file(dir / "BOOKS.QUI"), "old terms");
     EXPECT_EQ(read_file(dir / "BOOKS.QUQ"), "old hash");
+  }
+}
+
+// The index of sets held in memory or in work files, by the loop the
+// build uses: QUI, QUL and QUQ, with what the run wrote to the console.
+std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const textbase::Limits& limits, bool held) {
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir cd{dir.path()};
+  TestHost host;
+  textbase::Runtime rt(host);
+  rt.limits = limits;
+  IndexWriter w(host);
+  EXPECT_EQ(w.qui.create("B.QUI", textbase::kTermRecSize), platform::kOk);
+  EXPECT_EQ(w.qul.create("B.QUL", textbase::kDocLineSize), platform::kOk);
+  auto hashdir = textbase::new_hashdir(rt);
+  allocate_index_buffers(rt, w);
+  textbase::CLEARHASHDIR(*hashdir);
+  w.hashdir = hashdir.get();
+  w.max_citations = limits.term_citations;
+  textbase::TransientFiles transient(rt);
+  LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
+  HeldSets memory;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    auto it = sets.find(c);
+    std::string bytes = it == sets.end() ? "" : encode_all(it->second);
+    if (!held) {
+      write_file(dir / (std::string("B.I$") + c), bytes);
+      continue;
+    }
+    // Blocks of uneven sizes, as parts of a text give them.
+    for (size_t at = 0, n = 1; at < bytes.size(); at += n * textbase::kCitRecSize, n = n * 3 + 1) {
+      size_t end = std::min(bytes.size(), at + n * textbase::kCitRecSize);
+      memory.add(c, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(end)));
+    }
+  }
+  int64_t read = held ? index_held_sets_large(rt, limits, plan, transient, memory, w)
+                      : index_sets_large(rt, limits, plan, transient, w);
+  EXPECT_EQ(w.qui.close(), platform::kOk);
+  EXPECT_EQ(w.qul.close(), platform::kOk);
+  textbase::WRITEHASHDIR(rt, *hashdir, "B.QUQ");
+  EXPECT_EQ(list_dir(dir.path()), (Names{"B.QUI", "B.QUL", "B.QUQ"}));
+  return std::to_string(read) + "|" + host.output + "|" + read_file(dir / "B.QUI") + "|" + read_file(dir / "B.QUL") +
+         "|" + read_file(dir / "B.QUQ");
+}
+
+TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
+  std::map<char, std::vector<CITREC>> sets = dos_sized_sets();
+  sets['B'] = random_set('B', 3000, 22, 200);
+  for (const textbase::Limits& limits : {textbase::kLargeLimits, small_runs(1), small_runs(3)}) {
+    SCOPED_TRACE(limits.sort_run_records);
+    EXPECT_EQ(index_of(sets, limits, true), index_of(sets, limits, false));
   }
 }
 
