@@ -6,6 +6,7 @@
 #include "cite/exclusion.h"
 #include "cite/indexer.h"
 #include "cite/part_citing.h"
+#include "cite/scan_in_parts.h"
 #include "cite/term_builder.h"
 #include "platform/record_file.h"
 #include "textbase/allocate.h"
@@ -87,24 +88,21 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   auto sets = std::make_unique<textbase::CitationSets>(rt.host);
   sets->lines_total = static_cast<int32_t>(lines);
-  WorkFileSink sink(rt, *sets);
-  Indexer indexer(rt, *docs, exclusion.get(), sink);
-  TermBuilder builder(indexer);
   // With the large limits a run that stops part-way leaves no work files
   // behind; complete, they are QUORSORT's input.
   textbase::TransientFiles work_files(rt);
   if (limits.large)
     for (char c = 'A'; c <= 'Z'; ++c) work_files.hold(textbase::work_file_name(placement.h, base, c));
   textbase::OPENSETS(rt, *sets, placement.h, base);
-  // With the large limits the text is cited in parts side by side; the
-  // work files are the same.
+  // The text is cited in parts side by side; the work files are the same.
+  // With the large limits each part's citations go to the work files set by
+  // set; otherwise they are handed to CITE one by one in text order, so
+  // that every write, progress line and stop is that of one scan.
   CitingCounts counts;
-  if (limits.large) {
+  if (limits.large)
     CITEINPARTS(rt, qut, *docs, exclusion.get(), *sets, counts);
-  } else {
-    SCANTEXT(rt, qut, builder);
-    counts = {indexer.examined, indexer.excluded};
-  }
+  else
+    scan_text_in_parts(rt, qut, *docs, exclusion.get(), *sets, counts);
   textbase::CLOSESETS(rt, *sets);
   work_files.release_all();
   textbase::check(rt, qut.close(), qut);

@@ -97,23 +97,35 @@ void TermBuilder::finish() {
   NEWTERM();
 }
 
-void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
-              const std::function<void(textbase::QUORADDR lines)>& progress) {
+void read_text(textbase::Runtime& rt, platform::RecordFile& qut,
+               const std::function<void(const uint8_t* records, size_t count)>& take,
+               const std::function<void()>& before_stop) {
   constexpr size_t bytes = kReadBufferRecords * textbase::kLineRecSize;
   std::unique_ptr<uint8_t[]> buffer = textbase::allocate_bytes(rt, bytes);
+  auto stop_on = [&](platform::ErrorCode e) {
+    if (e == platform::kOk) return;
+    if (before_stop) before_stop();
+    textbase::check(rt, e, qut);
+  };
   for (;;) {
     size_t done = 0;
-    textbase::check(rt, qut.read_block(buffer.get(), kReadBufferRecords, done), qut);
-    for (size_t i = 0; i < done; ++i)
-      builder.scan_line(textbase::decode_linerec(buffer.get() + i * textbase::kLineRecSize));
-    if (progress) progress(builder.current_line());
+    stop_on(qut.read_block(buffer.get(), kReadBufferRecords, done));
+    take(buffer.get(), done);
     bool at_end = false;
-    textbase::check(rt, qut.eof(at_end), qut);
+    stop_on(qut.eof(at_end));
     if (at_end) break;
     // A short block that is not at the end cannot happen with whole records;
     // stop rather than loop if the host ever reports none.
     if (done == 0) break;
   }
+}
+
+void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
+              const std::function<void(textbase::QUORADDR lines)>& progress) {
+  read_text(rt, qut, [&](const uint8_t* records, size_t count) {
+    for (size_t i = 0; i < count; ++i) builder.scan_line(textbase::decode_linerec(records + i * textbase::kLineRecSize));
+    if (progress) progress(builder.current_line());
+  });
   builder.finish();
 }
 

@@ -86,9 +86,16 @@ bool part_may_end_after(const textbase::LINEREC& line);
 inline constexpr size_t kReadBufferRecords = 749;
 
 // Reads the open text file `qut` from its current position to its end in
-// blocks of 749 records and scans every line, then ends an open term. A read
-// failure is the run-time error stop. `progress`, when given, is called
-// after each block with the number of lines scanned so far.
+// blocks of 749 records and hands each block to `take` (the last block may
+// be empty). A failed read or end-of-file test is the run-time error stop,
+// after `before_stop` (when given) has run.
+void read_text(textbase::Runtime& rt, platform::RecordFile& qut,
+               const std::function<void(const uint8_t* records, size_t count)>& take,
+               const std::function<void()>& before_stop = {});
+
+// Reads the text with read_text and scans every line, then ends an open
+// term. `progress`, when given, is called after each block with the number
+// of lines scanned so far.
 void SCANTEXT(textbase::Runtime& rt, platform::RecordFile& qut, TermBuilder& builder,
               const std::function<void(textbase::QUORADDR lines)>& progress = {});
 

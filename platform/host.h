@@ -167,6 +167,16 @@ class Host {
   // Makes the file's data durable, and what is needed to read it back (its
   // size), not its folder's entries: a new file before it is renamed.
   virtual ErrorCode make_data_durable(std::string_view name) { return make_durable(name); }
+  // make_data_durable for each of the files, which a host may sync side by
+  // side (their writes then reach the disk together); the first failure in
+  // the order of the names is returned.
+  virtual ErrorCode make_all_data_durable(std::span<const std::string> names) {
+    for (const std::string& name : names) {
+      ErrorCode e = make_data_durable(name);
+      if (e != kOk) return e;
+    }
+    return kOk;
+  }
   // Makes the entries of the folder that holds the file durable: once for
   // a folder after the renames into it.
   virtual ErrorCode make_entries_durable(std::string_view name) { return make_durable(name); }
@@ -182,6 +192,13 @@ class Host {
   // (or kPathNotFound when the directory itself is missing).
   virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
+  // True when find(name, kAttrFiles) lists a file (wildcards allowed). A
+  // host may answer it more cheaply than by the search, with the same
+  // answer.
+  virtual bool file_listed(std::string_view name) {
+    std::vector<FindEntry> found;
+    return find(name, kAttrFiles, found) == kOk && !found.empty();
+  }
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
   virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/background_sync.h"
@@ -468,6 +470,33 @@ ErrorCode PosixHost::make_data_durable(std::string_view name) {
   return e != kOk ? e : sync_file(path, true);
 }
 
+ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
+  // Each file is synced on a thread of its own, so that the disk takes the
+  // writes and cache flushes of all of them at once: the wait is that of
+  // the slowest file, not the sum. A thread that cannot be started leaves
+  // its file to this one.
+  std::vector<std::string> paths(names.size());
+  std::vector<ErrorCode> errors(names.size(), kOk);
+  for (size_t i = 0; i < names.size(); ++i) errors[i] = to_host(names[i], false, paths[i]);
+  std::vector<std::thread> syncers;
+  {
+    SignalsBlockedInNewThreads blocked;
+    for (size_t i = 1; i < names.size(); ++i) {
+      if (errors[i] != kOk) continue;
+      try {
+        syncers.emplace_back([&paths, &errors, i] { errors[i] = sync_file(paths[i], true); });
+      } catch (const std::system_error&) {
+        errors[i] = sync_file(paths[i], true);
+      }
+    }
+  }
+  if (!names.empty() && errors[0] == kOk) errors[0] = sync_file(paths[0], true);
+  for (std::thread& t : syncers) t.join();
+  for (ErrorCode e : errors)
+    if (e != kOk) return e;
+  return kOk;
+}
+
 ErrorCode PosixHost::make_entries_durable(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
@@ -588,6 +617,18 @@ ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std:
   }
   ::closedir(d);
   return out.empty() ? kFileNotFound : kOk;
+}
+
+bool PosixHost::file_listed(std::string_view name) {
+  // A regular file under the exact name (a link followed, as the search
+  // follows it) is one the search lists; any other answer (nothing there,
+  // a folder, a name in another case, a wildcard) is left to the search.
+  if (name.find_first_of("*?") == std::string_view::npos) {
+    std::string path;
+    struct stat st;
+    if (translate(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  }
+  return Host::file_listed(name);
 }
 
 namespace {

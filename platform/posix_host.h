@@ -38,9 +38,11 @@ class PosixHost : public Host {
   ErrorCode make_durable(std::string_view name) override;
   ErrorCode make_data_durable(std::string_view name) override;
   ErrorCode make_entries_durable(std::string_view name) override;
+  ErrorCode make_all_data_durable(std::span<const std::string> names) override;
   void will_keep(std::string_view name) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  bool file_listed(std::string_view name) override;
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;

@@ -1,5 +1,6 @@
 #include "sort/disk_merge.h"
 
+#include <cstring>
 #include <string>
 
 namespace sort {
@@ -9,7 +10,7 @@ using namespace textbase;
 namespace {
 
 platform::RecordFile& merge_file(SortState& s, int k) { return s.merge_files[static_cast<size_t>(k - 1)]; }
-CitBytes& head(SortState& s, int k) { return s.heads[static_cast<size_t>(k - 1)]; }
+SortState::Run& run(SortState& s, int k) { return s.runs[static_cast<size_t>(k - 1)]; }
 
 bool at_end(Runtime& rt, platform::RecordFile& f) {
   bool end = false;
@@ -17,20 +18,57 @@ bool at_end(Runtime& rt, platform::RecordFile& f) {
   return end;
 }
 
-void read_head(Runtime& rt, SortState& s, int k) { check(rt, merge_file(s, k).read_record(head(s, k).data()), merge_file(s, k)); }
+// Opens sort work file k and reads the whole run into memory with one
+// block read; the merge then takes its records from there. A run file that
+// holds no record is the read past its end, as reading its first record is.
+void load_run(Runtime& rt, SortState& s, int k) {
+  platform::RecordFile& f = merge_file(s, k);
+  check(rt, f.open(s.run_names[static_cast<size_t>(k - 1)], kCitRecSize, rt.open_mode()), f);
+  uint64_t records = 0;
+  check(rt, f.size(records), f);
+  SortState::Run& r = run(s, k);
+  r.next = 0;
+  r.count = 0;
+  r.data.resize(static_cast<size_t>(records) * kCitRecSize);
+  if (records > 0) check(rt, f.read_block(r.data.data(), static_cast<size_t>(records), r.count), f);
+  if (r.count == 0) {
+    r.data.resize(kCitRecSize);
+    check(rt, f.read_record(r.data.data()), f);
+    r.count = 1;
+  }
+}
+
+const uint8_t* record(const SortState::Run& r, size_t i) { return r.data.data() + i * kCitRecSize; }
 
 void finish_run(Runtime& rt, SortState& s, int k) {
   s.finished[static_cast<size_t>(k - 1)] = true;
-  head(s, k) = kHighValue;
   check(rt, merge_file(s, k).close(), merge_file(s, k));
   ++s.finished_count;
 }
 
+// True when two records are equal in all 20 bytes.
+inline bool same_record(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  uint32_t a2, b2;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b1, b + 8, 8);
+  std::memcpy(&a2, a + 16, 4);
+  std::memcpy(&b2, b + 16, 4);
+  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
+// The record most recently passed on, kHighValue before the first.
+struct Passed {
+  const uint8_t* last = kHighValue.data();
+};
+
 // Passes the record on unless it repeats the last one; true when passed.
-bool pass_on(Runtime& rt, SortState& s, IndexWriter& w, const CitBytes& rec) {
-  if (rec == s.last) return false;
-  s.last = rec;
-  POSTCITE(rt, w, decode_citrec(rec.data()));
+inline bool pass_on(Runtime& rt, Passed& p, IndexWriter& w, const uint8_t* rec) {
+  if (same_record(rec, p.last)) return false;
+  p.last = rec;
+  POSTCITE(rt, w, rec);
   return true;
 }
 
@@ -64,37 +102,32 @@ void sort_hash_set(Runtime& rt, SortState& s, IndexWriter& w, platform::RecordFi
 
 void MERGERUNS(Runtime& rt, SortState& s, IndexWriter& w) {
   s.finished_count = 0;
+  Passed passed;
   if (s.run_count == 1) {
     // One run is already sorted and free of duplicates: every record goes on.
-    check(rt, merge_file(s, 1).open(s.run_names[0], kCitRecSize, rt.open_mode()), merge_file(s, 1));
-    s.last = kHighValue;
-    do {
-      read_head(rt, s, 1);
-      POSTCITE(rt, w, decode_citrec(head(s, 1).data()));
-      s.last = head(s, 1);
-    } while (!at_end(rt, merge_file(s, 1)));
+    load_run(rt, s, 1);
+    const SortState::Run& r = run(s, 1);
+    for (size_t i = 0; i < r.count; ++i) POSTCITE(rt, w, record(r, i));
+    std::memcpy(s.last.data(), record(r, r.count - 1), kCitRecSize);
     finish_run(rt, s, 1);
     return;
   }
-  const int runs = s.run_count;
-  s.last = kHighValue;
-  for (int k = 1; k <= runs; ++k) {
+  static_assert(kMaxRuns == 2, "the disk merge is between two runs");
+  for (int k = 1; k <= 2; ++k) {
     s.finished[static_cast<size_t>(k - 1)] = false;
-    check(rt, merge_file(s, k).open(s.run_names[static_cast<size_t>(k - 1)], kCitRecSize, rt.open_mode()), merge_file(s, k));
-    read_head(rt, s, k);
+    load_run(rt, s, k);
   }
-  // A finished run's head is the high value, which loses every comparison.
-  while (s.finished_count < runs - 1) {
-    int winner = 1;
-    for (int k = 2; k <= runs; ++k)
-      if (CITLESS(head(s, k), head(s, winner))) winner = k;
-    s.winner = static_cast<uint8_t>(winner);
-    if (pass_on(rt, s, w, head(s, winner))) progress(rt, w);
-    if (at_end(rt, merge_file(s, winner)))
-      finish_run(rt, s, winner);
-    else
-      read_head(rt, s, winner);
+  SortState::Run& one = run(s, 1);
+  SortState::Run& two = run(s, 2);
+  // The smaller head goes on, a tie to the first run, until a run is used up.
+  while (s.finished_count == 0) {
+    const bool second = CITLESS(record(two, two.next), record(one, one.next));
+    SortState::Run& r = second ? two : one;
+    s.winner = second ? 2 : 1;
+    if (pass_on(rt, passed, w, record(r, r.next))) progress(rt, w);
+    if (++r.next == r.count) finish_run(rt, s, s.winner);
   }
+  std::memcpy(s.last.data(), passed.last, kCitRecSize);
 }
 
 void DRAINRUN(Runtime& rt, SortState& s, IndexWriter& w) {
@@ -102,14 +135,20 @@ void DRAINRUN(Runtime& rt, SortState& s, IndexWriter& w) {
   for (int k = 1; k <= s.run_count; ++k)
     if (!s.finished[static_cast<size_t>(k - 1)]) winner = k;
   s.winner = static_cast<uint8_t>(winner);
+  const SortState::Run& r = run(s, winner);
+  Passed passed{s.last.data()};
+  // Every record but the run's final one is followed by the progress test;
+  // the final one only when it is the run's one record left.
+  const size_t final = r.count - 1;
+  for (size_t i = r.next; i < final; ++i)
+    if (pass_on(rt, passed, w, record(r, i))) progress(rt, w);
+  if (r.next == final) {
+    if (pass_on(rt, passed, w, record(r, final))) progress(rt, w);
+  } else {
+    pass_on(rt, passed, w, record(r, final));
+  }
+  if (passed.last != s.last.data()) std::memcpy(s.last.data(), passed.last, kCitRecSize);
   platform::RecordFile& f = merge_file(s, winner);
-  do {
-    if (pass_on(rt, s, w, head(s, winner))) progress(rt, w);
-    if (!at_end(rt, f)) read_head(rt, s, winner);
-  } while (!at_end(rt, f));
-  // The run's final record: already passed on when the loop began at the
-  // end of the file, in which case it equals the last record and is skipped.
-  pass_on(rt, s, w, head(s, winner));
   check(rt, f.close(), f);
   FLUSHTERM(w);
   BIOFLUSHQUI(rt, w);

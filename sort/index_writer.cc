@@ -1,6 +1,7 @@
 #include "sort/index_writer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,12 +48,31 @@ void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
   w.citation_buffer = allocate_bytes(rt, kIndexBufferRecords * kDocLineSize);
 }
 
+namespace {
+
+// True when the 16 term bytes at `a` and `b` are equal.
+inline bool same_term(const void* a, const void* b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, static_cast<const uint8_t*>(a) + 8, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, static_cast<const uint8_t*>(b) + 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// A further citation of the pending term.
+inline void post_same_term(Runtime& rt, IndexWriter& w, const DOCLINE& where) {
+  ++w.current_total;
+  if (w.current_count >= w.max_citations) return;
+  PUTDOCLINE(rt, w, where);
+  ++w.current_count;
+}
+
+}  // namespace
+
 void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
-  if (r.term == w.previous) {
-    ++w.current_total;
-    if (w.current_count >= w.max_citations) return;
-    PUTDOCLINE(rt, w, r.where);
-    ++w.current_count;
+  if (same_term(r.term.data(), w.previous.data())) {
+    post_same_term(rt, w, r.where);
     return;
   }
   // The DOCLINE goes out first, so a new term's first citation is its number.
@@ -68,6 +88,14 @@ void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
   w.current_total = 1;
   w.pending_flag = true;
   w.previous = r.term;
+}
+
+void POSTCITE(Runtime& rt, IndexWriter& w, const uint8_t* rec) {
+  if (same_term(rec, w.previous.data())) {
+    post_same_term(rt, w, decode_docline(rec + 16));
+    return;
+  }
+  POSTCITE(rt, w, decode_citrec(rec));
 }
 
 void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {

@@ -69,6 +69,8 @@ void allocate_index_buffers(textbase::Runtime& rt, IndexWriter& w);
 // beyond the 32-bit citation count of <base>.QUL is the error stop "Maximum
 // of 2147483647 citations in the index exceeded.".
 void POSTCITE(textbase::Runtime& rt, IndexWriter& w, const textbase::CITREC& r);
+// The same for a record as it stands in a run file (20 bytes).
+void POSTCITE(textbase::Runtime& rt, IndexWriter& w, const uint8_t* rec);
 
 // Appends one DOCLINE to the citation buffer, writing the buffer when full.
 void PUTDOCLINE(textbase::Runtime& rt, IndexWriter& w, const textbase::DOCLINE& d);

@@ -18,7 +18,18 @@ constexpr size_t kRec = kCitRecSize;
 
 uint8_t* record_at(uint8_t* area, int pos) { return area + static_cast<size_t>(pos - 1) * kRec; }
 
-bool same(const uint8_t* a, const CitBytes& b) { return std::memcmp(a, b.data(), kRec) == 0; }
+// True when two records are equal in all 20 bytes.
+inline bool same_record(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  uint32_t a2, b2;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b1, b + 8, 8);
+  std::memcpy(&a2, a + 16, 4);
+  std::memcpy(&b2, b + 16, 4);
+  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
+}
 
 void take_last(SortState& s, const uint8_t* rec) { std::memcpy(s.last.data(), rec, kRec); }
 
@@ -121,12 +132,75 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
     MERGETAREAS(rt, s);
 }
 
+namespace {
+
+// The document and line of a record as one number in CITLESS order.
+inline uint32_t where_of(const uint8_t* rec) {
+  return static_cast<uint32_t>(get_u16(rec + 16)) << 16 | get_u16(rec + 18);
+}
+
+// Sorts the area by gathering the records of each distinct term, when the
+// records stand in non-decreasing document and line order (as QUORCITE
+// writes them): the terms are counted in a hash table, the few distinct ones
+// sorted, and every record moved once to its term's place, in the order it
+// came. Ordered by term and, within a term, in their document and line
+// order, the records are in CITLESS order. False, with the area untouched,
+// when the records are not in that order.
+bool sort_by_term_groups(uint8_t* area, uint16_t n) {
+  for (size_t i = 1; i < n; ++i)
+    if (where_of(area + i * kRec) < where_of(area + (i - 1) * kRec)) return false;
+  constexpr size_t kSlots = 2 * kAreaRecords;  // a power of two, twice the records
+  std::array<uint16_t, kSlots> slot{};         // 1 + the group of the term there, 0 free
+  std::array<uint64_t, kAreaRecords> hi, mid;  // each group's term
+  std::array<uint16_t, kAreaRecords> size{};   // records of each group, then their next place
+  std::array<uint16_t, kAreaRecords> group_of; // the group of each record
+  uint16_t groups = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* rec = area + i * kRec;
+    const uint64_t h = big_endian_u64(rec), m = big_endian_u64(rec + 8);
+    size_t at = static_cast<size_t>(((h ^ (m * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full) >> 52) & (kSlots - 1);
+    for (;; at = (at + 1) & (kSlots - 1)) {
+      const uint16_t g = slot[at];
+      if (g == 0) {
+        hi[groups] = h;
+        mid[groups] = m;
+        slot[at] = ++groups;
+        group_of[i] = static_cast<uint16_t>(groups - 1);
+        break;
+      }
+      if (hi[g - 1u] == h && mid[g - 1u] == m) {
+        group_of[i] = static_cast<uint16_t>(g - 1);
+        break;
+      }
+    }
+    ++size[group_of[i]];
+  }
+  std::array<uint16_t, kAreaRecords> order;
+  for (uint16_t g = 0; g < groups; ++g) order[g] = g;
+  std::sort(order.begin(), order.begin() + groups, [&](uint16_t a, uint16_t b) {
+    return hi[a] != hi[b] ? hi[a] < hi[b] : mid[a] < mid[b];
+  });
+  uint16_t place = 0;
+  for (uint16_t k = 0; k < groups; ++k) {
+    const uint16_t g = order[k], count = size[g];
+    size[g] = place;
+    place = static_cast<uint16_t>(place + count);
+  }
+  std::array<uint8_t, kAreaRecords * kRec> sorted;
+  for (size_t i = 0; i < n; ++i) std::memcpy(sorted.data() + size_t{size[group_of[i]]++} * kRec, area + i * kRec, kRec);
+  std::memcpy(area, sorted.data(), n * kRec);
+  return true;
+}
+
+}  // namespace
+
 void SORTTAREA(uint8_t* area, uint16_t n) {
   if (n < 2) return;
-  // The records are sorted as keys (two 64-bit words and one 32-bit word, in
-  // CITLESS order), which compare in a few instructions and move as one
-  // value. Equal keys are equal records, so any correct sort leaves the same
-  // bytes.
+  if (sort_by_term_groups(area, n)) return;
+  // Any other order: the records are sorted as keys (two 64-bit words and
+  // one 32-bit word, in CITLESS order), which compare in a few instructions
+  // and move as one value. Equal keys are equal records, so any correct
+  // sort leaves the same bytes.
   std::array<CitKey, kAreaRecords> keys;
   for (size_t i = 0; i < n; ++i) keys[i] = key_of(area + i * kRec);
   std::sort(keys.begin(), keys.begin() + n);
@@ -140,13 +214,16 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
   // The records that are kept close up at the front of the area, which then
   // goes to the run file in one write.
   size_t kept = 0;
+  const uint8_t* last = kHighValue.data();
   for (int pos = 1; pos <= s.area_count[0]; ++pos) {
     const uint8_t* rec = record_at(area, pos);
-    if (same(rec, s.last)) continue;
-    take_last(s, rec);
-    std::memmove(area + kept * kRec, rec, kRec);
+    if (same_record(rec, last)) continue;
+    uint8_t* to = area + kept * kRec;
+    if (to != rec) std::memmove(to, rec, kRec);
+    last = to;
     ++kept;
   }
+  if (kept > 0) take_last(s, last);
   if (kept > 0) {
     size_t done = 0;
     check(rt, out.write_block(area, kept, done), out);
@@ -159,41 +236,49 @@ void WRITETAREA1(Runtime& rt, SortState& s) {
   check(rt, out.close(), out);
 }
 
-void MERGETAREAS(Runtime& rt, SortState& s) {
-  const int n = s.areas_loaded;
-  for (int a = 0; a < n; ++a) s.area_pos[static_cast<size_t>(a)] = 1;
-  s.finished_count = 0;
-  s.last = kHighValue;
-  int lo = 1, hi = n;  // the lowest and highest unfinished areas
-  auto head = [&s](int a) {
-    return record_at(s.areas[static_cast<size_t>(a - 1)].get(), s.area_pos[static_cast<size_t>(a - 1)]);
-  };
-  // Tested before each round, so that a single area goes straight to the drain.
-  while (s.finished_count < n - 1) {
-    int w = lo;
-    for (int a = lo + 1; a <= hi; ++a)
-      if (s.area_pos[static_cast<size_t>(a - 1)] != 0 && citless(head(a), head(w))) w = a;
-    s.winner = static_cast<uint8_t>(w);
-    const uint8_t* rec = head(w);
-    if (!same(rec, s.last)) {
-      take_last(s, rec);
-      PUTRUNREC(rt, s, rec);
-    }
-    uint16_t& pos = s.area_pos[static_cast<size_t>(w - 1)];
-    if (pos == s.area_count[static_cast<size_t>(w - 1)]) {
-      pos = 0;
-      ++s.finished_count;
-      hi = 0;
-      lo = 0;
-      for (int a = 1; a <= n; ++a) {
-        if (s.area_pos[static_cast<size_t>(a - 1)] == 0) continue;
-        if (lo == 0) lo = a;
-        hi = a;
-      }
-    } else {
-      ++pos;
-    }
+namespace {
+
+// Passes the records from `rec` to `end` to the run output buffer, each one
+// that does not repeat `last`; gives the last record passed on.
+const uint8_t* put_unique(Runtime& rt, SortState& s, const uint8_t* rec, const uint8_t* end, const uint8_t* last) {
+  for (; rec < end; rec += kRec) {
+    if (same_record(rec, last)) continue;
+    PUTRUNREC(rt, s, rec);
+    last = rec;
   }
+  return last;
+}
+
+}  // namespace
+
+void MERGETAREAS(Runtime& rt, SortState& s) {
+  static_assert(kMaxAreas == 2, "the tournament is between two areas");
+  const int n = s.areas_loaded;
+  const uint8_t* last = kHighValue.data();  // the record most recently passed on
+  // The tournament of two areas: the smaller head goes on, a tie to the
+  // first area; a single area goes straight to the drain.
+  if (n == 2) {
+    const uint8_t* a = s.areas[0].get();
+    const uint8_t* b = s.areas[1].get();
+    const uint8_t* a_end = a + size_t{s.area_count[0]} * kRec;
+    const uint8_t* b_end = b + size_t{s.area_count[1]} * kRec;
+    while (a < a_end && b < b_end) {
+      const uint8_t*& from = citless(b, a) ? b : a;
+      if (!same_record(from, last)) {
+        PUTRUNREC(rt, s, from);
+        last = from;
+      }
+      from += kRec;
+    }
+    // The area that is left is drained as DRAINTAREA does.
+    s.winner = a < a_end ? 1 : 2;
+    s.area_pos = {0, 0};
+    s.area_pos[static_cast<size_t>(s.winner - 1)] =
+        static_cast<uint16_t>(((a < a_end ? a - s.areas[0].get() : b - s.areas[1].get()) / kRec) + 1);
+  } else {
+    s.area_pos = {1, 0};
+  }
+  take_last(s, last);
   DRAINTAREA(rt, s);
 }
 
@@ -204,14 +289,10 @@ void DRAINTAREA(Runtime& rt, SortState& s) {
   s.winner = static_cast<uint8_t>(w);
   uint8_t* area = s.areas[static_cast<size_t>(w - 1)].get();
   uint16_t& pos = s.area_pos[static_cast<size_t>(w - 1)];
-  do {
-    const uint8_t* rec = record_at(area, pos);
-    if (!same(rec, s.last)) {
-      take_last(s, rec);
-      PUTRUNREC(rt, s, rec);
-    }
-    ++pos;
-  } while (pos <= s.area_count[static_cast<size_t>(w - 1)]);
+  const uint8_t* end = area + size_t{s.area_count[static_cast<size_t>(w - 1)]} * kRec;
+  const uint8_t* last = put_unique(rt, s, record_at(area, pos), end, s.last.data());
+  if (last != s.last.data()) take_last(s, last);
+  pos = static_cast<uint16_t>(s.area_count[static_cast<size_t>(w - 1)] + 1);
   BIOFLUSHQUIW(rt, s);
   check(rt, run_file(s).close(), run_file(s));
 }

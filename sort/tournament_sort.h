@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -72,7 +73,13 @@ struct SortState {
   std::array<platform::RecordFile, kMaxRuns> merge_files;  // read during the disk merge
   std::unique_ptr<uint8_t[]> run_buffer;      // kAreaRecords records waiting for the run file
   std::array<uint16_t, kMaxRuns> run_buffer_count{};
-  std::array<CitBytes, kMaxRuns> heads{};     // next record of each run in the disk merge
+  // Each run of the disk merge, read whole from its sort work file.
+  struct Run {
+    std::vector<uint8_t> data;  // the run's records
+    size_t count = 0;           // records in data
+    size_t next = 0;            // the run's head: the next record to merge
+  };
+  std::array<Run, kMaxRuns> runs;
   std::array<bool, kMaxRuns> finished{};
   uint8_t finished_count = 0;
   uint8_t winner = 0;                         // 1-based number of the chosen area or run

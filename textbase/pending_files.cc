@@ -26,12 +26,12 @@ std::string PendingFiles::add(const std::string& final_name) {
 
 platform::ErrorCode PendingFiles::commit() {
   // Every new file is on the disk before the first one replaces an old one.
-  for (const Entry& e : entries_) {
-    platform::ErrorCode d = rt_.host.make_data_durable(e.temp_name);
-    if (d != platform::kOk) {
-      discard();
-      return d;
-    }
+  std::vector<std::string> temp_names;
+  for (const Entry& e : entries_) temp_names.push_back(e.temp_name);
+  platform::ErrorCode d = rt_.host.make_all_data_durable(temp_names);
+  if (d != platform::kOk) {
+    discard();
+    return d;
   }
   platform::SignalHold hold(rt_.host);
   // Each old file keeps a second name until every new one is in place, so

@@ -244,6 +244,25 @@ TEST(SafeFiles, AFileToKeepIsSyncedAsItGrowsAndClosingItAnyTimeIsSafe) {
   EXPECT_EQ(read_file(other), "other");
 }
 
+TEST(SafeFiles, FilesSyncedSideBySideTellTheFirstFailureInTheirOrder) {
+  TempDir dir;
+  PosixHost host;
+  const std::string a = dir / "S.QUI.~1.a", b = dir / "S.QUL.~1.b", c = dir / "S.QUQ.~1.c";
+  write_file(a, "aaa");
+  write_file(b, "bbb");
+  write_file(c, "ccc");
+  const std::string all[] = {a, b, c};
+  EXPECT_EQ(host.make_all_data_durable(all), kOk);
+  EXPECT_EQ(host.make_all_data_durable(std::span<const std::string>()), kOk);
+  // A missing file fails; the files around it are still synced and intact.
+  const std::string gap[] = {a, dir / "S.QUL.~1.gone", c, dir / "NOWHERE/S.QUQ"};
+  EXPECT_EQ(host.make_all_data_durable(gap), kFileNotFound);
+  const std::string folder_first[] = {dir / "NOWHERE/S.QUQ", dir / "S.QUL.~1.gone"};
+  EXPECT_EQ(host.make_all_data_durable(folder_first), kPathNotFound);
+  EXPECT_EQ(read_file(a), "aaa");
+  EXPECT_EQ(read_file(c), "ccc");
+}
+
 TEST(SafeFiles, AReplacementKeepsTheOldFilesPermissions) {
   TempDir dir;
   write_file(dir / "S.QUC", "old");

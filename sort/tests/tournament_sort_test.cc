@@ -37,12 +37,27 @@ TEST(Citless, OrdersByTermThenDocumentThenLine) {
 }
 
 TEST(Sorttarea, SortsAnyAreaAsAFullSortWould) {
-  for (uint16_t n : {0, 1, 2, 3, 17, 2048}) {
-    std::vector<CITREC> recs = random_set('A', n, n + 7u, 20);
-    std::string bytes = encode_all(recs);
-    SORTTAREA(reinterpret_cast<uint8_t*>(bytes.data()), n);
-    std::stable_sort(recs.begin(), recs.end(), cit_less);
-    EXPECT_EQ(bytes, encode_all(recs)) << n;
+  // Each area in random order and in citing order (document and line never
+  // decreasing, as QUORCITE writes them), with one term, a few, and as
+  // many terms as records.
+  struct Case {
+    uint16_t n;
+    int words;
+  } cases[] = {{0, 20}, {1, 20}, {2, 20}, {3, 20}, {17, 20}, {2048, 20}, {2048, 1}, {2048, 300}, {2048, 4000}};
+  for (const Case& c : cases) {
+    for (bool citing_order : {false, true}) {
+      std::vector<CITREC> recs = random_set('A', c.n, c.n + 7u, c.words);
+      if (citing_order)
+        std::stable_sort(recs.begin(), recs.end(), [](const CITREC& a, const CITREC& b) {
+          return a.where.doc != b.where.doc ? a.where.doc < b.where.doc : a.where.line < b.where.line;
+        });
+      // Citing order with the first and last records swapped.
+      if (citing_order && c.words == 300) std::swap(recs.front(), recs.back());
+      std::string bytes = encode_all(recs);
+      SORTTAREA(reinterpret_cast<uint8_t*>(bytes.data()), c.n);
+      std::stable_sort(recs.begin(), recs.end(), cit_less);
+      EXPECT_EQ(bytes, encode_all(recs)) << c.n << " records of " << c.words << " terms, citing order " << citing_order;
+    }
   }
 }
 
