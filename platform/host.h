@@ -192,6 +192,13 @@ class Host {
   // (or kPathNotFound when the directory itself is missing).
   virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
+  // True when find(name, kAttrFiles) lists a file (wildcards allowed). A
+  // host may answer it more cheaply than by the search, with the same
+  // answer.
+  virtual bool file_listed(std::string_view name) {
+    std::vector<FindEntry> found;
+    return find(name, kAttrFiles, found) == kOk && !found.empty();
+  }
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
   virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;

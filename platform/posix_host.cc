@@ -619,6 +619,18 @@ ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std:
   return out.empty() ? kFileNotFound : kOk;
 }
 
+bool PosixHost::file_listed(std::string_view name) {
+  // A regular file under the exact name (a link followed, as the search
+  // follows it) is one the search lists; any other answer (nothing there,
+  // a folder, a name in another case, a wildcard) is left to the search.
+  if (name.find_first_of("*?") == std::string_view::npos) {
+    std::string path;
+    struct stat st;
+    if (translate(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+  }
+  return Host::file_listed(name);
+}
+
 namespace {
 
 // The entry `name` of a folder as `path` shows it: lstat says whether it is a

@@ -64,6 +64,8 @@ class TestHost : public PosixHost {
   ErrorCode rename(std::string_view from, std::string_view to) override;
   ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
+  // Always by the search, so that its counts and faults apply.
+  bool file_listed(std::string_view name) override { return Host::file_listed(name); }
   bool heap_grants(size_t bytes) override;
 
   void set_handle_limit(int n) override { handle_limit = n; }

@@ -29,7 +29,9 @@ bool make_room(textbase::Runtime& rt, CitationList& list, uint32_t entries) {
 }
 
 void resize_citation_list(textbase::Runtime& rt, CitationList& list, uint32_t capacity) {
-  textbase::resize_table(rt, list.at, static_cast<size_t>(capacity) + 1);
+  const size_t entries = static_cast<size_t>(capacity) + 1;
+  if (entries < list.at.size()) std::fill(list.at.begin() + static_cast<std::ptrdiff_t>(entries), list.at.end(), textbase::DOCLINE{});
+  textbase::resize_table(rt, list.at, entries);
   list.limit = capacity;
   list.count = std::min(list.count, capacity);
 }

@@ -8,7 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +29,42 @@ inline constexpr int kFormatMaxCitations = 65535;
 // The limit of a list that grows as far as the heap allows (new_growing_citation_list).
 inline constexpr uint32_t kUnlimitedCitations = 0xFFFFFFFEu;
 
+// The storage of a list: zeroed memory from calloc, whose large blocks come
+// fresh from the system and cost nothing until written, and new entries
+// value-initialised by leaving those zeros (a zero DOCLINE is the cleared
+// entry). A list of 65535 entries is then paid for by the citations put in
+// it, not at its allocation. Entries a list gives back by shrinking are
+// cleared first (resize_citation_list), so that room taken again is zero
+// as well.
+template <class T>
+struct ZeroedStorage {
+  static_assert(std::is_trivially_copyable_v<T>);
+  using value_type = T;
+  ZeroedStorage() = default;
+  template <class U>
+  ZeroedStorage(const ZeroedStorage<U>&) {}  // NOLINT: implicit, as allocators convert
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    std::construct_at(p, std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedStorage&, const ZeroedStorage&) = default;
+};
+
 struct CitationList {
   explicit CitationList(uint32_t capacity = kMaxCitations)
       : at(static_cast<size_t>(capacity) + 1), limit(capacity) {}
 
   // Entry i is at[i] for i = 1..count; at[0] is unused. Entries past
   // count up to room() are allocated.
-  std::vector<textbase::DOCLINE> at;
+  std::vector<textbase::DOCLINE, ZeroedStorage<textbase::DOCLINE>> at;
   uint32_t count = 0;
   // How many entries the list holds at most (4096, or up to 65535 for a
   // large textbase, or kUnlimitedCitations for a list that grows): the one

@@ -110,6 +110,46 @@ void sort_unique(std::vector<CitKey>& keys) {
   keys.resize(out);
 }
 
+void merge_text_runs(std::vector<std::vector<CitKey>>& runs, std::vector<CitKey>& out) {
+  // One group for each term of each run, in run order; a stable sort by
+  // term keeps a term's groups in run order, which is text order.
+  struct Group {
+    uint64_t hi, mid;
+    uint32_t run;
+    size_t begin, end;
+  };
+  std::vector<Group> groups;
+  size_t total = 0;
+  for (uint32_t r = 0; r < runs.size(); ++r) {
+    const std::vector<CitKey>& run = runs[r];
+    total += run.size();
+    for (size_t i = 0; i < run.size();) {
+      size_t j = i + 1;
+      while (j < run.size() && run[j].hi == run[i].hi && run[j].mid == run[i].mid) ++j;
+      groups.push_back(Group{run[i].hi, run[i].mid, r, i, j});
+      i = j;
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    return a.hi != b.hi ? a.hi < b.hi : a.mid < b.mid;
+  });
+  out.clear();
+  out.reserve(total);
+  bool in_order = true;
+  for (const Group& g : groups) {
+    const std::vector<CitKey>& run = runs[g.run];
+    size_t from = g.begin;
+    // Only where two groups meet can a key repeat or fall out of order.
+    if (!out.empty() && out.back().hi == g.hi && out.back().mid == g.mid) {
+      if (run[from] == out.back()) ++from;
+      else if (run[from] < out.back()) in_order = false;
+    }
+    out.insert(out.end(), run.begin() + static_cast<long>(from), run.begin() + static_cast<long>(g.end));
+  }
+  for (std::vector<CitKey>& run : runs) std::vector<CitKey>().swap(run);
+  if (!in_order) sort_unique(out);
+}
+
 bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys) {
   for (size_t at = 0; at + kRec <= records.size(); at += kRec) {
     const uint8_t* rec = records.data() + at;

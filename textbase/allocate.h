@@ -43,8 +43,8 @@ inline std::unique_ptr<uint8_t[]> allocate_bytes(HeapRequest request, size_t cou
 // Makes `v` `count` elements long, asked of the host first. False, with v
 // as it was, when the host or the heap refuses: for a table that can go on
 // without the room (a Boolean result that grows is refused on the screen).
-template <class T>
-bool resize_granted(Runtime& rt, std::vector<T>& v, size_t count) {
+template <class T, class A>
+bool resize_granted(Runtime& rt, std::vector<T, A>& v, size_t count) {
   if (!rt.host.heap_grants(count * sizeof(T))) return false;
   // The vector reports a heap that cannot grow it by throwing; here that is
   // a refusal like any other.
@@ -57,8 +57,8 @@ bool resize_granted(Runtime& rt, std::vector<T>& v, size_t count) {
 }
 
 // As resize_granted, a refusal being the run-time error stop 203.
-template <class T>
-void resize_table(HeapRequest request, std::vector<T>& v, size_t count) {
+template <class T, class A>
+void resize_table(HeapRequest request, std::vector<T, A>& v, size_t count) {
   if (!resize_granted(request.rt, v, count)) runtime_error_stop(request.rt, platform::kHeapOverflow, request.where);
 }
 

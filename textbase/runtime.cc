@@ -66,8 +66,7 @@ void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view 
 }
 
 bool EXISTS(Runtime& rt, std::string_view name) {
-  std::vector<platform::FindEntry> found;
-  return rt.host.find(name, platform::kAttrFiles, found) == platform::kOk && !found.empty();
+  return rt.host.file_listed(name);
 }
 
 }  // namespace textbase

@@ -46,6 +46,32 @@ TEST(DirectorySearch, WildcardsMatchFilesIgnoringCaseAndSkipDirectories) {
   EXPECT_EQ(host.find(dir / "nodir/*.txt", kAttrFiles, found), kPathNotFound);
 }
 
+// Whether a file is there, as the real host answers it without a search,
+// is what the search says: for a name as it stands, in another case, with
+// wildcards, for folders, links and names that are not there.
+TEST(DirectorySearch, AFileIsThereExactlyWhenTheSearchListsIt) {
+  TempDir dir;
+  write_file(dir / "K.QUT", "x");
+  write_file(dir / "low.qud", "x");
+  ::mkdir((dir / "K.QUI").c_str(), 0755);
+  write_file(dir / "Same.TXT", "x");
+  ::mkdir((dir / "SAME.TXT").c_str(), 0755);
+  ASSERT_EQ(::symlink("K.QUT", (dir / "K.QUL").c_str()), 0);
+  ASSERT_EQ(::symlink("nothing", (dir / "K.QUQ").c_str()), 0);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"K.QUT", true},    {"k.qut", true},     {"LOW.QUD", true},  {"low.qud", true},  {"K.QUI", false},
+      {"SAME.TXT", true}, {"K.QUL", true},     {"K.QUQ", false},   {"K.QUN", false},   {"K.QU?", true},
+      {"*.QUD", true},    {"*.QUM", false},    {"nodir/K.QUT", false}};
+  PosixHost host;
+  for (const auto& [name, there] : cases) {
+    SCOPED_TRACE(name);
+    std::vector<FindEntry> found;
+    const bool listed = host.find(dir / name, kAttrFiles, found) == kOk && !found.empty();
+    EXPECT_EQ(listed, there);
+    EXPECT_EQ(host.file_listed(dir / name), there);
+  }
+}
+
 // The read-only attribute says what access(W_OK) says of the file.
 TEST(DirectorySearch, ReadOnlyAttributeIsWhetherTheFileMayBeWritten) {
   TempDir dir;

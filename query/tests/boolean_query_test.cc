@@ -372,5 +372,32 @@ TEST(GrowingResult, MakeRoomDoublesUpToTheLimitAndKeepsTheEntries) {
   EXPECT_EQ(fixed.room(), 4096u);
 }
 
+// Room a list is given is cleared entries, whether it is new, grown, or
+// given back by a smaller size and taken again.
+TEST(GrowingResult, RoomGivenToAListIsClearedEntries) {
+  platform::TestHost host;
+  Runtime rt{host};
+  std::unique_ptr<CitationList> list = new_citation_list(rt);
+  auto cleared_from = [&](uint32_t first) {
+    for (uint32_t i = first; i <= list->room(); ++i)
+      if (list->at[i] != DOCLINE{}) return false;
+    return true;
+  };
+  EXPECT_TRUE(cleared_from(1));
+  while (list->push(DOCLINE{7, 9})) {
+  }
+  resize_citation_list(rt, *list, 10);
+  EXPECT_EQ(list->count, 10u);
+  resize_citation_list(rt, *list, kMaxCitations);
+  EXPECT_EQ(list->at[10], (DOCLINE{7, 9}));
+  EXPECT_TRUE(cleared_from(11));
+  resize_citation_list(rt, *list, kFormatMaxCitations);
+  EXPECT_TRUE(cleared_from(11));
+  list->limit = kUnlimitedCitations;
+  EXPECT_TRUE(make_room(rt, *list, 100000));
+  EXPECT_EQ(list->at[10], (DOCLINE{7, 9}));
+  EXPECT_TRUE(cleared_from(11));
+}
+
 }  // namespace
 }  // namespace query

@@ -189,19 +189,29 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
       write_file(dir / (std::string("B.I$") + c), bytes);
       continue;
     }
-    // Blocks of uneven sizes, as parts of a text give them.
-    for (size_t at = 0, n = 1; at < bytes.size(); at += n * textbase::kCitRecSize, n = n * 3 + 1) {
-      size_t end = std::min(bytes.size(), at + n * textbase::kCitRecSize);
-      memory.add(c, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(end)));
+    // Runs of uneven sizes, as parts of a text give them: the citations in
+    // text order, cut, each run sorted. Cuts within a line repeat a record
+    // across runs.
+    std::vector<CITREC> text = it == sets.end() ? std::vector<CITREC>{} : it->second;
+    std::stable_sort(text.begin(), text.end(), [](const CITREC& a, const CITREC& b) {
+      return a.where.doc != b.where.doc ? a.where.doc < b.where.doc : a.where.line < b.where.line;
+    });
+    for (size_t at = 0, n = 1; at < text.size(); at += n, n = n * 3 + 1) {
+      std::vector<CitKey> run;
+      for (size_t i = at; i < std::min(text.size(), at + n); ++i) run.push_back(key_of(citbytes_of(text[i]).data()));
+      sort_unique(run);
+      memory.add(c, std::move(run));
     }
   }
-  int64_t read = held ? index_held_sets_large(rt, limits, plan, transient, memory, w)
-                      : index_sets_large(rt, limits, plan, transient, w);
+  if (held)
+    index_held_sets_large(rt, limits, plan, transient, memory, w);
+  else
+    index_sets_large(rt, limits, plan, transient, w);
   EXPECT_EQ(w.qui.close(), platform::kOk);
   EXPECT_EQ(w.qul.close(), platform::kOk);
   textbase::WRITEHASHDIR(rt, *hashdir, "B.QUQ");
   EXPECT_EQ(list_dir(dir.path()), (Names{"B.QUI", "B.QUL", "B.QUQ"}));
-  return std::to_string(read) + "|" + host.output + "|" + read_file(dir / "B.QUI") + "|" + read_file(dir / "B.QUL") +
+  return host.output + "|" + read_file(dir / "B.QUI") + "|" + read_file(dir / "B.QUL") +
          "|" + read_file(dir / "B.QUQ");
 }
 
@@ -211,6 +221,31 @@ TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
   for (const textbase::Limits& limits : {textbase::kLargeLimits, small_runs(1), small_runs(3)}) {
     SCOPED_TRACE(limits.sort_run_records);
     EXPECT_EQ(index_of(sets, limits, true), index_of(sets, limits, false));
+  }
+}
+
+TEST(MergeTextRuns, GivesTheSortOfTheRunsInTextOrderOrNot) {
+  std::vector<CITREC> recs = random_set('M', 2000, 51, 30);
+  std::vector<CitKey> all;
+  for (const CITREC& r : recs) all.push_back(key_of(citbytes_of(r).data()));
+  std::vector<CitKey> plain = all;
+  sort_unique(plain);
+  struct Case {
+    const char* what;
+    bool text_order;
+  } cases[] = {{"runs in text order", true}, {"runs in any order", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CitKey> text = all;
+    if (c.text_order) std::stable_sort(text.begin(), text.end(), [](const CitKey& a, const CitKey& b) { return a.lo < b.lo; });
+    std::vector<std::vector<CitKey>> runs;
+    for (size_t at = 0; at < text.size(); at += 150) {
+      runs.emplace_back(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(std::min(text.size(), at + 150)));
+      sort_unique(runs.back());
+    }
+    std::vector<CitKey> merged;
+    merge_text_runs(runs, merged);
+    EXPECT_EQ(merged, plain);
   }
 }
 
