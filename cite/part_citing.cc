@@ -48,18 +48,24 @@ textbase::QUORADDR PartResult::line_of(uint32_t i) const {
   return after == marks.begin() ? end_line : std::prev(after)->line;
 }
 
-PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {
-  PartResult out;
-  Collector collector(out, part.doc_offset);
-  Indexer indexer(rt, *part.docs, exclusion, collector);
+PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
+                          CitationSink& sink) {
+  Indexer indexer(rt, *part.docs, exclusion, sink);
   TermBuilder builder(indexer, part.lines_before);
   for (const std::vector<uint8_t>& records : part.blocks)
     for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize)
       builder.scan_line(textbase::decode_linerec(records.data() + off));
   if (part.last) builder.finish();
-  out.end_line = builder.current_line();
-  out.examined = indexer.examined;
-  out.excluded = indexer.excluded;
+  return PartCounts{builder.current_line(), indexer.examined, indexer.excluded};
+}
+
+PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {
+  PartResult out;
+  Collector collector(out, part.doc_offset);
+  PartCounts counts = cite_part_into(rt, part, exclusion, collector);
+  out.end_line = counts.end_line;
+  out.examined = counts.examined;
+  out.excluded = counts.excluded;
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cite/exclusion.h"
+#include "cite/indexer.h"
 #include "platform/record_file.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
@@ -53,8 +54,19 @@ struct PartResult {
   textbase::QUORADDR line_of(uint32_t i) const;
 };
 
-// Cites one part. `rt` is the calling thread's own; nothing here stops the
-// program for a text the document table covers.
+// What citing one part gave beside its citations.
+struct PartCounts {
+  textbase::QUORADDR end_line = 0;  // the line the builder stood at when the part ended
+  int32_t examined = 0, excluded = 0;
+};
+
+// Cites one part into `sink`, its documents numbered as in the part's
+// table (doc_offset is not added). `rt` is the calling thread's own; nothing
+// here stops the program for a text the document table covers.
+PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
+                          CitationSink& sink);
+
+// Cites one part into a PartResult, the documents numbered as in the textbase.
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion);
 
 // Writes a part's citations to the open work files in set order, and the

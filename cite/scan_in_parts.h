@@ -21,6 +21,8 @@ namespace cite {
 
 // A part holds at least this many lines (the last part fewer).
 inline constexpr size_t kScanPartLines = 2048;
+// Threads that find the terms, at most.
+inline constexpr int kScanThreads = 2;
 
 // Scans the open text file `qut` from its current position to its end and
 // cites into the open work files `sets`; `counts` receives the terms

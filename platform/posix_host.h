@@ -96,7 +96,7 @@ class PosixHost : public Host {
   // grow (BackgroundSync), each time this many bytes more have been
   // written to one, so that the sync before the rename has little to wait
   // for. Only low-numbered handles are followed.
-  static constexpr uint32_t kSyncEvery = 1u << 20;
+  static constexpr uint32_t kSyncEvery = 1u << 17;
   static constexpr size_t kFollowed = 256;
   void start_writeback(Handle h, size_t bytes);
   // Marks a file just created as one to keep when will_keep named it.

@@ -23,6 +23,7 @@
 #include "cite/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
+#include "quor/sorted_citing.h"
 #include "sort/index_writer.h"
 #include "sort/large_sort.h"
 #include "textbase/citation_files.h"
@@ -327,7 +328,7 @@ class ReadAndCite {
         static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
     for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
-    cite::OrderedPool<cite::PartResult> citing(threads);
+    cite::OrderedPool<SortedPart> citing(threads);
     citing_ = &citing;
     // The text is written to .QUT on a thread of its own, a part at a time.
     cite::OrderedPool<platform::ErrorCode> writing(1);
@@ -431,7 +432,7 @@ class ReadAndCite {
     part->doc_offset = static_cast<uint16_t>(first - 1);
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
-    citing_->submit([citers, part, exclusion](int t) { return cite::cite_part((*citers)[t]->rt, *part, exclusion); });
+    citing_->submit([citers, part, exclusion](int t) { return cite_part_sorted((*citers)[t]->rt, *part, exclusion); });
     platform::RecordFile* qut = &cs.qut;
     writing_->submit([qut, part](int) {
       for (const std::vector<uint8_t>& block : part->blocks) {
@@ -460,18 +461,16 @@ class ReadAndCite {
   // waiting, waits for them.
   void take_ready_parts(size_t keep) {
     while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
-      cite::PartResult r = citing_->take();
+      SortedPart r = citing_->take();
       size_t bytes = 0;
-      for (const std::vector<uint8_t>& set : r.sets) bytes += set.size();
+      for (const std::vector<sort::CitKey>& set : r.sets) bytes += set.size() * sizeof(sort::CitKey);
       if (!b_.spilled && b_.held.bytes + bytes > b_.options.held_citation_bytes) spill_held();
       for (char c = 'A'; c <= 'Z'; ++c) {
-        std::vector<uint8_t>& set = r.sets[static_cast<size_t>(c - 'A')];
-        if (!b_.spilled) {
+        std::vector<sort::CitKey>& set = r.sets[static_cast<size_t>(c - 'A')];
+        if (b_.spilled)
+          write_set(c, set);
+        else
           b_.held.add(c, std::move(set));
-          continue;
-        }
-        b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
-        textbase::CITEBLOCK(b_.rt, *sets_, c, set.data(), set.size() / textbase::kCitRecSize);
       }
       if (keep == 0) b_.progress.update(r.end_line);
     }
@@ -486,21 +485,25 @@ class ReadAndCite {
     textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
     b_.spilled = true;
     for (char c = 'A'; c <= 'Z'; ++c) {
-      b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
-      for (std::vector<uint8_t>& block : b_.held.blocks[static_cast<size_t>(c - 'A')]) {
-        textbase::CITEBLOCK(b_.rt, *sets_, c, block.data(), block.size() / textbase::kCitRecSize);
-        std::vector<uint8_t>().swap(block);
-      }
-      b_.held.blocks[static_cast<size_t>(c - 'A')].clear();
+      std::vector<std::vector<sort::CitKey>>& runs = b_.held.runs[static_cast<size_t>(c - 'A')];
+      for (std::vector<sort::CitKey>& run : runs) write_set(c, run);
+      runs.clear();
     }
     b_.held.bytes = 0;
+  }
+
+  // Appends a part's citations of set `c` to its work file.
+  void write_set(char c, const std::vector<sort::CitKey>& keys) {
+    b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
+    std::vector<uint8_t> records = records_of(keys);
+    textbase::CITEBLOCK(b_.rt, *sets_, c, records.data(), keys.size());
   }
 
   Build& b_;
   const std::string& work_base_;
   std::unique_ptr<textbase::CitationSets> sets_;
   std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
-  cite::OrderedPool<cite::PartResult>* citing_ = nullptr;
+  cite::OrderedPool<SortedPart>* citing_ = nullptr;
   cite::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
   size_t part_lines_ = 0;                   // the lines they hold

@@ -28,8 +28,11 @@ inline uint64_t big_endian_u64(const uint8_t* p) {
   return v;
 }
 
-inline void put_big_endian_u64(uint64_t v, uint8_t* p) {
-  for (int i = 7; i >= 0; --i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+// One 8-byte store: a term put so is read back whole at once, without the
+// wait of a load that spans several narrow stores.
+inline void put_big_endian_u64(uint64_t v, void* p) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
 }
 
 // The key of a CITREC as it stands in a work or run file (20 bytes).
@@ -48,10 +51,8 @@ inline void put_record(const CitKey& k, uint8_t* rec) {
 
 inline textbase::CITREC citrec_of(const CitKey& k) {
   textbase::CITREC r;
-  for (int i = 0; i < 8; ++i) {
-    r.term[static_cast<size_t>(i)] = static_cast<char>(k.hi >> (56 - 8 * i));
-    r.term[static_cast<size_t>(8 + i)] = static_cast<char>(k.mid >> (56 - 8 * i));
-  }
+  put_big_endian_u64(k.hi, r.term.data());
+  put_big_endian_u64(k.mid, r.term.data() + 8);
   r.where = {static_cast<uint16_t>(k.lo >> 16), static_cast<uint16_t>(k.lo)};
   return r;
 }

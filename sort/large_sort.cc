@@ -39,10 +39,13 @@ struct PreparedSet {
   std::string name;
   bool exists = false;
   platform::RecordFile work;
-  // A set held in memory: its blocks, and where the next record to read stands.
-  bool held = false;
-  std::vector<std::vector<uint8_t>> blocks;
-  size_t block_at = 0, byte_at = 0;
+  bool held = false;  // taken from memory: no work file
+  // A set held in memory: its runs, and the order in which to take their
+  // keys (when the runs stand in text order; otherwise they are sorted into
+  // `keys`).
+  std::vector<std::vector<CitKey>> runs;
+  std::vector<RunSlice> order;
+  bool in_order = false;
   uint64_t records = 0;
   bool spills = false;  // larger than one run: sorted when its turn comes
   std::vector<CitKey> keys;
@@ -51,19 +54,6 @@ struct PreparedSet {
   bool invalid = false;
   size_t read = 0;
 };
-
-// Checks, keys and sorts the records of a set that fits in one run, on a
-// thread of its own. `fill` gives the keys; it runs on that thread.
-template <class Fill>
-void sort_ahead(PreparedSet& p, Fill fill) {
-  PreparedSet* set = &p;
-  platform::SignalsBlockedInNewThreads blocked;
-  p.sorted = std::async(std::launch::async, [set, fill]() mutable {
-    set->keys.reserve(set->read);
-    set->invalid = !fill(*set);
-    if (!set->invalid) sort_unique(set->keys);
-  });
-}
 
 std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
@@ -85,61 +75,40 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   p->error = p->work.read_block(raw.get(), static_cast<size_t>(p->records), p->read);
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
-  sort_ahead(*p, [raw](PreparedSet& set) mutable {
-    bool valid = keys_of(std::span<const uint8_t>(raw.get(), set.read * kCitRecSize), set.set, set.keys);
+  PreparedSet* set = p.get();
+  platform::SignalsBlockedInNewThreads blocked;
+  p->sorted = std::async(std::launch::async, [set, raw]() mutable {
+    set->keys.reserve(set->read);
+    set->invalid = !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys);
     raw.reset();
-    return valid;
+    if (!set->invalid) sort_unique(set->keys);
   });
   return p;
 }
 
-// A set held in memory, taken from `sets`.
-std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, const Limits& limits, HeldSets& sets, char c) {
+// A set held in memory, taken from `sets`: the order of its runs' keys is
+// found on a thread.
+std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, HeldSets& sets, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
   p->set = c;
   p->exists = true;
   p->held = true;
-  p->blocks.swap(sets.blocks[static_cast<size_t>(c - 'A')]);
-  for (const std::vector<uint8_t>& block : p->blocks) p->records += block.size() / kCitRecSize;
-  if (p->records > limits.sort_run_records) {
-    p->spills = true;
-    return p;
-  }
+  p->runs.swap(sets.runs[static_cast<size_t>(c - 'A')]);
+  for (const std::vector<CitKey>& run : p->runs) p->records += run.size();
   p->read = static_cast<size_t>(p->records);
-  sort_ahead(*p, [](PreparedSet& set) {
-    bool valid = true;
-    for (std::vector<uint8_t>& block : set.blocks) {
-      if (valid) valid = keys_of(block, set.set, set.keys);
-      std::vector<uint8_t>().swap(block);
+  PreparedSet* set = p.get();
+  platform::SignalsBlockedInNewThreads blocked;
+  p->sorted = std::async(std::launch::async, [set] {
+    set->in_order = text_run_order(set->runs, set->order);
+    if (set->in_order) return;
+    std::vector<RunSlice>().swap(set->order);
+    for (std::vector<CitKey>& run : set->runs) {
+      set->keys.insert(set->keys.end(), run.begin(), run.end());
+      std::vector<CitKey>().swap(run);
     }
-    return valid;
+    sort_unique(set->keys);
   });
   return p;
-}
-
-// Reads up to `max` records of a set that spills, from its work file or
-// from its blocks in memory, appending their keys to `keys`.
-platform::ErrorCode read_set_keys(PreparedSet& p, size_t max, std::vector<CitKey>& keys, size_t& read,
-                                  bool& invalid) {
-  if (!p.held) return read_keys(p.work, p.set, max, keys, read, invalid);
-  read = 0;
-  invalid = false;
-  while (read < max && p.block_at < p.blocks.size()) {
-    std::vector<uint8_t>& block = p.blocks[p.block_at];
-    size_t take = std::min((block.size() - p.byte_at) / kCitRecSize, max - read);
-    if (!keys_of(std::span<const uint8_t>(block.data() + p.byte_at, take * kCitRecSize), p.set, keys)) {
-      invalid = true;
-      return platform::kOk;
-    }
-    read += take;
-    p.byte_at += take * kCitRecSize;
-    if (p.byte_at + kCitRecSize > block.size()) {
-      std::vector<uint8_t>().swap(block);
-      ++p.block_at;
-      p.byte_at = 0;
-    }
-  }
-  return platform::kOk;
 }
 
 [[noreturn]] void invalid_record_stop(Runtime& rt, char c) {
@@ -157,7 +126,7 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
     keys.clear();
     size_t read = 0;
     bool invalid = false;
-    check(rt, read_set_keys(p, limits.sort_run_records, keys, read, invalid));
+    check(rt, read_keys(p.work, p.set, limits.sort_run_records, keys, read, invalid));
     read_total += static_cast<int64_t>(read);
     if (invalid) invalid_record_stop(rt, p.set);
     if (keys.empty()) break;
@@ -165,7 +134,7 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
     runs.spill(keys);
     if (read < limits.sort_run_records) break;
   }
-  if (!p.held) check(rt, p.work.close());
+  check(rt, p.work.close());
   std::vector<CitKey>().swap(keys);  // the run's memory goes back before the merge
   runs.merge_into(sink);
   return read_total;
@@ -196,9 +165,14 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
       citations_read += sort_spilling_set(rt, limits, plan, held, *p, sink);
     } else {
       citations_read += static_cast<int64_t>(p->read);
-      p->sorted.wait();
+      p->sorted.get();  // a failure on the thread (no memory) is raised here
       if (p->invalid) invalid_record_stop(rt, c);
       for (const CitKey& k : p->keys) sink.take(k);
+      if (p->in_order)
+        for (const RunSlice& slice : p->order) {
+          const std::vector<CitKey>& run = p->runs[slice.run];
+          for (uint32_t i = slice.begin; i < slice.end; ++i) sink.take(run[i]);
+        }
     }
     FLUSHTERM(w);
     BIOFLUSHQUI(rt, w);
@@ -211,10 +185,10 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
 
 }  // namespace
 
-void HeldSets::add(char set, std::vector<uint8_t>&& block) {
-  if (block.empty()) return;
-  bytes += block.size();
-  blocks[static_cast<size_t>(set - 'A')].push_back(std::move(block));
+void HeldSets::add(char set, std::vector<CitKey>&& run) {
+  if (run.empty()) return;
+  bytes += run.size() * sizeof(CitKey);
+  runs[static_cast<size_t>(set - 'A')].push_back(std::move(run));
 }
 
 int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
@@ -228,7 +202,7 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
 
 int64_t index_held_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
                               HeldSets& sets, IndexWriter& w) {
-  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, limits, sets, c); });
+  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, sets, c); });
   sets.bytes = 0;
   return read;
 }

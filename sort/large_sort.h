@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "sort/cit_key.h"
 #include "sort/index_writer.h"
 #include "textbase/citation_files.h"
 #include "textbase/limits.h"
@@ -40,19 +41,22 @@ int64_t index_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, 
                          textbase::TransientFiles& held, IndexWriter& w);
 
 // The citations of a run kept in memory in place of the work files: for
-// each hash set, its encoded 20-byte CITRECs in citing order, in the blocks
-// they were cited in. A set holds what its work file would.
+// each hash set, runs of keys, each sorted and free of duplicates, in text
+// order (as text_run_order takes them: a run a part of the text).
 struct HeldSets {
-  std::array<std::vector<std::vector<uint8_t>>, textbase::kHashSets> blocks;
-  uint64_t bytes = 0;  // of every block held
-  // Appends a block of set `set` ('A' to 'Z'); an empty one is dropped.
-  void add(char set, std::vector<uint8_t>&& block);
+  std::array<std::vector<std::vector<CitKey>>, textbase::kHashSets> runs;
+  uint64_t bytes = 0;  // of every run held
+  // Appends a run of set `set` ('A' to 'Z'); an empty one is dropped.
+  void add(char set, std::vector<CitKey>&& run);
 };
 
 // As index_sets_large, with every set taken from `sets` in place of its
-// work file (each set is present, as an empty work file is). Each set's
-// blocks are freed once it is sorted. The index is the one the same
-// records in work files give.
+// work file (each set is present, as an empty work file is). Up to
+// Limits::sort_workers sets are prepared ahead, each on a thread that
+// finds the order in which its runs' keys make one sorted stream; a set's
+// runs are freed once it is indexed. The index is the
+// one the same citations in work files give. Returns the number of
+// citations the runs held.
 int64_t index_held_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, const LargeSortPlan& plan,
                               textbase::TransientFiles& held, HeldSets& sets, IndexWriter& w);
 

@@ -1,0 +1,44 @@
+#include "quor/sorted_citing.h"
+
+#include "sort/external_sort.h"
+#include "textbase/records.h"
+
+namespace quor {
+
+namespace {
+
+// Keeps each citation as the key of its set, the document numbered as in
+// the textbase.
+class KeyCollector : public cite::CitationSink {
+ public:
+  KeyCollector(SortedPart& out, uint16_t doc_offset) : out_(out), offset_(doc_offset) {}
+  void cite(const textbase::CITREC& rec, textbase::QUORADDR) override {
+    const auto* term = reinterpret_cast<const uint8_t*>(rec.term.data());
+    const uint32_t doc = static_cast<uint16_t>(rec.where.doc + offset_);
+    out_.sets[static_cast<size_t>(textbase::hash_set_of(rec.term) - 'A')].push_back(
+        sort::CitKey{sort::big_endian_u64(term), sort::big_endian_u64(term + 8), doc << 16 | rec.where.line});
+  }
+
+ private:
+  SortedPart& out_;
+  uint16_t offset_;
+};
+
+}  // namespace
+
+SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion) {
+  SortedPart out;
+  KeyCollector collector(out, part.doc_offset);
+  out.end_line = cite::cite_part_into(rt, part, exclusion, collector).end_line;
+  for (std::vector<sort::CitKey>& set : out.sets)
+    if (!set.empty()) sort::sort_unique(set);
+  return out;
+}
+
+std::vector<uint8_t> records_of(const std::vector<sort::CitKey>& keys) {
+  std::vector<uint8_t> out(keys.size() * textbase::kCitRecSize);
+  for (size_t i = 0; i < keys.size(); ++i) sort::put_record(keys[i], out.data() + i * textbase::kCitRecSize);
+  return out;
+}
+
+}  // namespace quor

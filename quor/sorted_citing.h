@@ -1,0 +1,29 @@
+// A part of the text cited straight into sort keys: for each hash set, the
+// part's citations sorted and free of duplicates, made on the citing thread
+// so that the sort of a build only merges the parts (sort::HeldSets).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "cite/exclusion.h"
+#include "cite/part_citing.h"
+#include "sort/cit_key.h"
+#include "textbase/citation_files.h"
+#include "textbase/runtime.h"
+
+namespace quor {
+
+struct SortedPart {
+  std::array<std::vector<sort::CitKey>, textbase::kHashSets> sets;
+  textbase::QUORADDR end_line = 0;
+};
+
+// Cites `part` (its documents numbered as in the textbase) and sorts each
+// set's citations. `rt` is the calling thread's own.
+SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion);
+
+// The 20-byte records of `keys`, as a work file holds them.
+std::vector<uint8_t> records_of(const std::vector<sort::CitKey>& keys);
+
+}  // namespace quor
