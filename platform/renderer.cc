@@ -1,5 +1,8 @@
 #include "platform/renderer.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "platform/cp437.h"
 
 namespace platform {
@@ -18,6 +21,9 @@ void append_number(int n, std::string& out) {
   } while (n > 0);
   while (len > 0) out.push_back(buf[--len]);
 }
+
+// Rows of cells are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 // Unchanged cells shorter than this are rewritten rather than skipped with
 // a cursor move, which costs more bytes.
@@ -71,6 +77,10 @@ void Renderer::update(const ScreenGrid& grid, std::string& out) {
     term_x_ = term_y_ = 1;
   }
   for (int y = 1; y <= kScreenRows; ++y) {
+    // A row that did not change is passed over whole: most updates change
+    // a few cells of a few rows.
+    const size_t row = static_cast<size_t>(y - 1) * kScreenColumns;
+    if (!full && std::memcmp(&cells[row], &last_[row], kScreenColumns * sizeof(Cell)) == 0) continue;
     for (int x = 1; x <= kScreenColumns; ++x) {
       int i = (y - 1) * kScreenColumns + (x - 1);
       if (!full && cells[i] == last_[i]) continue;
