@@ -32,13 +32,8 @@ constexpr char16_t kHigh[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8Table {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<uint8_t, 256> length{};
-};
-
-Utf8Table build_utf8() {
-  Utf8Table t;
+Cp437Utf8 build_utf8() {
+  Cp437Utf8 t;
   for (int b = 0; b < 256; ++b) {
     char32_t u = cp437_to_unicode(static_cast<uint8_t>(b));
     auto& out = t.bytes[b];
@@ -68,8 +63,13 @@ char32_t cp437_to_unicode(uint8_t b) {
   return kHigh[b - 128];
 }
 
+const Cp437Utf8& cp437_utf8_table() {
+  static const Cp437Utf8 table = build_utf8();
+  return table;
+}
+
 std::string_view cp437_utf8(uint8_t b) {
-  static const Utf8Table table = build_utf8();
+  const Cp437Utf8& table = cp437_utf8_table();
   return std::string_view(table.bytes[b].data(), table.length[b]);
 }
 

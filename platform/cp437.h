@@ -4,6 +4,7 @@
 // characters, so no byte of a file can reach the terminal as a command.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@ char32_t cp437_to_unicode(uint8_t b);
 
 // The UTF-8 bytes of the glyph of byte b: 1 to 3 bytes of static storage.
 std::string_view cp437_utf8(uint8_t b);
+
+// The same for every byte at once, for a writer of many glyphs: the bytes
+// of b are bytes[b], length[b] of them (the rest of the four are zero).
+struct Cp437Utf8 {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+};
+const Cp437Utf8& cp437_utf8_table();
 
 // The byte whose glyph is code point u, for keyboard input: ASCII 32 to 126
 // as itself, and the letters, symbols and line-drawing glyphs of 128 to 255.

@@ -42,7 +42,9 @@ class Renderer {
   static std::string_view colour_reset() { return "\x1b[0m"; }
 
  private:
-  void move_to(int x, int y, std::string& out);
+  // Writes at p the cursor move to (x, y) when the terminal's cursor is
+  // elsewhere; returns the end of what it wrote.
+  char* move_to(int x, int y, char* p);
 
   std::array<Cell, kScreenColumns * kScreenRows> last_{};
   bool valid_ = false;
