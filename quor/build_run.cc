@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <new>
@@ -198,12 +199,11 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   size_t got = 0;
   if (!read_block(r, h, got, out.code)) return fail();
   bool whole = got < r.block.size();
-  for (size_t i = 0; i < got && i < kTextProbeBytes; ++i)
-    if (r.block[i] == 0) {
-      r.host.close(h);
-      out.kind = FileResult::Kind::NotText;
-      return out;
-    }
+  if (std::memchr(r.block.data(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
+    r.host.close(h);
+    out.kind = FileResult::Kind::NotText;
+    return out;
+  }
   bool utf8 = charset == Charset::Utf8;
   if (charset == Charset::Auto) {
     // A file longer than one block is checked to its end, then read again.
