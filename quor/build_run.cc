@@ -258,6 +258,7 @@ struct Citer {
   explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = build_limits(); }
   BuildHost host;
   textbase::Runtime rt;
+  SetSizes sizes{};  // of the last part this thread cited
 };
 
 // The files read side by side: each reading thread claims the next file,
@@ -446,7 +447,10 @@ class ReadAndCite {
     part->doc_offset = static_cast<uint16_t>(first - 1);
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
-    citing_->submit([citers, part, exclusion](int t) { return cite_part_sorted((*citers)[t]->rt, *part, exclusion); });
+    citing_->submit([citers, part, exclusion](int t) {
+      Citer& citer = *(*citers)[t];
+      return cite_part_sorted(citer.rt, *part, exclusion, citer.sizes);
+    });
     platform::RecordFile* qut = &cs.qut;
     writing_->submit([qut, part](int) {
       for (const std::vector<uint8_t>& block : part->blocks) {
