@@ -48,8 +48,8 @@ struct Textbase {
   IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul}; }
 };
 
-// Called with each document name as LOADDOCS loads it (the viewer shows
-// "Loading " and the name).
+// Called as LOADDOCS loads the documents, with the name of the last one
+// loaded so far (the viewer shows "Loading " and the name).
 using LoadingShown = std::function<void(std::string_view)>;
 
 // Whether a step ends with its check of textbase_check.h (the error stop on

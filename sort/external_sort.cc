@@ -110,44 +110,45 @@ void sort_unique(std::vector<CitKey>& keys) {
   keys.resize(out);
 }
 
-void merge_text_runs(std::vector<std::vector<CitKey>>& runs, std::vector<CitKey>& out) {
+bool text_run_order(const std::vector<std::vector<CitKey>>& runs, std::vector<RunSlice>& order) {
   // One group for each term of each run, in run order; a stable sort by
   // term keeps a term's groups in run order, which is text order.
   struct Group {
     uint64_t hi, mid;
-    uint32_t run;
-    size_t begin, end;
+    RunSlice slice;
   };
   std::vector<Group> groups;
-  size_t total = 0;
   for (uint32_t r = 0; r < runs.size(); ++r) {
     const std::vector<CitKey>& run = runs[r];
-    total += run.size();
-    for (size_t i = 0; i < run.size();) {
-      size_t j = i + 1;
+    for (uint32_t i = 0; i < run.size();) {
+      uint32_t j = i + 1;
       while (j < run.size() && run[j].hi == run[i].hi && run[j].mid == run[i].mid) ++j;
-      groups.push_back(Group{run[i].hi, run[i].mid, r, i, j});
+      groups.push_back(Group{run[i].hi, run[i].mid, RunSlice{r, i, j}});
       i = j;
     }
   }
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     return a.hi != b.hi ? a.hi < b.hi : a.mid < b.mid;
   });
-  out.clear();
-  out.reserve(total);
-  bool in_order = true;
-  for (const Group& g : groups) {
-    const std::vector<CitKey>& run = runs[g.run];
-    size_t from = g.begin;
-    // Only where two groups meet can a key repeat or fall out of order.
-    if (!out.empty() && out.back().hi == g.hi && out.back().mid == g.mid) {
-      if (run[from] == out.back()) ++from;
-      else if (run[from] < out.back()) in_order = false;
+  order.clear();
+  order.reserve(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    RunSlice s = groups[g].slice;
+    // Only where two groups of a term meet can a key repeat or fall out of order.
+    if (g > 0 && groups[g - 1].hi == groups[g].hi && groups[g - 1].mid == groups[g].mid) {
+      const RunSlice& before = groups[g - 1].slice;
+      const CitKey& last = runs[before.run][before.end - 1];
+      const CitKey& first = runs[s.run][s.begin];
+      if (first < last) return false;
+      if (first == last && ++s.begin == s.end) {
+        // A group of one repeated key: the next group compares with the one before.
+        groups[g].slice = before;
+        continue;
+      }
     }
-    out.insert(out.end(), run.begin() + static_cast<long>(from), run.begin() + static_cast<long>(g.end));
+    order.push_back(s);
   }
-  for (std::vector<CitKey>& run : runs) std::vector<CitKey>().swap(run);
-  if (!in_order) sort_unique(out);
+  return true;
 }
 
 bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys) {

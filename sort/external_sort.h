@@ -36,12 +36,18 @@ class CitationSink {
 // Sorts `keys` and drops repeated keys (equal keys are identical records).
 void sort_unique(std::vector<CitKey>& keys);
 
-// Merges runs, each sorted and free of duplicates and given in text order
-// (a term's citations in a run all stand after its citations in the runs
-// before), into `out`, sorted and free of duplicates: the terms are put in
-// order and each term's citations copied run by run. The runs are emptied.
-// Runs out of text order are still merged right, by a sort at the end.
-void merge_text_runs(std::vector<std::vector<CitKey>>& runs, std::vector<CitKey>& out);
+// A stretch of one run: keys `begin` to `end` (not included) of run `run`.
+struct RunSlice {
+  uint32_t run;
+  uint32_t begin, end;
+};
+
+// The order in which to take the keys of runs, each sorted and free of
+// duplicates and given in text order (a term's citations in a run all stand
+// after its citations in the runs before), so that they come out sorted and
+// free of duplicates: the terms in order, each term's citations run by run.
+// False, with `order` incomplete, for runs out of text order.
+bool text_run_order(const std::vector<std::vector<CitKey>>& runs, std::vector<RunSlice>& order);
 
 // Appends the keys of the 20-byte records in `records` to `keys`. False
 // when a record does not belong to hash set `set` (the keys before it are

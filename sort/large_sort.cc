@@ -40,6 +40,12 @@ struct PreparedSet {
   bool exists = false;
   platform::RecordFile work;
   bool held = false;  // taken from memory: no work file
+  // A set held in memory: its runs, and the order in which to take their
+  // keys (when the runs stand in text order; otherwise they are sorted into
+  // `keys`).
+  std::vector<std::vector<CitKey>> runs;
+  std::vector<RunSlice> order;
+  bool in_order = false;
   uint64_t records = 0;
   bool spills = false;  // larger than one run: sorted when its turn comes
   std::vector<CitKey> keys;
@@ -80,19 +86,28 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   return p;
 }
 
-// A set held in memory, taken from `sets`: its runs are merged on a thread.
+// A set held in memory, taken from `sets`: the order of its runs' keys is
+// found on a thread.
 std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, HeldSets& sets, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
   p->set = c;
   p->exists = true;
   p->held = true;
-  auto runs = std::make_shared<std::vector<std::vector<CitKey>>>();
-  runs->swap(sets.runs[static_cast<size_t>(c - 'A')]);
-  for (const std::vector<CitKey>& run : *runs) p->records += run.size();
+  p->runs.swap(sets.runs[static_cast<size_t>(c - 'A')]);
+  for (const std::vector<CitKey>& run : p->runs) p->records += run.size();
   p->read = static_cast<size_t>(p->records);
   PreparedSet* set = p.get();
   platform::SignalsBlockedInNewThreads blocked;
-  p->sorted = std::async(std::launch::async, [set, runs] { merge_text_runs(*runs, set->keys); });
+  p->sorted = std::async(std::launch::async, [set] {
+    set->in_order = text_run_order(set->runs, set->order);
+    if (set->in_order) return;
+    std::vector<RunSlice>().swap(set->order);
+    for (std::vector<CitKey>& run : set->runs) {
+      set->keys.insert(set->keys.end(), run.begin(), run.end());
+      std::vector<CitKey>().swap(run);
+    }
+    sort_unique(set->keys);
+  });
   return p;
 }
 
@@ -153,6 +168,11 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
       p->sorted.get();  // a failure on the thread (no memory) is raised here
       if (p->invalid) invalid_record_stop(rt, c);
       for (const CitKey& k : p->keys) sink.take(k);
+      if (p->in_order)
+        for (const RunSlice& slice : p->order) {
+          const std::vector<CitKey>& run = p->runs[slice.run];
+          for (uint32_t i = slice.begin; i < slice.end; ++i) sink.take(run[i]);
+        }
     }
     FLUSHTERM(w);
     BIOFLUSHQUI(rt, w);

@@ -42,7 +42,7 @@ int64_t index_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, 
 
 // The citations of a run kept in memory in place of the work files: for
 // each hash set, runs of keys, each sorted and free of duplicates, in text
-// order (as merge_text_runs takes them: a run a part of the text).
+// order (as text_run_order takes them: a run a part of the text).
 struct HeldSets {
   std::array<std::vector<std::vector<CitKey>>, textbase::kHashSets> runs;
   uint64_t bytes = 0;  // of every run held
@@ -52,8 +52,9 @@ struct HeldSets {
 
 // As index_sets_large, with every set taken from `sets` in place of its
 // work file (each set is present, as an empty work file is). Up to
-// Limits::sort_workers sets are merged ahead, each into one sorted stream
-// in memory; a set's runs are freed once it is merged. The index is the
+// Limits::sort_workers sets are prepared ahead, each on a thread that
+// finds the order in which its runs' keys make one sorted stream; a set's
+// runs are freed once it is indexed. The index is the
 // one the same citations in work files give. Returns the number of
 // citations the runs held.
 int64_t index_held_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, const LargeSortPlan& plan,

@@ -6,7 +6,8 @@
 namespace textbase {
 
 namespace {
-// DOCRECs read in one call while loading the table (about 106 KB).
+// DOCRECs read in one call, or taken from a view, at a time while loading
+// the table (about 106 KB).
 constexpr size_t kLoadBlockRecords = 64;
 }  // namespace
 
@@ -33,14 +34,16 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kFormatMaxDocuments));
   if (total > table.capacity()) table.entries.resize(static_cast<size_t>(total) + 1);
   int n = 0;
-  auto take = [&](const uint8_t* rec) {
-    ++n;
-    DOCREC r = decode_docrec(rec);
-    if (show) show(std::string_view(r.name.data(), r.name.size()));
-    DocEntry& e = table[n];
-    e.name = r.name;
-    e.first_line = r.first_line;
-    e.line_count = r.line_count;
+  // A block of records is taken whole, then `show` told of its last name.
+  auto take_block = [&](const uint8_t* records, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const DOCREC r = decode_docrec(records + i * kDocRecSize);
+      DocEntry& e = table[++n];
+      e.name = r.name;
+      e.first_line = r.first_line;
+      e.line_count = r.line_count;
+    }
+    if (show && count > 0) show(table[n].name_view());
   };
   // A file beyond the DOS table is taken through a view of it where the host
   // maps files: of each 1698-byte record only the first 18 bytes count, and
@@ -50,7 +53,9 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
     if (qud.map(static_cast<uint64_t>(total), view) == platform::kOk) {
       // The view is kept for the run: the table lives as long as the program,
       // and giving back thousands of touched pages costs more than keeping them.
-      for (int i = 0; i < total; ++i) take(view + static_cast<size_t>(i) * kDocRecSize);
+      while (n < total)
+        take_block(view + static_cast<size_t>(n) * kDocRecSize,
+                   std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)));
       table.count = n;
       table.index();
       return;
@@ -61,7 +66,7 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
     size_t want = std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)), done = 0;
     check(rt, qud.read_block(block.data(), want, done), qud);
     if (done < want) runtime_error_stop(rt, platform::kDiskRead, qud.name());
-    for (size_t i = 0; i < done; ++i) take(block.data() + i * kDocRecSize);
+    take_block(block.data(), done);
   }
   table.count = n;
   table.index();

@@ -51,8 +51,10 @@ struct DOCTABLE {
 // Reads <base>.QUD (opened here read-only) into the table. Every record is
 // loaded, up to 65535: a file of more documents than the table holds (one
 // written with the large limits) grows the table, since the file says how
-// large the textbase is. `show`, when given, is called with each name as it
-// is loaded.
+// large the textbase is. `show`, when given, follows the load: it is called
+// after each block of records (64) with the name of the last document
+// loaded so far, and so at the end with the last name of the table. (A call
+// for every name cost a large table more than loading it.)
 // The file stays open in `qud` for the caller to close or keep.
 void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOCTABLE& table,
               const std::function<void(std::string_view)>& show = {});

@@ -165,7 +165,8 @@ TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
 
 // The index of sets held in memory or in work files, by the loop the
 // build uses: QUI, QUL and QUQ, with what the run wrote to the console.
-std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const textbase::Limits& limits, bool held) {
+enum class Held { No, InTextOrder, OutOfOrder };
+std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const textbase::Limits& limits, Held held) {
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.path()};
   TestHost host;
@@ -185,7 +186,7 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
   for (char c = 'A'; c <= 'Z'; ++c) {
     auto it = sets.find(c);
     std::string bytes = it == sets.end() ? "" : encode_all(it->second);
-    if (!held) {
+    if (held == Held::No) {
       write_file(dir / (std::string("B.I$") + c), bytes);
       continue;
     }
@@ -196,14 +197,17 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
     std::stable_sort(text.begin(), text.end(), [](const CITREC& a, const CITREC& b) {
       return a.where.doc != b.where.doc ? a.where.doc < b.where.doc : a.where.line < b.where.line;
     });
+    std::vector<std::vector<CitKey>> runs;
     for (size_t at = 0, n = 1; at < text.size(); at += n, n = n * 3 + 1) {
       std::vector<CitKey> run;
       for (size_t i = at; i < std::min(text.size(), at + n); ++i) run.push_back(key_of(citbytes_of(text[i]).data()));
       sort_unique(run);
-      memory.add(c, std::move(run));
+      runs.push_back(std::move(run));
     }
+    if (held == Held::OutOfOrder) std::reverse(runs.begin(), runs.end());
+    for (std::vector<CitKey>& run : runs) memory.add(c, std::move(run));
   }
-  if (held)
+  if (held != Held::No)
     index_held_sets_large(rt, limits, plan, transient, memory, w);
   else
     index_sets_large(rt, limits, plan, transient, w);
@@ -220,33 +224,39 @@ TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
   sets['B'] = random_set('B', 3000, 22, 200);
   for (const textbase::Limits& limits : {textbase::kLargeLimits, small_runs(1), small_runs(3)}) {
     SCOPED_TRACE(limits.sort_run_records);
-    EXPECT_EQ(index_of(sets, limits, true), index_of(sets, limits, false));
+    const std::string from_files = index_of(sets, limits, Held::No);
+    EXPECT_EQ(index_of(sets, limits, Held::InTextOrder), from_files);
+    EXPECT_EQ(index_of(sets, limits, Held::OutOfOrder), from_files);
   }
 }
 
-TEST(MergeTextRuns, GivesTheSortOfTheRunsInTextOrderOrNot) {
+TEST(TextRunOrder, TakesTheKeysOfRunsInTextOrderSortedAndOnceEach) {
   std::vector<CITREC> recs = random_set('M', 2000, 51, 30);
-  std::vector<CitKey> all;
-  for (const CITREC& r : recs) all.push_back(key_of(citbytes_of(r).data()));
-  std::vector<CitKey> plain = all;
+  // A key repeated in the last run and alone in two runs before it.
+  for (int i = 0; i < 3; ++i) recs.push_back(cit("MOLE", 41, 1));
+  std::vector<CitKey> text;
+  for (const CITREC& r : recs) text.push_back(key_of(citbytes_of(r).data()));
+  std::vector<CitKey> plain = text;
   sort_unique(plain);
-  struct Case {
-    const char* what;
-    bool text_order;
-  } cases[] = {{"runs in text order", true}, {"runs in any order", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<CitKey> text = all;
-    if (c.text_order) std::stable_sort(text.begin(), text.end(), [](const CitKey& a, const CitKey& b) { return a.lo < b.lo; });
-    std::vector<std::vector<CitKey>> runs;
-    for (size_t at = 0; at < text.size(); at += 150) {
-      runs.emplace_back(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(std::min(text.size(), at + 150)));
-      sort_unique(runs.back());
-    }
-    std::vector<CitKey> merged;
-    merge_text_runs(runs, merged);
-    EXPECT_EQ(merged, plain);
+  std::stable_sort(text.begin(), text.end(), [](const CitKey& a, const CitKey& b) { return a.lo < b.lo; });
+  std::vector<std::vector<CitKey>> runs;
+  for (size_t at = 0, n = 1; at < text.size(); at += n, n = n < 100 ? n * 2 + 1 : 150) {
+    runs.emplace_back(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(std::min(text.size(), at + n)));
+    sort_unique(runs.back());
   }
+  const CitKey mole = key_of(citbytes_of(cit("MOLE", 41, 1)).data());
+  runs.insert(runs.end() - 1, 2, std::vector<CitKey>{mole});
+  std::vector<RunSlice> order;
+  ASSERT_TRUE(text_run_order(runs, order));
+  std::vector<CitKey> taken;
+  for (const RunSlice& s : order) taken.insert(taken.end(), runs[s.run].begin() + s.begin, runs[s.run].begin() + s.end);
+  EXPECT_EQ(taken, plain);
+
+  // Runs out of text order are told: a citation before the runs' ones last.
+  CitKey early = text.back();
+  early.lo = 0;
+  runs.push_back({early});
+  EXPECT_FALSE(text_run_order(runs, order));
 }
 
 TEST(SortUnique, GivesThePlainSortForAnyOrder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,15 +109,18 @@ TEST(DocTable, PageOfALine) {
   for (const Row& r : rows) EXPECT_EQ(page_of_line(r.line), r.page) << r.line;
 }
 
+// Every record is loaded; the names shown follow the load a block of 64
+// records at a time and end with the last one.
 TEST(DocTable, LoadsTheDocumentIndex) {
   testsupport::TempDir dir;
   std::string qud;
   std::vector<uint8_t> rec(kDocRecSize);
-  for (int i = 0; i < 3; ++i) {
+  for (int d = 1; d <= 130; ++d) {
     DOCREC r;
-    r.name[0] = static_cast<char>('A' + i);
-    r.first_line = 1 + 10 * i;
-    r.line_count = static_cast<uint16_t>(10 + i);
+    const Term name = make_term("DOC" + std::to_string(d));
+    std::copy_n(name.begin(), r.name.size(), r.name.begin());
+    r.first_line = 1 + 10 * (d - 1);
+    r.line_count = static_cast<uint16_t>(10 + d);
     encode(r, rec.data());
     qud.append(reinterpret_cast<const char*>(rec.data()), rec.size());
   }
@@ -126,11 +130,13 @@ TEST(DocTable, LoadsTheDocumentIndex) {
   DOCTABLE t;
   std::vector<std::string> shown;
   LOADDOCS(f.rt, file, dir / "B.QUD", t, [&](std::string_view n) { shown.emplace_back(n); });
-  ASSERT_EQ(t.count, 3);
-  EXPECT_EQ(t[3].name_view(), "C           ");
+  ASSERT_EQ(t.count, 130);
+  EXPECT_EQ(t[3].name_view(), "DOC3        ");
   EXPECT_EQ(t[3].first_line, 21);
-  EXPECT_EQ(t[3].line_count, 12);
-  EXPECT_EQ(shown, (std::vector<std::string>{"A           ", "B           ", "C           "}));
+  EXPECT_EQ(t[3].line_count, 13);
+  EXPECT_EQ(t[130].name_view(), "DOC130      ");
+  EXPECT_EQ(t[130].first_line, 1291);
+  EXPECT_EQ(shown, (std::vector<std::string>{"DOC64       ", "DOC128      ", "DOC130      "}));
   EXPECT_EQ(f.rt.file_mode, FileMode::ReadWrite);
 }
 

@@ -72,14 +72,12 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
     }
   }
   // Names come faster than a screen shows them (thousands of documents in a
-  // large textbase): one is drawn only when a frame is due, and the last one
-  // always, so the screen ends as if every name had been drawn.
-  // The clock is asked every 16th name only: asking for every one of them
-  // costs more than drawing the few that show.
+  // large textbase): the load names the last one loaded now and then, and
+  // one is drawn only when a frame is due, and the last one always, so the
+  // screen ends as if every name had been drawn.
   std::string last;
-  unsigned seen = 0;
-  query::load_tables(rt, st.textbase, [&st, &last, &seen](std::string_view name) {
-    if (seen++ % 16 == 0 && st.screen.con.frame_due()) {
+  query::load_tables(rt, st.textbase, [&st, &last](std::string_view name) {
+    if (st.screen.con.frame_due()) {
       show_loading(st, name);
       last.clear();
     } else {
