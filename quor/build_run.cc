@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <new>
@@ -198,12 +199,11 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   size_t got = 0;
   if (!read_block(r, h, got, out.code)) return fail();
   bool whole = got < r.block.size();
-  for (size_t i = 0; i < got && i < kTextProbeBytes; ++i)
-    if (r.block[i] == 0) {
-      r.host.close(h);
-      out.kind = FileResult::Kind::NotText;
-      return out;
-    }
+  if (std::memchr(r.block.data(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
+    r.host.close(h);
+    out.kind = FileResult::Kind::NotText;
+    return out;
+  }
   bool utf8 = charset == Charset::Utf8;
   if (charset == Charset::Auto) {
     // A file longer than one block is checked to its end, then read again.
@@ -269,17 +269,22 @@ class FileWindow {
   FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
       : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
         ahead_(static_cast<size_t>(threads) * 8) {
-    for (int i = 0; i < threads; ++i) readers_.push_back(std::make_unique<Reader>(b.host, b.options));
+    // Each reader starts as soon as its state is made: the first files are
+    // under way while the other readers are still being set up.
+    readers_.resize(static_cast<size_t>(threads));
     platform::SignalsBlockedInNewThreads blocked;
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, &b] { read_files(*readers_[i], b.options.charset); });
+    try {
+      for (int i = 0; i < threads; ++i) {
+        readers_[static_cast<size_t>(i)] = std::make_unique<Reader>(b.host, b.options);
+        Reader* reader = readers_[static_cast<size_t>(i)].get();
+        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options.charset); });
+      }
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
-  ~FileWindow() {
-    // A stop part-way: the readers stop at their next file.
-    stopping_.store(true);
-    taken_.store(files_.size() + ahead_);
-    taken_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  ~FileWindow() { stop(); }
 
   // The result of file i, waiting for it; files are taken in order.
   FileResult take(size_t i) {
@@ -301,6 +306,15 @@ class FileWindow {
       ready_[i].store(1);
       ready_[i].notify_one();
     }
+  }
+
+  // A stop part-way: the readers stop at their next file.
+  void stop() {
+    stopping_.store(true);
+    taken_.store(files_.size() + ahead_);
+    taken_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
   }
 
   const std::vector<SourceFile>& files_;
