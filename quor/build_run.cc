@@ -145,12 +145,12 @@ struct Reader {
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
-    block.resize(kBlockBytes);
   }
   BuildHost host;
   textbase::Runtime rt;
   conv::ConvState conv;
-  std::vector<uint8_t> block;
+  // Not cleared first: only the bytes a read fills are used.
+  std::unique_ptr<uint8_t[]> block{new uint8_t[kBlockBytes]};
   std::string transcoded;
   std::vector<uint8_t> records;
 };
@@ -168,7 +168,7 @@ struct FileResult {
 // Reads the next block of an open file into r.block; false on a read error.
 bool read_block(Reader& r, platform::Handle h, size_t& got, platform::ErrorCode& code) {
   got = 0;
-  code = r.host.read(h, r.block.data(), r.block.size(), got);
+  code = r.host.read(h, r.block.get(), kBlockBytes, got);
   return code == platform::kOk;
 }
 
@@ -198,8 +198,8 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   };
   size_t got = 0;
   if (!read_block(r, h, got, out.code)) return fail();
-  bool whole = got < r.block.size();
-  if (std::memchr(r.block.data(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
+  bool whole = got < kBlockBytes;
+  if (std::memchr(r.block.get(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
     r.host.close(h);
     out.kind = FileResult::Kind::NotText;
     return out;
@@ -208,12 +208,12 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   if (charset == Charset::Auto) {
     // A file longer than one block is checked to its end, then read again.
     Utf8Check check_utf8;
-    check_utf8.feed(r.block.data(), got);
+    check_utf8.feed(r.block.get(), got);
     if (!whole) {
       for (;;) {
         if (!read_block(r, h, got, out.code)) return fail();
         if (got == 0) break;
-        check_utf8.feed(r.block.data(), got);
+        check_utf8.feed(r.block.get(), got);
       }
       if ((out.code = r.host.seek(h, 0)) != platform::kOk) return fail();
       if (!read_block(r, h, got, out.code)) return fail();
@@ -231,9 +231,9 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
-    feed(r, utf8 ? &transcoder : nullptr, r.block.data(), got);
+    feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
-    if (got < r.block.size()) break;
+    if (got < kBlockBytes) break;
     if (!read_block(r, h, got, out.code)) return fail();
   }
   r.host.close(h);
