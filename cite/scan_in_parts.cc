@@ -79,10 +79,10 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
       return p;
     }
     parts.push_back(std::make_unique<TextPart>());
-    // Room for the part's lines and their citations (up to 20 a line) made
-    // here, not by the thread that cites it.
+    // Room for the part's lines and their citations made here, not by the
+    // thread that cites it.
     parts.back()->records.reserve((part_lines + kReadBufferRecords) * textbase::kLineRecSize);
-    parts.back()->citations.reserve((part_lines + kReadBufferRecords) * 8);
+    parts.back()->citations.reserve((part_lines + kReadBufferRecords) * 6);
     return parts.back().get();
   };
   auto take = [&](TextPart* part) {
@@ -107,8 +107,10 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
     citing.submit([pool_runtimes, part, table, exclusion](int t) {
       return cite_text_part(*(*pool_runtimes)[static_cast<size_t>(t)], part, *table, exclusion);
     });
-    // At most two parts a thread wait for their turn.
-    while (citing.pending() > 0 && (citing.pending() > static_cast<size_t>(threads) * 2 || citing.front_ready()))
+    // One part more than threads waits for its turn: few parts, whose
+    // buffers are used again while they are still in the cache, are
+    // cheaper than many that each take fresh memory.
+    while (citing.pending() > 0 && (citing.pending() > static_cast<size_t>(threads) + 1 || citing.front_ready()))
       take(citing.take());
     filling = new_part();
   };

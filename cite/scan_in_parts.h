@@ -12,6 +12,7 @@
 
 #include "cite/exclusion.h"
 #include "cite/part_citing.h"
+#include "cite/term_builder.h"
 #include "platform/record_file.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
@@ -19,8 +20,9 @@
 
 namespace cite {
 
-// A part holds at least this many lines (the last part fewer).
-inline constexpr size_t kScanPartLines = 2048;
+// A part holds at least this many lines (the last part fewer): about one
+// block of the text.
+inline constexpr size_t kScanPartLines = kReadBufferRecords;
 // Threads that find the terms, at most.
 inline constexpr int kScanThreads = 2;
 

@@ -183,24 +183,48 @@ void start_document(ConvState& s) {
   new_line(s);
 }
 
+namespace {
+
+// The index of the first byte below 32 in bytes[from, count), or count:
+// eight bytes at a time, then byte by byte within the word that holds one.
+size_t printable_run_end(const uint8_t* bytes, size_t from, size_t count) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  size_t i = from;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    // Nonzero exactly when some byte of w is below 32.
+    if (((w - ones * 32) & ~w & ones * 0x80) != 0) break;
+  }
+  while (i < count && bytes[i] >= 32) ++i;
+  return i;
+}
+
+}  // namespace
+
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
     if (b >= 32 && !s.wrap) {
       // A run of printable bytes at once: those that fall in columns 1 to
       // 80 are stored, the rest are truncated (and counted one by one).
-      size_t end = i + 1;
-      while (end < count && bytes[end] >= 32) ++end;
+      const size_t end = printable_run_end(bytes, i + 1, count);
       const uint64_t run = end - i;
       const uint64_t room = s.column < textbase::kLineWidth ? textbase::kLineWidth - s.column : 0;
       const uint64_t stored = run < room ? run : room;
-      for (uint64_t k = 0; k < stored; ++k) {
-        const uint8_t ch = bytes[i + k];
-        const uint64_t c = s.column + k + 1;
-        s.line[c - 1] = static_cast<char>(ch);
-        if (ch != ' ') {
-          if (s.first_col == 0) s.first_col = static_cast<uint8_t>(c);
-          s.last_col = static_cast<uint8_t>(c);
+      if (stored > 0) {
+        const uint8_t* from = bytes + i;
+        std::memcpy(s.line.data() + s.column, from, stored);
+        // The first and last columns stored with a character other than a space.
+        uint64_t last = stored;
+        while (last > 0 && from[last - 1] == ' ') --last;
+        if (last > 0) {
+          if (s.first_col == 0) {
+            uint64_t first = 0;
+            while (from[first] == ' ') ++first;
+            s.first_col = static_cast<uint8_t>(s.column + first + 1);
+          }
+          s.last_col = static_cast<uint8_t>(s.column + last);
         }
       }
       s.column += run;

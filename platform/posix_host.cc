@@ -634,14 +634,15 @@ bool PosixHost::file_listed(std::string_view name) {
 namespace {
 
 // The entry `name` of a folder as `path` shows it: lstat says whether it is a
-// link, stat what it leads to.
-FolderEntry entry_at(const std::string& path, std::string name) {
+// link, stat what it leads to. With `folder` (an open folder, `path` a name
+// in it) the name is looked up there rather than from the root again.
+FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_FDCWD) {
   FolderEntry e;
   e.name = std::move(name);
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return e;
+  if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
   e.link = S_ISLNK(st.st_mode);
-  if (e.link && ::stat(path.c_str(), &st) != 0) {
+  if (e.link && ::fstatat(folder, path.c_str(), &st, 0) != 0) {
     e.kind = FolderEntry::Kind::Broken;
     return e;
   }
@@ -663,11 +664,10 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
   if (e != kOk) return e == kFileNotFound ? kPathNotFound : e;
   DIR* d = ::opendir(path.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
-  if (path.back() != '/') path.push_back('/');
   while (dirent* ent = ::readdir(d)) {
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
-    out.push_back(entry_at(path + name, name));
+    out.push_back(entry_at(name, name, ::dirfd(d)));
   }
   ::closedir(d);
   return kOk;

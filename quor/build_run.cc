@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <new>
@@ -144,12 +145,12 @@ struct Reader {
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
-    block.resize(kBlockBytes);
   }
   BuildHost host;
   textbase::Runtime rt;
   conv::ConvState conv;
-  std::vector<uint8_t> block;
+  // Not cleared first: only the bytes a read fills are used.
+  std::unique_ptr<uint8_t[]> block{new uint8_t[kBlockBytes]};
   std::string transcoded;
   std::vector<uint8_t> records;
 };
@@ -167,7 +168,7 @@ struct FileResult {
 // Reads the next block of an open file into r.block; false on a read error.
 bool read_block(Reader& r, platform::Handle h, size_t& got, platform::ErrorCode& code) {
   got = 0;
-  code = r.host.read(h, r.block.data(), r.block.size(), got);
+  code = r.host.read(h, r.block.get(), kBlockBytes, got);
   return code == platform::kOk;
 }
 
@@ -197,23 +198,22 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   };
   size_t got = 0;
   if (!read_block(r, h, got, out.code)) return fail();
-  bool whole = got < r.block.size();
-  for (size_t i = 0; i < got && i < kTextProbeBytes; ++i)
-    if (r.block[i] == 0) {
-      r.host.close(h);
-      out.kind = FileResult::Kind::NotText;
-      return out;
-    }
+  bool whole = got < kBlockBytes;
+  if (std::memchr(r.block.get(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
+    r.host.close(h);
+    out.kind = FileResult::Kind::NotText;
+    return out;
+  }
   bool utf8 = charset == Charset::Utf8;
   if (charset == Charset::Auto) {
     // A file longer than one block is checked to its end, then read again.
     Utf8Check check_utf8;
-    check_utf8.feed(r.block.data(), got);
+    check_utf8.feed(r.block.get(), got);
     if (!whole) {
       for (;;) {
         if (!read_block(r, h, got, out.code)) return fail();
         if (got == 0) break;
-        check_utf8.feed(r.block.data(), got);
+        check_utf8.feed(r.block.get(), got);
       }
       if ((out.code = r.host.seek(h, 0)) != platform::kOk) return fail();
       if (!read_block(r, h, got, out.code)) return fail();
@@ -231,9 +231,9 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
-    feed(r, utf8 ? &transcoder : nullptr, r.block.data(), got);
+    feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
-    if (got < r.block.size()) break;
+    if (got < kBlockBytes) break;
     if (!read_block(r, h, got, out.code)) return fail();
   }
   r.host.close(h);
@@ -258,6 +258,7 @@ struct Citer {
   explicit Citer(platform::Host& real) : host(real), rt(host) { rt.limits = build_limits(); }
   BuildHost host;
   textbase::Runtime rt;
+  SetSizes sizes{};  // of the last part this thread cited
 };
 
 // The files read side by side: each reading thread claims the next file,
@@ -269,17 +270,22 @@ class FileWindow {
   FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
       : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
         ahead_(static_cast<size_t>(threads) * 8) {
-    for (int i = 0; i < threads; ++i) readers_.push_back(std::make_unique<Reader>(b.host, b.options));
+    // Each reader starts as soon as its state is made: the first files are
+    // under way while the other readers are still being set up.
+    readers_.resize(static_cast<size_t>(threads));
     platform::SignalsBlockedInNewThreads blocked;
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, &b] { read_files(*readers_[i], b.options.charset); });
+    try {
+      for (int i = 0; i < threads; ++i) {
+        readers_[static_cast<size_t>(i)] = std::make_unique<Reader>(b.host, b.options);
+        Reader* reader = readers_[static_cast<size_t>(i)].get();
+        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options.charset); });
+      }
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
-  ~FileWindow() {
-    // A stop part-way: the readers stop at their next file.
-    stopping_.store(true);
-    taken_.store(files_.size() + ahead_);
-    taken_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  ~FileWindow() { stop(); }
 
   // The result of file i, waiting for it; files are taken in order.
   FileResult take(size_t i) {
@@ -301,6 +307,15 @@ class FileWindow {
       ready_[i].store(1);
       ready_[i].notify_one();
     }
+  }
+
+  // A stop part-way: the readers stop at their next file.
+  void stop() {
+    stopping_.store(true);
+    taken_.store(files_.size() + ahead_);
+    taken_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
   }
 
   const std::vector<SourceFile>& files_;
@@ -432,7 +447,10 @@ class ReadAndCite {
     part->doc_offset = static_cast<uint16_t>(first - 1);
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
-    citing_->submit([citers, part, exclusion](int t) { return cite_part_sorted((*citers)[t]->rt, *part, exclusion); });
+    citing_->submit([citers, part, exclusion](int t) {
+      Citer& citer = *(*citers)[t];
+      return cite_part_sorted(citer.rt, *part, exclusion, citer.sizes);
+    });
     platform::RecordFile* qut = &cs.qut;
     writing_->submit([qut, part](int) {
       for (const std::vector<uint8_t>& block : part->blocks) {

@@ -62,10 +62,14 @@ constexpr std::string_view kLatinABase =
 std::string_view cp437_form(uint32_t code, bool& exact) {
   exact = false;
   const auto& high = high_half();
-  auto it = std::lower_bound(high.begin(), high.end(), std::pair<uint32_t, uint8_t>{code, 0});
-  if (it != high.end() && it->first == code && !(code == 0x00A0)) {
-    exact = true;
-    return std::string_view(&byte_chars()[it->second], 1);
+  // Past the code page's last character (most of a text in another script)
+  // only the plain forms are looked through.
+  if (code <= high.back().first) {
+    auto it = std::lower_bound(high.begin(), high.end(), std::pair<uint32_t, uint8_t>{code, 0});
+    if (it != high.end() && it->first == code && !(code == 0x00A0)) {
+      exact = true;
+      return std::string_view(&byte_chars()[it->second], 1);
+    }
   }
   auto p = std::lower_bound(std::begin(kPlain), std::end(kPlain), code,
                             [](const Plain& a, uint32_t c) { return a.code < c; });
@@ -139,7 +143,11 @@ void Cp437Transcoder::feed(const uint8_t* bytes, size_t count, std::string& out)
       broken(out);
     }
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
+      // A run of ASCII at once.
+      size_t end = i + 1;
+      while (end < count && bytes[end] < 0x80) ++end;
+      out.append(reinterpret_cast<const char*>(bytes + i), end - i);
+      i = end - 1;
     } else if (!seq_.start(b)) {
       broken(out);
     }

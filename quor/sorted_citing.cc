@@ -26,12 +26,16 @@ class KeyCollector : public cite::CitationSink {
 
 }  // namespace
 
-SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion) {
+SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion,
+                            SetSizes& sizes) {
   SortedPart out;
+  for (size_t c = 0; c < out.sets.size(); ++c) out.sets[c].reserve(sizes[c] + sizes[c] / 8);
   KeyCollector collector(out, part.doc_offset);
   out.end_line = cite::cite_part_into(rt, part, exclusion, collector).end_line;
-  for (std::vector<sort::CitKey>& set : out.sets)
-    if (!set.empty()) sort::sort_unique(set);
+  for (size_t c = 0; c < out.sets.size(); ++c) {
+    sizes[c] = out.sets[c].size();
+    if (!out.sets[c].empty()) sort::sort_unique(out.sets[c]);
+  }
   return out;
 }
 

@@ -19,9 +19,14 @@ struct SortedPart {
   textbase::QUORADDR end_line = 0;
 };
 
+// The citations of each set in the last part a thread cited: room for
+// about as many is made in the next, so that the sets seldom grow by copy.
+using SetSizes = std::array<size_t, textbase::kHashSets>;
+
 // Cites `part` (its documents numbered as in the textbase) and sorts each
-// set's citations. `rt` is the calling thread's own.
-SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion);
+// set's citations. `rt` and `sizes` are the calling thread's own.
+SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion,
+                            SetSizes& sizes);
 
 // The 20-byte records of `keys`, as a work file holds them.
 std::vector<uint8_t> records_of(const std::vector<sort::CitKey>& keys);

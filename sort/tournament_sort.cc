@@ -35,27 +35,6 @@ void take_last(SortState& s, const uint8_t* rec) { std::memcpy(s.last.data(), re
 
 platform::RecordFile& run_file(SortState& s) { return s.run_files[static_cast<size_t>(s.run_count - 1)]; }
 
-// Eight bytes as one number whose order is the unsigned order of the bytes.
-inline uint64_t big_endian_word(const uint8_t* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-  return w;
-}
-
-// CITLESS, inline for the sort, which spends most of its time here: the
-// term (16 bytes, unsigned) a word at a time, then document and line.
-inline bool citless(const uint8_t* a, const uint8_t* b) {
-  uint64_t x = big_endian_word(a), y = big_endian_word(b);
-  if (x != y) return x < y;
-  x = big_endian_word(a + 8);
-  y = big_endian_word(b + 8);
-  if (x != y) return x < y;
-  uint16_t da = get_u16(a + 16), db = get_u16(b + 16);
-  if (da != db) return da < db;
-  return get_u16(a + 18) < get_u16(b + 18);
-}
-
 }  // namespace
 
 CitBytes citbytes_of(const CITREC& r) {
@@ -64,9 +43,9 @@ CitBytes citbytes_of(const CITREC& r) {
   return b;
 }
 
-bool CITLESS(const uint8_t* a, const uint8_t* b) { return citless(a, b); }
+namespace {
 
-bool belongs_to_set(const uint8_t* rec, char set) {
+inline bool term_of_set(const uint8_t* rec, char set) {
   if (static_cast<char>(rec[0]) != set) return false;
   // The term's two halves are checked eight bytes at a time: every byte a
   // capital letter or a space, the spaces trailing (in each half, and the
@@ -90,6 +69,10 @@ bool belongs_to_set(const uint8_t* rec, char set) {
   return first < (uint64_t{1} << 40);
 }
 
+}  // namespace
+
+bool belongs_to_set(const uint8_t* rec, char set) { return term_of_set(rec, set); }
+
 void allocate_run_buffer(Runtime& rt, SortState& s) {
   s.run_buffer = allocate_bytes(rt, kAreaRecords * kRec);
 }
@@ -112,7 +95,7 @@ void XSplit(Runtime& rt, SortState& s, platform::RecordFile& work) {
     s.citations_read += static_cast<int32_t>(done);
     s.area_count[static_cast<size_t>(a - 1)] = static_cast<uint16_t>(done);
     for (size_t i = 0; i < done; ++i)
-      if (!belongs_to_set(area + i * kRec, s.set))
+      if (!term_of_set(area + i * kRec, s.set))
         ERRORSTOP(rt, std::string("Hash-index file ") + s.set + " holds an invalid citation record.");
     // An area that received nothing takes no part in the tournament.
     if (done == 0) {
@@ -263,7 +246,7 @@ void MERGETAREAS(Runtime& rt, SortState& s) {
     const uint8_t* a_end = a + size_t{s.area_count[0]} * kRec;
     const uint8_t* b_end = b + size_t{s.area_count[1]} * kRec;
     while (a < a_end && b < b_end) {
-      const uint8_t*& from = citless(b, a) ? b : a;
+      const uint8_t*& from = CITLESS(b, a) ? b : a;
       if (!same_record(from, last)) {
         PUTRUNREC(rt, s, from);
         last = from;

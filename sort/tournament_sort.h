@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/record_file.h"
+#include "sort/cit_key.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
 
@@ -44,7 +45,17 @@ CitBytes citbytes_of(const textbase::CITREC& r);
 
 // True when CITREC a comes before b: by term (16 bytes, unsigned), then
 // document, then line (16-bit unsigned words at offsets 16 and 18).
-bool CITLESS(const uint8_t* a, const uint8_t* b);
+// Inline: the sort and the merges spend much of their time here.
+inline bool CITLESS(const uint8_t* a, const uint8_t* b) {
+  uint64_t x = big_endian_u64(a), y = big_endian_u64(b);
+  if (x != y) return x < y;
+  x = big_endian_u64(a + 8);
+  y = big_endian_u64(b + 8);
+  if (x != y) return x < y;
+  const uint16_t da = textbase::get_u16(a + 16), db = textbase::get_u16(b + 16);
+  if (da != db) return da < db;
+  return textbase::get_u16(a + 18) < textbase::get_u16(b + 18);
+}
 inline bool CITLESS(const CitBytes& a, const CitBytes& b) { return CITLESS(a.data(), b.data()); }
 
 // True when the work file record can be indexed as one of hash set `set`:

@@ -21,8 +21,17 @@ std::string real_field(double value, int width, int decimals) {
   // printf alone would round an exact half to even.
   const int places = decimals + 25;
   const double magnitude = std::fabs(value);
-  std::string digits(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", places, magnitude)), '\0');
-  std::snprintf(digits.data(), digits.size() + 1, "%.*f", places, magnitude);
+  // One formatting into a buffer on the stack; a value too long for it is
+  // formatted again into one of its size.
+  char buffer[128];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", places, magnitude);
+  std::string digits;
+  if (length >= 0 && static_cast<size_t>(length) < sizeof buffer) {
+    digits.assign(buffer, static_cast<size_t>(length));
+  } else {
+    digits.assign(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(digits.data(), digits.size() + 1, "%.*f", places, magnitude);
+  }
   size_t point = digits.find('.');
   bool up = digits[point + 1 + static_cast<size_t>(decimals)] >= '5';
   std::string s = digits.substr(0, decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "platform/scan_codes.h"
@@ -223,6 +225,11 @@ TEST(Format, PascalFields) {
   EXPECT_EQ(real_field(-0.25, 3, 1), "-0.3");
   EXPECT_EQ(real_field(-0.04, 3, 1), "0.0");
   EXPECT_EQ(real_field(0.24999, 3, 1), "0.2");
+  // A value of more digits than a short buffer holds (2 to the 400th, an
+  // integer, so printf's digits are the exact ones).
+  char exact[200];
+  std::snprintf(exact, sizeof exact, "%.1f", std::ldexp(1.0, 400));
+  EXPECT_EQ(real_field(std::ldexp(1.0, 400), 5, 1), exact);
   EXPECT_EQ(int_field(42, 7), "     42");
   EXPECT_EQ(int_field(12345678, 7), "12345678");
   EXPECT_EQ(int_field(-3), "-3");
