@@ -1,6 +1,7 @@
 #include "conv/convert.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -370,17 +371,18 @@ void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   // The whole table in one block write, so that a full disk shows as the
   // short write it is.
   const size_t count = static_cast<size_t>(s.docs->count);
-  std::vector<uint8_t> buf(count * textbase::kDocRecSize);
+  // Not cleared first: every byte of each record is encoded below.
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[count * textbase::kDocRecSize]);
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];
     textbase::DOCREC r;
     r.name = e.name;
     r.first_line = e.first_line;
     r.line_count = e.line_count;
-    textbase::encode(r, buf.data() + static_cast<size_t>(d - 1) * textbase::kDocRecSize);
+    textbase::encode(r, buf.get() + static_cast<size_t>(d - 1) * textbase::kDocRecSize);
   }
   size_t done = 0;
-  check(s.rt, s.qud.write_block(buf.data(), count, done), s.qud);
+  check(s.rt, s.qud.write_block(buf.get(), count, done), s.qud);
   if (done < count) textbase::disk_full_stop(s.rt, s.names.qud);
   check(s.rt, s.qud.close(), s.qud);
 }

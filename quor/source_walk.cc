@@ -1,8 +1,10 @@
 #include "quor/source_walk.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "conv/directory.h"
+#include "quor/folder_listing.h"
 #include "quor/reasons.h"
 
 namespace quor {
@@ -10,6 +12,13 @@ namespace quor {
 namespace {
 
 using platform::FolderEntry;
+
+// Threads that list a tree's folders: listing is mostly the host looking at
+// each entry, which gains little past a few threads.
+int listing_threads() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+}
 
 std::string join(std::string_view folder, std::string_view name) {
   std::string path(folder);
@@ -32,18 +41,30 @@ class Walker {
       ++out_.skipped.repeated_folders;
       return;
     }
-    std::vector<FolderEntry> entries;
-    platform::ErrorCode code = host_.list_folder(path, entries);
-    if (code != platform::kOk) {
+    // The tree below a folder named on the command line is listed first,
+    // side by side; a folder it does not hold is listed here.
+    auto listed = listings_.find(FileId{e.device, e.inode});
+    FolderListing own_listing;
+    if (listed == listings_.end()) {
+      own_listing.code = host_.list_folder(path, own_listing.entries);
+      // Byte order, as QUORCONV sorts its listing: the same tree gives the
+      // same documents in the same order on every host.
+      sort_entries(own_listing.entries);
+    }
+    const FolderListing& listing = listed == listings_.end() ? own_listing : listed->second;
+    if (listing.code != platform::kOk) {
       ++out_.skipped.unreadable;
-      out_.warnings.push_back(path + ": " + reason_of(code));
+      out_.warnings.push_back(path + ": " + reason_of(listing.code));
       return;
     }
-    // Byte order, as QUORCONV sorts its listing: the same tree gives the
-    // same documents in the same order on every host.
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    for (const FolderEntry& child : entries) take_entry(join(path, child.name), child);
+    for (const FolderEntry& child : listing.entries) take_entry(join(path, child.name), child);
+  }
+
+  // Walks a folder named on the command line: its tree is listed on
+  // several threads, then walked.
+  void walk_tree(const std::string& path, const FolderEntry& e) {
+    list_tree(host_, path, e, listing_threads(), listings_);
+    walk_folder(path, e);
   }
 
   void take_entry(const std::string& path, const FolderEntry& e) {
@@ -64,6 +85,7 @@ class Walker {
   const std::set<FileId>& own_;
   WalkResult& out_;
   std::set<FileId> folders_;  // every folder walked so far
+  FolderListings listings_;   // the folders of the trees named, listed
 };
 
 bool expand_pattern(platform::Host& host, const std::string& pattern, const std::set<FileId>& own,
@@ -109,7 +131,7 @@ bool walk_sources(platform::Host& host, const std::vector<std::string>& paths, c
     // A PATH named on the command line is taken even when hidden: the user
     // asked for it.
     if (e.kind == FolderEntry::Kind::Folder)
-      walker.walk_folder(path, e);
+      walker.walk_tree(path, e);
     else if (e.kind == FolderEntry::Kind::File)
       walker.take_file(path, e);
     else {

@@ -52,6 +52,26 @@ TEST_F(Walk, FoldersAreWalkedInNameOrderSkippingHiddenEntriesAndLinkLoops) {
   EXPECT_EQ(result.skipped.repeated_folders, 1);
 }
 
+TEST_F(Walk, AFolderReachedTwiceIsWalkedWhereTheNameOrderFirstReachesIt) {
+  // The tree is listed side by side before it is walked: the walk must still
+  // take a folder reached by a link where the name order reaches it first.
+  for (const char* d : {"t/b/x", "t/d/y", "t/d/y/z", "u"}) fs::create_directories(dir / d);
+  write_file(dir / "t/b/x/1.txt", "1");
+  write_file(dir / "t/d/y/2.txt", "2");
+  write_file(dir / "t/d/y/z/3.txt", "3");
+  write_file(dir / "u/4.txt", "4");
+  fs::create_directory_symlink("d/y", dir / "t/a");     // before d: y is walked here
+  fs::create_directory_symlink("../b", dir / "t/d/c");  // after b: skipped
+  fs::create_directory_symlink("../u", dir / "t/e");    // outside the tree: walked
+
+  EXPECT_EQ(walk({dir / "t"}), (std::vector<std::string>{"t/a/2.txt=2.txt", "t/a/z/3.txt=3.txt", "t/b/x/1.txt=1.txt",
+                                                        "t/e/4.txt=4.txt"}));
+  EXPECT_EQ(result.skipped.repeated_folders, 2);
+  // A second PATH inside the first is walked no more.
+  EXPECT_EQ(walk({dir / "t", dir / "t/b"}).size(), 4u);
+  EXPECT_EQ(result.skipped.repeated_folders, 3);
+}
+
 TEST_F(Walk, FilesAndPatternsAreTakenInTheOrderGiven) {
   fs::create_directories(dir / "in");
   for (const char* name : {"one.TXT", "two.txt", "three.doc", ".dot.txt"}) write_file(dir / ("in/" + std::string(name)), name);

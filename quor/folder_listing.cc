@@ -1,0 +1,95 @@
+#include "quor/folder_listing.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/exit_signals.h"
+
+namespace quor {
+
+void sort_entries(std::vector<platform::FolderEntry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const platform::FolderEntry& a, const platform::FolderEntry& b) { return a.name < b.name; });
+}
+
+namespace {
+
+FileId id_of(const platform::FolderEntry& e) { return FileId{e.device, e.inode}; }
+
+std::string join(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+// The folders still to list, shared by the listing threads. A thread takes
+// one, lists it without the lock, and queues the folders it holds.
+class TreeLister {
+ public:
+  TreeLister(platform::Host& host, FolderListings& listings) : host_(host), listings_(listings) {}
+
+  // Queues a folder not listed or queued before (called under the lock,
+  // or before the threads start).
+  void add(const std::string& path, const platform::FolderEntry& e) {
+    if (listings_.count(id_of(e)) || !claimed_.insert(id_of(e)).second) return;
+    queue_.push_back(Job{path, id_of(e)});
+  }
+
+  // Lists folders until none is queued and none is being listed.
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ready_.wait(lock, [this] { return !queue_.empty() || busy_ == 0; });
+      if (queue_.empty()) return;
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+      lock.unlock();
+      FolderListing listing;
+      listing.code = host_.list_folder(job.path, listing.entries);
+      if (listing.code == platform::kOk) sort_entries(listing.entries);
+      lock.lock();
+      for (const platform::FolderEntry& child : listing.entries)
+        if (child.kind == platform::FolderEntry::Kind::Folder && !child.name.empty() && child.name[0] != '.')
+          add(join(job.path, child.name), child);
+      listings_[job.id] = std::move(listing);
+      --busy_;
+      ready_.notify_all();
+    }
+  }
+
+ private:
+  struct Job {
+    std::string path;
+    FileId id;
+  };
+  platform::Host& host_;
+  FolderListings& listings_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Job> queue_;
+  std::set<FileId> claimed_;  // every folder queued so far
+  int busy_ = 0;              // threads listing a folder now
+};
+
+}  // namespace
+
+void list_tree(platform::Host& host, const std::string& path, const platform::FolderEntry& top, int threads,
+               FolderListings& listings) {
+  TreeLister lister(host, listings);
+  lister.add(path, top);
+  std::vector<std::thread> workers;
+  {
+    platform::SignalsBlockedInNewThreads blocked;
+    for (int i = 1; i < threads; ++i) workers.emplace_back([&lister] { lister.run(); });
+  }
+  lister.run();
+  for (std::thread& t : workers) t.join();
+}
+
+}  // namespace quor
