@@ -1,6 +1,6 @@
 // The checks of the large-textbase benchmark on a textbase built with
 // QUOR_LIMITS=large: the index satisfies every invariant of a complete
-// index (textbase/index_check.h), and a look-up of every term of <base>.QUI
+// index (tests/support/index_check.h), and a look-up of every term of <base>.QUI
 // through the query engine, with the term list the viewer gives such a
 // textbase, finds the term with its full count.
 //
@@ -15,7 +15,7 @@
 #include "query/term_lookup.h"
 #include "query/textbase.h"
 #include "tests/support/program_run.h"
-#include "textbase/index_check.h"
+#include "tests/support/index_check.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
