@@ -253,6 +253,12 @@ ErrorCode RecordFile::known_records(uint64_t& records, bool ask_host) {
   return e;
 }
 
+ErrorCode RecordFile::bytes(uint64_t& bytes) {
+  bytes = 0;
+  if (handle_ == kNoHandle) return kFileNotOpen;
+  return known_bytes(bytes, false);
+}
+
 ErrorCode RecordFile::eof(bool& at_end) {
   at_end = true;
   if (handle_ == kNoHandle) return kFileNotOpen;

@@ -64,6 +64,9 @@ class RecordFile {
   ErrorCode flush();
   ErrorCode seek(uint64_t record);
   ErrorCode size(uint64_t& records);
+  // The size in bytes, known as size() knows it: a part of a record at the
+  // end counts here.
+  ErrorCode bytes(uint64_t& bytes);
   ErrorCode size_now(uint64_t& records);
   // True when the position is at or beyond the last whole record.
   ErrorCode eof(bool& at_end);

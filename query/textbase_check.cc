@@ -24,6 +24,13 @@ uint64_t records_of(Runtime& rt, platform::RecordFile& f) {
   return records;
 }
 
+// The size in bytes of a file of the set that is open.
+uint64_t bytes_in(Runtime& rt, platform::RecordFile& f) {
+  uint64_t bytes = 0;
+  textbase::check(rt, f.bytes(bytes), f);
+  return bytes;
+}
+
 textbase::TERMREC termrec_at(Runtime& rt, Textbase& tb, uint64_t n) {
   std::array<uint8_t, textbase::kTermRecSize> buf;
   textbase::check(rt, tb.qui.seek(n - 1), tb.qui);
@@ -68,11 +75,12 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
 
 std::optional<TextbaseFault> textbase_files_fault(Runtime& rt, Textbase& tb) {
   const textbase::FileNames& n = tb.names;
-  if (bytes_of(rt, n.qut) % textbase::kLineRecSize != 0) return TextbaseFault::kTextRecords;
-  if (bytes_of(rt, n.qud) % textbase::kDocRecSize != 0) return TextbaseFault::kDocRecords;
+  // The open files are asked; .QUQ, closed again, is opened once more.
+  if (bytes_in(rt, tb.qut) % textbase::kLineRecSize != 0) return TextbaseFault::kTextRecords;
+  if (bytes_in(rt, tb.qud) % textbase::kDocRecSize != 0) return TextbaseFault::kDocRecords;
   if (bytes_of(rt, n.quq) != textbase::kHashDirSize) return TextbaseFault::kHashSize;
-  if (bytes_of(rt, n.qui) % textbase::kTermRecSize != 0) return TextbaseFault::kTermRecords;
-  if (bytes_of(rt, n.qul) % textbase::kDocLineSize != 0) return TextbaseFault::kCitationRecords;
+  if (bytes_in(rt, tb.qui) % textbase::kTermRecSize != 0) return TextbaseFault::kTermRecords;
+  if (bytes_in(rt, tb.qul) % textbase::kDocLineSize != 0) return TextbaseFault::kCitationRecords;
 
   // The citation groups follow one another from the first DOCLINE to the
   // last; the groups in between are checked when they are read.
