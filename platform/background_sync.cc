@@ -24,7 +24,7 @@ void BackgroundSync::request(int fd, const std::string& path) {
   if (!started_) {
     started_ = true;
     SignalsBlockedInNewThreads blocked;
-    std::thread([this] { run(); }).detach();
+    for (int i = 0; i < kThreads; ++i) std::thread([this] { run(); }).detach();
   }
   wake_.notify_one();
 }
@@ -41,17 +41,26 @@ int BackgroundSync::take_error(const std::string& path) {
 void BackgroundSync::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return !waiting_.empty(); });
-    auto next = waiting_.begin();
+    // The first file waiting that no other thread is syncing now.
+    auto next = waiting_.end();
+    wake_.wait(lock, [this, &next] {
+      next = waiting_.begin();
+      while (next != waiting_.end() && syncing_.count(next->first) != 0) ++next;
+      return next != waiting_.end();
+    });
     std::string path = next->first;
     int fd = next->second;
     waiting_.erase(next);
+    syncing_.insert(path);
     lock.unlock();
     int e = ::fdatasync(fd) == 0 ? 0 : errno;
     ::close(fd);
     lock.lock();
+    syncing_.erase(path);
     // A file system that keeps no such promise is not a failure.
     if (e != 0 && e != EINVAL && e != EROFS && e != ENOTSUP) errors_.emplace(path, e);
+    // A request for this file that came while it was synced may be taken now.
+    if (waiting_.count(path) != 0) wake_.notify_one();
   }
 }
 

@@ -4,14 +4,17 @@
 // the sync (most virtual disks), the final sync of a large file otherwise
 // waits for all of it at once.
 //
-// One thread for the process, started on the first request and never
-// stopped: it takes no signals, and the requests it holds are its own
-// duplicates of the files' descriptors, so a file may be closed at any time.
+// A few threads for the process, so that the files of a textbase are synced
+// side by side (a file by one thread at a time), started on the first
+// request and never stopped: they take no signals, and the requests they
+// hold are their own duplicates of the files' descriptors, so a file may be
+// closed at any time.
 #pragma once
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -33,10 +36,13 @@ class BackgroundSync {
   BackgroundSync() = default;
   void run();
 
+  static constexpr int kThreads = 3;
+
   std::mutex mutex_;
   std::condition_variable wake_;
   std::map<std::string, int> waiting_;  // path -> duplicate descriptor
   std::map<std::string, int> errors_;   // path -> errno
+  std::set<std::string> syncing_;       // paths being synced now
   bool started_ = false;
 };
 
