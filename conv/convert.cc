@@ -1,5 +1,6 @@
 #include "conv/convert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -201,41 +202,63 @@ size_t printable_run_end(const uint8_t* bytes, size_t from, size_t count) {
   return i;
 }
 
+// Stores the printable bytes of a run that fit in columns 1 to 80 of the
+// line, advancing the column past them; the number stored.
+uint64_t store_run(ConvState& s, const uint8_t* from, uint64_t run) {
+  const uint64_t room = s.column < textbase::kLineWidth ? textbase::kLineWidth - s.column : 0;
+  const uint64_t stored = run < room ? run : room;
+  if (stored == 0) return 0;
+  std::memcpy(s.line.data() + s.column, from, stored);
+  // The first and last columns stored with a character other than a space.
+  uint64_t last = stored;
+  while (last > 0 && from[last - 1] == ' ') --last;
+  if (last > 0) {
+    if (s.first_col == 0) {
+      uint64_t first = 0;
+      while (from[first] == ' ') ++first;
+      s.first_col = static_cast<uint8_t>(s.column + first + 1);
+    }
+    s.last_col = static_cast<uint8_t>(s.column + last);
+  }
+  s.column += stored;
+  return stored;
+}
+
 }  // namespace
 
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
-    if (b >= 32 && !s.wrap) {
+    if (b >= 32 && !s.wrap_skip_spaces) {
       // A run of printable bytes at once: those that fall in columns 1 to
-      // 80 are stored, the rest are truncated (and counted one by one).
-      const size_t end = printable_run_end(bytes, i + 1, count);
+      // 80 are stored. Past column 80 the rest are truncated (and counted
+      // one by one) or, when wrapping, taken byte by byte, since the line
+      // may break there.
+      // When wrapping, nothing past column 80 is looked at here, so that a
+      // very long line is scanned once.
+      size_t limit = count;
+      if (s.wrap) {
+        const uint64_t room = s.column < textbase::kLineWidth ? textbase::kLineWidth - s.column : 0;
+        limit = static_cast<size_t>(std::min<uint64_t>(count, i + room));
+      }
+      const size_t end = i < limit ? printable_run_end(bytes, i + 1, limit) : i;
       const uint64_t run = end - i;
-      const uint64_t room = s.column < textbase::kLineWidth ? textbase::kLineWidth - s.column : 0;
-      const uint64_t stored = run < room ? run : room;
-      if (stored > 0) {
-        const uint8_t* from = bytes + i;
-        std::memcpy(s.line.data() + s.column, from, stored);
-        // The first and last columns stored with a character other than a space.
-        uint64_t last = stored;
-        while (last > 0 && from[last - 1] == ' ') --last;
-        if (last > 0) {
-          if (s.first_col == 0) {
-            uint64_t first = 0;
-            while (from[first] == ' ') ++first;
-            s.first_col = static_cast<uint8_t>(s.column + first + 1);
-          }
-          s.last_col = static_cast<uint8_t>(s.column + last);
+      const uint64_t stored = store_run(s, bytes + i, run);
+      if (!s.wrap) {
+        s.column += run - stored;
+        if (run > stored) {
+          truncate(s);
+          s.truncated_bytes += static_cast<int64_t>(run - stored - 1);
         }
+        s.after_cr = false;
+        i = end - 1;
+        continue;
       }
-      s.column += run;
-      if (run > stored) {
-        truncate(s);
-        s.truncated_bytes += static_cast<int64_t>(run - stored - 1);
+      if (stored > 0) {
+        s.after_cr = false;
+        i += stored - 1;
+        continue;
       }
-      s.after_cr = false;
-      i = end - 1;
-      continue;
     }
     bool after_cr = s.after_cr;
     s.after_cr = b == 13;
