@@ -106,7 +106,7 @@ std::set<FileId> own_files(Build& b) {
   const textbase::FileNames& n = b.names;
   for (const std::string& name : {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup()}) {
     platform::FolderEntry e;
-    if (b.host.path_entry(name, e) == platform::kOk) own.insert(FileId{e.device, e.inode});
+    if (b.host.path_entry(name, e) == platform::kOk) own.insert(id_of(e));
   }
   return own;
 }

@@ -11,21 +11,19 @@
 
 namespace quor {
 
+std::string path_in(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
 void sort_entries(std::vector<platform::FolderEntry>& entries) {
   std::sort(entries.begin(), entries.end(),
             [](const platform::FolderEntry& a, const platform::FolderEntry& b) { return a.name < b.name; });
 }
 
 namespace {
-
-FileId id_of(const platform::FolderEntry& e) { return FileId{e.device, e.inode}; }
-
-std::string join(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  path.append(name);
-  return path;
-}
 
 // The folders still to list, shared by the listing threads. A thread takes
 // one, lists it without the lock, and queues the folders it holds.
@@ -56,7 +54,7 @@ class TreeLister {
       lock.lock();
       for (const platform::FolderEntry& child : listing.entries)
         if (child.kind == platform::FolderEntry::Kind::Folder && !child.name.empty() && child.name[0] != '.')
-          add(join(job.path, child.name), child);
+          add(path_in(job.path, child.name), child);
       listings_[job.id] = std::move(listing);
       --busy_;
       ready_.notify_all();

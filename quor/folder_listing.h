@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -23,6 +24,9 @@ struct FolderListing {
 
 // Folders by their identity: a folder reached by two paths is listed once.
 using FolderListings = std::map<FileId, FolderListing>;
+
+// `name` inside `folder`, with one separator between them.
+std::string path_in(std::string_view folder, std::string_view name);
 
 // Sorts a folder's entries by name in byte order, the order of a walk.
 void sort_entries(std::vector<platform::FolderEntry>& entries);

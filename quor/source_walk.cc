@@ -20,30 +20,23 @@ int listing_threads() {
   return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
 }
 
-std::string join(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  path.append(name);
-  return path;
-}
-
 class Walker {
  public:
   Walker(platform::Host& host, const std::set<FileId>& own, WalkResult& out) : host_(host), own_(own), out_(out) {}
 
   void take_file(const std::string& path, const FolderEntry& e) {
-    if (own_.count(FileId{e.device, e.inode})) return;
+    if (own_.count(id_of(e))) return;
     out_.files.push_back(SourceFile{path, e.name, e.size});
   }
 
   void walk_folder(const std::string& path, const FolderEntry& e) {
-    if (!folders_.insert(FileId{e.device, e.inode}).second) {
+    if (!folders_.insert(id_of(e)).second) {
       ++out_.skipped.repeated_folders;
       return;
     }
     // The tree below a folder named on the command line is listed first,
     // side by side; a folder it does not hold is listed here.
-    auto listed = listings_.find(FileId{e.device, e.inode});
+    auto listed = listings_.find(id_of(e));
     FolderListing own_listing;
     if (listed == listings_.end()) {
       own_listing.code = host_.list_folder(path, own_listing.entries);
@@ -57,7 +50,7 @@ class Walker {
       out_.warnings.push_back(path + ": " + reason_of(listing.code));
       return;
     }
-    for (const FolderEntry& child : listing.entries) take_entry(join(path, child.name), child);
+    for (const FolderEntry& child : listing.entries) take_entry(path_in(path, child.name), child);
   }
 
   // Walks a folder named on the command line: its tree is listed on
@@ -104,7 +97,7 @@ bool expand_pattern(platform::Host& host, const std::string& pattern, const std:
     std::string path = has_dir ? dir + separator + f.name : f.name;
     FolderEntry e;
     if (host.path_entry(path, e) != platform::kOk) continue;
-    if (own.count(FileId{e.device, e.inode})) continue;
+    if (own.count(id_of(e))) continue;
     out.files.push_back(SourceFile{path, f.name, e.size});
   }
   return true;

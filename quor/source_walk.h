@@ -39,6 +39,9 @@ struct WalkSkips {
 // A file or folder by its identity on the host.
 using FileId = std::pair<uint64_t, uint64_t>;  // device, inode
 
+// The identity of what a folder entry leads to.
+inline FileId id_of(const platform::FolderEntry& e) { return FileId{e.device, e.inode}; }
+
 struct WalkResult {
   std::vector<SourceFile> files;
   WalkSkips skipped;

@@ -46,19 +46,6 @@ void finish_run(Runtime& rt, SortState& s, int k) {
   ++s.finished_count;
 }
 
-// True when two records are equal in all 20 bytes.
-inline bool same_record(const uint8_t* a, const uint8_t* b) {
-  uint64_t a0, a1, b0, b1;
-  uint32_t a2, b2;
-  std::memcpy(&a0, a, 8);
-  std::memcpy(&b0, b, 8);
-  std::memcpy(&a1, a + 8, 8);
-  std::memcpy(&b1, b + 8, 8);
-  std::memcpy(&a2, a + 16, 4);
-  std::memcpy(&b2, b + 16, 4);
-  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
-}
-
 // The record most recently passed on, kHighValue before the first.
 struct Passed {
   const uint8_t* last = kHighValue.data();

@@ -18,19 +18,6 @@ constexpr size_t kRec = kCitRecSize;
 
 uint8_t* record_at(uint8_t* area, int pos) { return area + static_cast<size_t>(pos - 1) * kRec; }
 
-// True when two records are equal in all 20 bytes.
-inline bool same_record(const uint8_t* a, const uint8_t* b) {
-  uint64_t a0, a1, b0, b1;
-  uint32_t a2, b2;
-  std::memcpy(&a0, a, 8);
-  std::memcpy(&b0, b, 8);
-  std::memcpy(&a1, a + 8, 8);
-  std::memcpy(&b1, b + 8, 8);
-  std::memcpy(&a2, a + 16, 4);
-  std::memcpy(&b2, b + 16, 4);
-  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
-}
-
 void take_last(SortState& s, const uint8_t* rec) { std::memcpy(s.last.data(), rec, kRec); }
 
 platform::RecordFile& run_file(SortState& s) { return s.run_files[static_cast<size_t>(s.run_count - 1)]; }

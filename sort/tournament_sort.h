@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,19 @@ inline bool CITLESS(const uint8_t* a, const uint8_t* b) {
   return textbase::get_u16(a + 18) < textbase::get_u16(b + 18);
 }
 inline bool CITLESS(const CitBytes& a, const CitBytes& b) { return CITLESS(a.data(), b.data()); }
+
+// True when two CITRECs are equal in all 20 bytes (the merges drop repeats).
+inline bool same_record(const uint8_t* a, const uint8_t* b) {
+  uint64_t a0, a1, b0, b1;
+  uint32_t a2, b2;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b1, b + 8, 8);
+  std::memcpy(&a2, a + 16, 4);
+  std::memcpy(&b2, b + 16, 4);
+  return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
+}
 
 // True when the work file record can be indexed as one of hash set `set`:
 // its term is 3 to 16 letters 'A' to 'Z' padded with spaces and begins with
