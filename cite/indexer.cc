@@ -1,13 +1,21 @@
 #include "cite/indexer.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace cite {
 
 namespace {
 
-const textbase::Term kThe = textbase::make_term("THE");
-const textbase::Term kAnd = textbase::make_term("AND");
+// A term of three letters as its first eight bytes; the rest are spaces.
+uint64_t head_of(const textbase::Term& t) {
+  uint64_t w;
+  std::memcpy(&w, t.data(), sizeof w);
+  return w;
+}
+
+const uint64_t kThe = head_of(textbase::make_term("THE"));
+const uint64_t kAnd = head_of(textbase::make_term("AND"));
 
 }  // namespace
 
@@ -40,7 +48,9 @@ uint16_t Indexer::document_of(textbase::QUORADDR line) {
 bool Indexer::qualifies(const textbase::Term& term, int length) const {
   if (length < 3) return false;
   if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
-  return length != 3 || (term != kThe && term != kAnd);
+  if (length != 3) return true;
+  const uint64_t head = head_of(term);
+  return head != kThe && head != kAnd;
 }
 
 std::string default_exclusion_file(textbase::Runtime& rt, const textbase::FileNames& names) {

@@ -1,6 +1,7 @@
 #include "cite/part_citing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -17,21 +18,25 @@ namespace {
 // Collects a part's citations, with the documents numbered as in the textbase.
 class Collector : public CitationSink {
  public:
-  Collector(PartResult& out, uint16_t doc_offset) : out_(out), offset_(doc_offset) {}
+  Collector(PartResult& out, uint16_t doc_offset, bool keep_order)
+      : out_(out), offset_(doc_offset), keep_order_(keep_order) {}
   void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
     if (out_.marks.empty() || out_.marks.back().line != current_line) out_.marks.push_back({count_, current_line});
-    ++count_;
     textbase::CITREC r = rec;
     r.where.doc = static_cast<uint16_t>(rec.where.doc + offset_);
-    std::vector<uint8_t>& set = out_.sets[static_cast<size_t>(textbase::hash_set_of(r.term) - 'A')];
-    size_t at = set.size();
-    set.resize(at + textbase::kCitRecSize);
-    textbase::encode(r, set.data() + at);
+    const size_t s = static_cast<size_t>(textbase::hash_set_of(r.term) - 'A');
+    uint8_t bytes[textbase::kCitRecSize];
+    textbase::encode(r, bytes);
+    std::vector<uint8_t>& set = out_.sets[s];
+    set.insert(set.end(), bytes, bytes + sizeof bytes);
+    if (keep_order_) out_.order[s].push_back(count_);
+    ++count_;
   }
 
  private:
   PartResult& out_;
   uint16_t offset_;
+  bool keep_order_;
   uint32_t count_ = 0;
 };
 
@@ -61,12 +66,20 @@ PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const Exclusi
 
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {
   PartResult out;
-  Collector collector(out, part.doc_offset);
+  cite_part(rt, part, exclusion, out, false);
+  return out;
+}
+
+void cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion, PartResult& out,
+               bool keep_order) {
+  for (std::vector<uint8_t>& set : out.sets) set.clear();
+  for (std::vector<uint32_t>& order : out.order) order.clear();
+  out.marks.clear();
+  Collector collector(out, part.doc_offset, keep_order);
   PartCounts counts = cite_part_into(rt, part, exclusion, collector);
   out.end_line = counts.end_line;
   out.examined = counts.examined;
   out.excluded = counts.excluded;
-  return out;
 }
 
 void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part) {
@@ -80,13 +93,69 @@ void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartR
   // One line for each multiple of kProgressEvery citations, with the share
   // of the text read when that citation was made.
   for (int64_t n = (before / textbase::kProgressEvery + 1) * textbase::kProgressEvery; n <= before + count;
-       n += textbase::kProgressEvery) {
-    textbase::QUORADDR line = part.line_of(static_cast<uint32_t>(n - before - 1));
-    double share = sets.lines_total > 0 ? line * 100.0 / sets.lines_total : 0.0;
-    textbase::write(rt, "Indexed " + std::to_string(n) + " terms [" + textbase::real_field(share, 5, 3) +
-                            "% complete].\r");
-  }
+       n += textbase::kProgressEvery)
+    textbase::write_progress(rt, n, part.line_of(static_cast<uint32_t>(n - before - 1)), sets.lines_total);
   sets.lines_read = part.end_line;
+}
+
+void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part) {
+  constexpr size_t kRec = textbase::kCitRecSize;
+  constexpr size_t kFull = textbase::kSetBufferRecords;
+  uint32_t count = 0;
+  for (const std::vector<uint32_t>& order : part.order) count += static_cast<uint32_t>(order.size());
+  if (count == 0) return;
+  // What CITE shows happens at a few citations only: where a set's buffer
+  // fills (its block write) and at each multiple of kProgressEvery (the
+  // progress line, after the write when both fall on one citation).
+  struct Event {
+    uint32_t at;     // the citation, counted in the part
+    int set;         // -1: a progress line
+    uint32_t from;   // the set's first record in the block
+    uint32_t count;  // records that fill the buffer
+  };
+  std::vector<Event> events;
+  for (int s = 0; s < textbase::kHashSets; ++s) {
+    const std::vector<uint32_t>& order = part.order[static_cast<size_t>(s)];
+    size_t fill = sets.sets[static_cast<size_t>(s)]->count, at = 0;
+    while (order.size() - at >= kFull - fill) {
+      const size_t n = kFull - fill;
+      events.push_back({order[at + n - 1], s, static_cast<uint32_t>(at), static_cast<uint32_t>(n)});
+      at += n;
+      fill = 0;
+    }
+  }
+  const int32_t before = sets.cited;
+  for (int64_t n = (before / textbase::kProgressEvery + 1) * textbase::kProgressEvery; n <= before + int64_t{count};
+       n += textbase::kProgressEvery)
+    events.push_back({static_cast<uint32_t>(n - before - 1), -1, 0, 0});
+  std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.at != b.at ? a.at < b.at : a.set > b.set;
+  });
+  std::array<uint32_t, textbase::kHashSets> moved{};  // records of each set put in its buffer
+  for (const Event& e : events) {
+    sets.cited = before + static_cast<int32_t>(e.at) + 1;
+    if (e.set < 0) {
+      sets.lines_read = part.line_of(e.at);
+      textbase::write_progress(rt, sets.cited, sets.lines_read, sets.lines_total);
+      continue;
+    }
+    textbase::CitationSets::Set& s = *sets.sets[static_cast<size_t>(e.set)];
+    std::memcpy(s.buffer.get() + size_t{s.count} * kRec, part.sets[static_cast<size_t>(e.set)].data() + size_t{e.from} * kRec,
+                size_t{e.count} * kRec);
+    s.count = static_cast<uint16_t>(s.count + e.count);
+    moved[static_cast<size_t>(e.set)] = e.from + e.count;
+    textbase::FLUSHSET(rt, sets, static_cast<char>('A' + e.set));
+  }
+  for (size_t s = 0; s < moved.size(); ++s) {
+    const uint32_t left = static_cast<uint32_t>(part.order[s].size()) - moved[s];
+    if (left == 0) continue;
+    textbase::CitationSets::Set& set = *sets.sets[s];
+    std::memcpy(set.buffer.get() + size_t{set.count} * kRec, part.sets[s].data() + size_t{moved[s]} * kRec,
+                size_t{left} * kRec);
+    set.count = static_cast<uint16_t>(set.count + left);
+  }
+  sets.cited = before + static_cast<int32_t>(count);
+  sets.lines_read = part.line_of(count - 1);
 }
 
 void CITEINPARTS(textbase::Runtime& rt, platform::RecordFile& qut, const textbase::DOCTABLE& docs,

@@ -48,6 +48,9 @@ struct LineMark {
 struct PartResult {
   std::array<std::vector<uint8_t>, textbase::kHashSets> sets;
   std::vector<LineMark> marks;
+  // Kept when asked (cite_part's `keep_order`): the number in the part,
+  // counted from 0, of each citation of a set.
+  std::array<std::vector<uint32_t>, textbase::kHashSets> order;
   textbase::QUORADDR end_line = 0;
   int32_t examined = 0, excluded = 0;
   // The line being scanned when citation `i` of the part was made.
@@ -68,10 +71,20 @@ PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const Exclusi
 
 // Cites one part into a PartResult, the documents numbered as in the textbase.
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion);
+// The same into `out`, whose buffers are emptied and used again; with
+// `keep_order` the number of each citation in the part is kept as well.
+void cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion, PartResult& out,
+               bool keep_order);
 
 // Writes a part's citations to the open work files in set order, and the
 // progress lines that citing them one at a time would have written.
 void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part);
+
+// Hands a part's citations, cited with `keep_order`, to the work files as
+// CITE taking them one by one in citing order does: the same block writes
+// with the same records in the same order, the same progress lines, the
+// same stop at a short or failed write. Only the copies between are fewer.
+void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part);
 
 // What citing a whole text counted.
 struct CitingCounts {

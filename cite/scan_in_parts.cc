@@ -12,55 +12,20 @@ namespace cite {
 
 namespace {
 
-// One citation as the WorkFileSink receives it.
-struct Citation {
-  textbase::CITREC rec;
-  textbase::QUORADDR line;  // the line being scanned when the term ended
-};
-
-// A part of the text and, once it is cited, its citations in citing order
-// and its counts. Parts are reused, so that their buffers are allocated
-// once a run and not given back and taken again by every thread.
+// A part of the text and, once its terms are found, its citations kept in
+// citing order. Parts are reused, so that their buffers are allocated once
+// a run and not given back and taken again by every thread.
 struct TextPart {
-  std::vector<uint8_t> records;
-  textbase::QUORADDR lines_before = 0;
-  bool last = false;  // the end of the text: a term still open is ended
-  std::vector<Citation> citations;
-  int32_t examined = 0, excluded = 0;
+  Part text;  // one block of records
+  PartResult cited;
 };
-
-// Keeps the citations of a part in the order they are made.
-class InOrder : public CitationSink {
- public:
-  explicit InOrder(std::vector<Citation>& out) : out_(out) {}
-  void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
-    out_.push_back({rec, current_line});
-  }
-
- private:
-  std::vector<Citation>& out_;
-};
-
-TextPart* cite_text_part(textbase::Runtime& rt, TextPart* part, const textbase::DOCTABLE& docs,
-                     const ExclusionTable* exclusion) {
-  part->citations.clear();
-  InOrder sink(part->citations);
-  Indexer indexer(rt, docs, exclusion, sink);
-  TermBuilder builder(indexer, part->lines_before);
-  for (size_t off = 0; off + textbase::kLineRecSize <= part->records.size(); off += textbase::kLineRecSize)
-    builder.scan_line(textbase::decode_linerec(part->records.data() + off));
-  if (part->last) builder.finish();
-  part->examined = indexer.examined;
-  part->excluded = indexer.excluded;
-  return part;
-}
 
 }  // namespace
 
 void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const textbase::DOCTABLE& docs,
                         const ExclusionTable* exclusion, textbase::CitationSets& sets, CitingCounts& counts,
                         size_t part_lines) {
-  // A few threads: the scan of a part is short, and the citations are
+  // A few threads: the scan of a part is short, and its citations are
   // handed on by this thread alone.
   const int threads = std::min(citing_threads(), kScanThreads);
   // Each thread its own runtime: nothing in a part's citing touches another's.
@@ -75,23 +40,21 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
     if (!spare.empty()) {
       TextPart* p = spare.back();
       spare.pop_back();
-      p->records.clear();
+      p->text.blocks[0].clear();
       return p;
     }
     parts.push_back(std::make_unique<TextPart>());
-    // Room for the part's lines and their citations made here, not by the
-    // thread that cites it.
-    parts.back()->records.reserve((part_lines + kReadBufferRecords) * textbase::kLineRecSize);
-    parts.back()->citations.reserve((part_lines + kReadBufferRecords) * 6);
+    Part& text = parts.back()->text;
+    // The table outlives the parts: shared without being owned.
+    text.docs = std::shared_ptr<const textbase::DOCTABLE>(std::shared_ptr<void>(), &docs);
+    // Room for the part's lines made here, not by the thread that cites it.
+    text.blocks.emplace_back().reserve((part_lines + kReadBufferRecords) * textbase::kLineRecSize);
     return parts.back().get();
   };
   auto take = [&](TextPart* part) {
-    counts.examined += part->examined;
-    counts.excluded += part->excluded;
-    for (const Citation& c : part->citations) {
-      sets.lines_read = c.line;
-      textbase::CITE(rt, sets, c.rec);
-    }
+    counts.examined += part->cited.examined;
+    counts.excluded += part->cited.excluded;
+    cite_in_order(rt, sets, part->cited);
     spare.push_back(part);
   };
   OrderedPool<TextPart*> citing(threads);
@@ -99,13 +62,13 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
   textbase::QUORADDR lines_before = 0;
   auto give = [&](bool last) {
     TextPart* part = filling;
-    part->lines_before = lines_before;
-    part->last = last;
-    lines_before += static_cast<textbase::QUORADDR>(part->records.size() / textbase::kLineRecSize);
+    part->text.lines_before = lines_before;
+    part->text.last = last;
+    lines_before += static_cast<textbase::QUORADDR>(part->text.blocks[0].size() / textbase::kLineRecSize);
     auto* pool_runtimes = &runtimes;
-    const textbase::DOCTABLE* table = &docs;
-    citing.submit([pool_runtimes, part, table, exclusion](int t) {
-      return cite_text_part(*(*pool_runtimes)[static_cast<size_t>(t)], part, *table, exclusion);
+    citing.submit([pool_runtimes, part, exclusion](int t) {
+      cite_part(*(*pool_runtimes)[static_cast<size_t>(t)], part->text, exclusion, part->cited, true);
+      return part;
     });
     // One part more than threads waits for its turn: few parts, whose
     // buffers are used again while they are still in the cache, are
@@ -119,7 +82,7 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
   read_text(
       rt, qut,
       [&](const uint8_t* block, size_t count) {
-        std::vector<uint8_t>& records = filling->records;
+        std::vector<uint8_t>& records = filling->text.blocks[0];
         records.insert(records.end(), block, block + count * textbase::kLineRecSize);
         if (records.size() / textbase::kLineRecSize >= part_lines &&
             part_may_end_after(textbase::decode_linerec(records.data() + records.size() - textbase::kLineRecSize)))

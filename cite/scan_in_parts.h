@@ -2,10 +2,10 @@
 // is read as SCANTEXT reads it and cut into parts that end after a line at
 // whose end no term can be open (part_may_end_after), each part's terms are
 // found and judged on a thread of the pool, and the citations are handed to
-// CITE on the calling thread one by one in text order. Everything the
-// program shows or writes is therefore what SCANTEXT with the Indexer and
-// the WorkFileSink give: the same CITE calls in the same order, so the same
-// work file writes, progress lines and stops (a full disk included).
+// the work files on the calling thread in text order as CITE taking them one
+// by one does (cite_in_order). Everything the program shows or writes is
+// therefore what SCANTEXT with the Indexer and the WorkFileSink give: the
+// same work file writes, progress lines and stops (a full disk included).
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,7 @@ namespace cite {
 // block of the text.
 inline constexpr size_t kScanPartLines = kReadBufferRecords;
 // Threads that find the terms, at most.
-inline constexpr int kScanThreads = 2;
+inline constexpr int kScanThreads = 4;
 
 // Scans the open text file `qut` from its current position to its end and
 // cites into the open work files `sets`; `counts` receives the terms

@@ -1,5 +1,6 @@
 #include "cite/term_builder.h"
 
+#include <array>
 #include <memory>
 
 #include "textbase/allocate.h"
@@ -8,6 +9,19 @@
 namespace cite {
 
 using textbase::Term;
+
+namespace {
+
+// Each byte as the capital letter it is read as ('a' to 'z' upper-cased),
+// 0 for any other byte.
+constexpr std::array<char, 256> kUpperLetter = [] {
+  std::array<char, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c - 32);
+  return t;
+}();
+
+}  // namespace
 
 void TermBuilder::NEWTERM() {
   n_ = 0;
@@ -68,17 +82,23 @@ void TermBuilder::scan_line(const textbase::LINEREC& line) {
     TERMBREAK();
     first = 1;
   }
-  for (int col = first; col <= last; ++col) {
-    const char c = textbase::upper_letter(line.text[static_cast<size_t>(col - 1)]);
-    // The common case of ADDCHAR inline: a letter added to a term that has
-    // room and does not end in a hyphen.
-    if (textbase::is_letter(c) && n_ < static_cast<int>(term_.size()) &&
-        (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-')) {
-      term_[static_cast<size_t>(n_++)] = c;
-      if (n_ == 1) start_line_ = current_line_;
+  const char* text = line.text.data();
+  constexpr int kRoom = static_cast<int>(textbase::Term{}.size());
+  int col = first;
+  while (col <= last) {
+    char c = kUpperLetter[static_cast<uint8_t>(text[col - 1])];
+    // The common case of ADDCHAR inline: the letters that follow, added to
+    // a term that has room and does not end in a hyphen.
+    if (c != 0 && n_ < kRoom && (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-')) {
+      if (n_ == 0) start_line_ = current_line_;
+      do {
+        term_[static_cast<size_t>(n_++)] = c;
+        ++col;
+      } while (col <= last && n_ < kRoom && (c = kUpperLetter[static_cast<uint8_t>(text[col - 1])]) != 0);
       continue;
     }
-    scan_char(c);
+    scan_char(text[col - 1]);
+    ++col;
   }
   WORDBREAK();
 }

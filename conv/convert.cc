@@ -346,21 +346,25 @@ void CONVERTDOC(ConvState& s, const platform::FindEntry& entry) {
   textbase::writeln(rt, "Converting " + shown + ":" + textbase::int_field(entry.size, 8) + " bytes.");
 
   std::string path = s.dir + s.separator + entry.name;
+  // Each call is made here, or taken as the reader ahead made it.
+  ReadAhead* ahead = s.ahead.get();
+  const size_t file = s.files_converted++;
   textbase::SETREADONLY(rt);
-  check(rt, s.input.open(path, 1, rt.open_mode()), s.input);
+  check(rt, ahead ? ahead->open(file) : s.input.open(path, 1, rt.open_mode()), path);
   textbase::SETREADWRITE(rt);
 
   begin_document(s, entry.name);
   for (;;) {
+    const uint8_t* block = s.read_buf.get();
     size_t got = 0;
-    check(rt, s.input.read_block(s.read_buf.get(), kReadBlockBytes, got), s.input);
-    convert_bytes(s, s.read_buf.get(), got);
+    check(rt, ahead ? ahead->read(file, block, got) : s.input.read_block(s.read_buf.get(), kReadBlockBytes, got), path);
+    convert_bytes(s, block, got);
     if (got < kReadBlockBytes) break;
     bool at_end = false;
-    check(rt, s.input.eof(at_end), s.input);
+    check(rt, ahead ? ahead->eof(file, at_end) : s.input.eof(at_end), path);
     if (at_end) break;
   }
-  check(rt, s.input.close(), s.input);
+  check(rt, ahead ? ahead->close(file) : s.input.close(), path);
   end_document(s, entry.size);
 }
 

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "conv/conv.h"
 #include "conv/convert.h"
 #include "conv/directory.h"
@@ -10,6 +12,9 @@ using textbase::check;
 using textbase::writeln;
 
 namespace {
+
+// Threads reading the files ahead of the conversion.
+constexpr int kReaders = 2;
 
 void write_summary(ConvState& s) {
   writeln(s.rt);
@@ -62,7 +67,17 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   s.truncated_bytes = 0;
   s.out_count = 0;
 
+  // With more than one file, readers open and read the next files while
+  // one is converted.
+  if (s.dir_list.size() > 1 && rt.host.reads_side_by_side() && std::thread::hardware_concurrency() > 1) {
+    std::vector<std::string> paths;
+    paths.reserve(s.dir_list.size());
+    for (const platform::FindEntry& entry : s.dir_list) paths.push_back(s.dir + s.separator + entry.name);
+    s.ahead = std::make_unique<ReadAhead>(rt.host, std::move(paths), kReadBlockBytes, kReaders);
+  }
+  s.files_converted = 0;
   for (const platform::FindEntry& entry : s.dir_list) CONVERTDOC(s, entry);
+  s.ahead.reset();
 
   BIOPUT(s);
   check(rt, s.qut.close(), s.qut);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conv/read_ahead.h"
 #include "platform/host.h"
 #include "platform/record_file.h"
 #include "textbase/doctable.h"
@@ -55,6 +56,10 @@ struct ConvState {
   std::vector<uint8_t>* sink = nullptr;
 
   platform::RecordFile qut, qud, input;
+  // The files read ahead of the conversion (conv/read_ahead.h), when the
+  // host allows it; CONVERTDOC then takes its answers in place of `input`'s.
+  std::unique_ptr<ReadAhead> ahead;
+  size_t files_converted = 0;  // CONVERTDOC calls so far: the next file's number
 
   // ---- From the file pattern (the second parameter).
   std::string file_pattern;

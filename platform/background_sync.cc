@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/exit_signals.h"
 
@@ -20,13 +21,86 @@ void BackgroundSync::request(int fd, const std::string& path) {
   if (waiting_.count(path) != 0) return;
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return;  // no descriptor to spare: the final sync does it all
-  waiting_.emplace(path, copy);
-  if (!started_) {
-    started_ = true;
-    SignalsBlockedInNewThreads blocked;
-    for (int i = 0; i < kThreads; ++i) std::thread([this] { run(); }).detach();
+  start_threads();
+  if (threads_ == 0) {
+    ::close(copy);
+    return;
   }
+  waiting_.emplace(path, Request{copy, false});
   wake_.notify_one();
+}
+
+void BackgroundSync::request_final(int fd, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  finals_.erase(path);
+  // A request still waiting has not begun: taken after this, it syncs
+  // everything written and is the final one.
+  auto waiting = waiting_.find(path);
+  if (waiting != waiting_.end()) {
+    waiting->second.final = true;
+    finals_.emplace(path, false);
+    any_final_.store(true, std::memory_order_release);
+    return;
+  }
+  start_threads();
+  if (threads_ == 0) return;  // the sync before the rename does it
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  waiting_.emplace(path, Request{copy, true});
+  finals_.emplace(path, false);
+  any_final_.store(true, std::memory_order_release);
+  wake_.notify_one();
+}
+
+bool BackgroundSync::has_final(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return finals_.count(path) != 0;
+}
+
+bool BackgroundSync::wait_final(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (finals_.count(path) == 0) return false;
+  final_done_.wait(lock, [&] {
+    auto found = finals_.find(path);
+    return found == finals_.end() || found->second;
+  });
+  // Gone while waited for: written again, so no longer final.
+  return finals_.erase(path) != 0;
+}
+
+void BackgroundSync::forget_final(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto waiting = waiting_.find(path);
+    if (waiting != waiting_.end()) waiting->second.final = false;
+    if (finals_.erase(path) == 0) return;
+  }
+  final_done_.notify_all();
+}
+
+void BackgroundSync::forget_all_finals() {
+  if (!any_final_.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [path, request] : waiting_) request.final = false;
+    finals_.clear();
+    any_final_.store(false, std::memory_order_release);
+  }
+  final_done_.notify_all();
+}
+
+void BackgroundSync::start_threads() {
+  if (started_) return;
+  started_ = true;
+  SignalsBlockedInNewThreads blocked;
+  for (int i = 0; i < kThreads; ++i) {
+    try {
+      std::thread([this] { run(); }).detach();
+      ++threads_;
+    } catch (const std::system_error&) {
+      break;  // fewer threads; with none, each final sync is the program's own
+    }
+  }
 }
 
 int BackgroundSync::take_error(const std::string& path) {
@@ -49,7 +123,8 @@ void BackgroundSync::run() {
       return next != waiting_.end();
     });
     std::string path = next->first;
-    int fd = next->second;
+    const Request request = next->second;
+    const int fd = request.fd;
     waiting_.erase(next);
     syncing_.insert(path);
     lock.unlock();
@@ -59,6 +134,13 @@ void BackgroundSync::run() {
     syncing_.erase(path);
     // A file system that keeps no such promise is not a failure.
     if (e != 0 && e != EINVAL && e != EROFS && e != ENOTSUP) errors_.emplace(path, e);
+    if (request.final) {
+      auto found = finals_.find(path);
+      if (found != finals_.end()) {
+        found->second = true;
+        final_done_.notify_all();
+      }
+    }
     // A request for this file that came while it was synced may be taken now.
     if (waiting_.count(path) != 0) wake_.notify_one();
   }

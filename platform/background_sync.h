@@ -4,6 +4,11 @@
 // the sync (most virtual disks), the final sync of a large file otherwise
 // waits for all of it at once.
 //
+// A file closed after its last write is synced once more at once (its
+// final sync), and the sync that makes it durable before its rename only
+// waits for that one instead of flushing the disk again: the files' last
+// data goes to the disk while the program finishes its other files.
+//
 // A few threads for the process, so that the files of a textbase are synced
 // side by side (a file by one thread at a time), started on the first
 // request and never stopped: they take no signals, and the requests they
@@ -11,6 +16,7 @@
 // closed at any time.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -28,22 +34,48 @@ class BackgroundSync {
   // Asks for the data of the open file `fd` (at host path `path`) to be
   // synced soon. A request for a file that is already waiting is dropped.
   void request(int fd, const std::string& path);
+  // Asks for the final sync of the open file `fd` at `path`, which is about
+  // to be closed and not written again.
+  void request_final(int fd, const std::string& path);
+  // Waits for the final sync of `path` and forgets it. False when there is
+  // none to wait for: none was asked for, or the file was opened for
+  // writing since (forget_final); the caller syncs the file itself. A final
+  // sync that failed is told by take_error.
+  bool wait_final(const std::string& path);
+  // True when a final sync of `path` is asked for or done, not yet waited for.
+  bool has_final(const std::string& path);
+  // The file at `path` is written again: a final sync asked for before no
+  // longer covers it.
+  void forget_final(const std::string& path);
+  // A file may be written again whose path is not known: every final sync
+  // asked for so far is forgotten.
+  void forget_all_finals();
   // The errno of the first background sync of `path` that failed, 0 when
   // none did; the error is forgotten once told.
   int take_error(const std::string& path);
 
  private:
   BackgroundSync() = default;
+  void start_threads();  // with the mutex held
   void run();
 
   static constexpr int kThreads = 3;
 
+  struct Request {
+    int fd;      // a duplicate descriptor of the file
+    bool final;  // the file's final sync
+  };
+
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::map<std::string, int> waiting_;  // path -> duplicate descriptor
+  std::condition_variable wake_, final_done_;
+  std::map<std::string, Request> waiting_;  // by path
   std::map<std::string, int> errors_;   // path -> errno
   std::set<std::string> syncing_;       // paths being synced now
+  // Paths whose final sync is asked for (false) or done (true).
+  std::map<std::string, bool> finals_;
+  std::atomic<bool> any_final_{false};  // finals_ is not empty
   bool started_ = false;
+  int threads_ = 0;  // threads running; with none, no final sync is taken on
 };
 
 }  // namespace platform

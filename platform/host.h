@@ -199,6 +199,9 @@ class Host {
     std::vector<FindEntry> found;
     return find(name, kAttrFiles, found) == kOk && !found.empty();
   }
+  // True when files may be opened, read and closed from several threads at
+  // once, each file by one thread (a program may then read ahead).
+  virtual bool reads_side_by_side() { return false; }
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
   virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;

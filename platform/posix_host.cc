@@ -199,8 +199,11 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
     e = resolve_existing(path, false, resolved, true);
     if (e != kOk) return e;
     e = open_regular(resolved, flags, writing || is_textbase_file_name(resolved), fd, &st);
+    path = std::move(resolved);
   }
   if (e != kOk) return e;
+  // A file written again needs a final sync of its own.
+  if (writing) BackgroundSync::instance().forget_final(path);
   if (!writing) {
     std::lock_guard<std::mutex> lock(opened_mutex_);
     opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false};
@@ -255,6 +258,7 @@ ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
 }
 
 void PosixHost::note_created(const std::string& path, Handle h) {
+  BackgroundSync::instance().forget_final(path);
   if (h < 0 || static_cast<size_t>(h) >= kFollowed) return;
   std::lock_guard<std::mutex> lock(kept_mutex_);
   auto named = std::find(to_keep_.begin(), to_keep_.end(), path);
@@ -278,6 +282,7 @@ ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
   int fd = -1;
   e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd, nullptr);
   if (e != kOk) return e;
+  BackgroundSync::instance().forget_final(path);
   out = fd;
   return kOk;
 }
@@ -303,6 +308,11 @@ ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done
   if (h < 0) return kFileNotOpen;
   // A write may change what another handle's file shows.
   forget_opened(-1);
+  if (!kept_handle(h)) {
+    // It may reach a file to keep already closed: no final sync asked for
+    // so far covers it (the syncs before the renames are made afresh).
+    BackgroundSync::instance().forget_all_finals();
+  }
   const char* p = static_cast<const char*>(buf);
   while (done < bytes) {
     ssize_t n = ::write(h, p + done, bytes - done);
@@ -316,6 +326,12 @@ ErrorCode PosixHost::write(Handle h, const void* buf, size_t bytes, size_t& done
   }
   start_writeback(h, done);
   return kOk;
+}
+
+bool PosixHost::kept_handle(Handle h) {
+  if (h < 0 || static_cast<size_t>(h) >= kFollowed) return false;
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  return !kept_paths_[static_cast<size_t>(h)].empty();
 }
 
 void PosixHost::start_writeback(Handle h, size_t bytes) {
@@ -388,7 +404,11 @@ ErrorCode PosixHost::close(Handle h) {
   forget_opened(h);
   if (static_cast<size_t>(h) < kFollowed) {
     std::lock_guard<std::mutex> lock(kept_mutex_);
-    kept_paths_[static_cast<size_t>(h)].clear();
+    std::string& path = kept_paths_[static_cast<size_t>(h)];
+    // A file to keep is written no more once closed: its final sync starts
+    // now, while the program goes on.
+    if (!path.empty()) BackgroundSync::instance().request_final(h, path);
+    path.clear();
     unsynced_[static_cast<size_t>(h)] = 0;
   }
   if (::close(h) != 0) return errno == EBADF ? kInvalidHandle : kDiskWrite;
@@ -436,6 +456,10 @@ ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) 
 namespace {
 
 ErrorCode sync_file(const std::string& path, bool data_only) {
+  BackgroundSync& background = BackgroundSync::instance();
+  // The data of a file synced when it was closed is on the disk once that
+  // sync has ended.
+  if (data_only && background.wait_final(path)) return background.take_error(path) != 0 ? kDiskWrite : kOk;
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return dos_error_from_errno(errno);
   ErrorCode e = sync_fd(fd, data_only);
@@ -474,15 +498,19 @@ ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
   // Each file is synced on a thread of its own, so that the disk takes the
   // writes and cache flushes of all of them at once: the wait is that of
   // the slowest file, not the sum. A thread that cannot be started leaves
-  // its file to this one.
+  // its file to this one. A file synced when it was closed is only waited
+  // for.
   std::vector<std::string> paths(names.size());
   std::vector<ErrorCode> errors(names.size(), kOk);
   for (size_t i = 0; i < names.size(); ++i) errors[i] = to_host(names[i], false, paths[i]);
+  std::vector<size_t> own, closed;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (errors[i] == kOk) (BackgroundSync::instance().has_final(paths[i]) ? closed : own).push_back(i);
   std::vector<std::thread> syncers;
   {
     SignalsBlockedInNewThreads blocked;
-    for (size_t i = 1; i < names.size(); ++i) {
-      if (errors[i] != kOk) continue;
+    for (size_t k = 1; k < own.size(); ++k) {
+      const size_t i = own[k];
       try {
         syncers.emplace_back([&paths, &errors, i] { errors[i] = sync_file(paths[i], true); });
       } catch (const std::system_error&) {
@@ -490,7 +518,8 @@ ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
       }
     }
   }
-  if (!names.empty() && errors[0] == kOk) errors[0] = sync_file(paths[0], true);
+  if (!own.empty()) errors[own[0]] = sync_file(paths[own[0]], true);
+  for (size_t i : closed) errors[i] = sync_file(paths[i], true);
   for (std::thread& t : syncers) t.join();
   for (ErrorCode e : errors)
     if (e != kOk) return e;

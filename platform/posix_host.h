@@ -43,6 +43,7 @@ class PosixHost : public Host {
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   bool file_listed(std::string_view name) override;
+  bool reads_side_by_side() override { return true; }
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
@@ -99,6 +100,8 @@ class PosixHost : public Host {
   static constexpr uint32_t kSyncEvery = 1u << 17;
   static constexpr size_t kFollowed = 256;
   void start_writeback(Handle h, size_t bytes);
+  // True for the handle of a file to keep, which the host follows.
+  bool kept_handle(Handle h);
   // Marks a file just created as one to keep when will_keep named it.
   void note_created(const std::string& path, Handle h);
   std::array<uint32_t, kFollowed> unsynced_{};       // bytes since the last request

@@ -66,6 +66,9 @@ class TestHost : public PosixHost {
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   // Always by the search, so that its counts and faults apply.
   bool file_listed(std::string_view name) override { return Host::file_listed(name); }
+  // One thread's calls, so that its counts and faults fall where a program
+  // that reads in turn makes them.
+  bool reads_side_by_side() override { return false; }
   bool heap_grants(size_t bytes) override;
 
   void set_handle_limit(int n) override { handle_limit = n; }

@@ -42,11 +42,12 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
   ++sets.cited;
   encode(record, s.buffer.get() + static_cast<size_t>(s.count - 1) * kCitRecSize);
   if (s.count >= kSetBufferRecords) FLUSHSET(rt, sets, c);
-  if (sets.cited % kProgressEvery == 0) {
-    double share = sets.lines_total > 0 ? sets.lines_read * 100.0 / sets.lines_total : 0.0;
-    write(rt, "Indexed " + std::to_string(sets.cited) + " terms [" + real_field(share, 5, 3) +
-                  "% complete].\r");
-  }
+  if (sets.cited % kProgressEvery == 0) write_progress(rt, sets.cited, sets.lines_read, sets.lines_total);
+}
+
+void write_progress(Runtime& rt, int64_t cited, int32_t lines_read, int32_t lines_total) {
+  double share = lines_total > 0 ? lines_read * 100.0 / lines_total : 0.0;
+  write(rt, "Indexed " + std::to_string(cited) + " terms [" + real_field(share, 5, 3) + "% complete].\r");
 }
 
 namespace {

@@ -74,6 +74,9 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
 // full, and every 250 cited terms writes "Indexed N terms [P% complete]."
 // ended by a carriage return alone, so the next report overwrites it.
 void CITE(Runtime& rt, CitationSets& sets, const CITREC& record);
+// The progress report CITE writes after the citation numbered `cited`,
+// made while line `lines_read` of `lines_total` was being scanned.
+void write_progress(Runtime& rt, int64_t cited, int32_t lines_read, int32_t lines_total);
 
 // Appends `count` records of set `set`, already encoded and in citing
 // order, after the ones CITE has buffered: the file holds what CITE would

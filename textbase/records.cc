@@ -52,17 +52,7 @@ DOCREC decode_docrec(const uint8_t* in) {
   return r;
 }
 
-void encode(const DOCLINE& r, uint8_t* out) {
-  put_u16(out, r.doc);
-  put_u16(out + 2, r.line);
-}
-
 DOCLINE decode_docline(const uint8_t* in) { return DOCLINE{get_u16(in), get_u16(in + 2)}; }
-
-void encode(const CITREC& r, uint8_t* out) {
-  std::memcpy(out, r.term.data(), 16);
-  encode(r.where, out + 16);
-}
 
 CITREC decode_citrec(const uint8_t* in) {
   CITREC r;

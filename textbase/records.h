@@ -75,7 +75,10 @@ struct DOCLINE {
   uint16_t line = 0;
   friend bool operator==(const DOCLINE&, const DOCLINE&) = default;
 };
-void encode(const DOCLINE& r, uint8_t* out);
+inline void encode(const DOCLINE& r, uint8_t* out) {
+  put_u16(out, r.doc);
+  put_u16(out + 2, r.line);
+}
 DOCLINE decode_docline(const uint8_t* in);
 // Ordered by document, then line, both unsigned.
 inline bool DOCLINELESS(const DOCLINE& a, const DOCLINE& b) {
@@ -89,7 +92,10 @@ struct CITREC {
   DOCLINE where;
   CITREC() { term.fill(' '); }
 };
-void encode(const CITREC& r, uint8_t* out);
+inline void encode(const CITREC& r, uint8_t* out) {
+  std::memcpy(out, r.term.data(), 16);
+  encode(r.where, out + 16);
+}
 CITREC decode_citrec(const uint8_t* in);
 
 // ---- TERMREC: one term of <base>.QUI, 22 bytes.
