@@ -98,7 +98,8 @@ void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartR
   sets.lines_read = part.end_line;
 }
 
-void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part) {
+void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part,
+                   WorkFileWriter* writer) {
   constexpr size_t kRec = textbase::kCitRecSize;
   constexpr size_t kFull = textbase::kSetBufferRecords;
   uint32_t count = 0;
@@ -136,7 +137,10 @@ void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const Pa
     sets.cited = before + static_cast<int32_t>(e.at) + 1;
     if (e.set < 0) {
       sets.lines_read = part.line_of(e.at);
-      textbase::write_progress(rt, sets.cited, sets.lines_read, sets.lines_total);
+      if (writer)
+        writer->show(textbase::progress_text(sets.cited, sets.lines_read, sets.lines_total));
+      else
+        textbase::write_progress(rt, sets.cited, sets.lines_read, sets.lines_total);
       continue;
     }
     textbase::CitationSets::Set& s = *sets.sets[static_cast<size_t>(e.set)];
@@ -144,7 +148,12 @@ void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const Pa
                 size_t{e.count} * kRec);
     s.count = static_cast<uint16_t>(s.count + e.count);
     moved[static_cast<size_t>(e.set)] = e.from + e.count;
-    textbase::FLUSHSET(rt, sets, static_cast<char>('A' + e.set));
+    if (writer) {
+      writer->write(static_cast<char>('A' + e.set), s.buffer.get(), s.count);
+      s.count = 0;
+    } else {
+      textbase::FLUSHSET(rt, sets, static_cast<char>('A' + e.set));
+    }
   }
   for (size_t s = 0; s < moved.size(); ++s) {
     const uint32_t left = static_cast<uint32_t>(part.order[s].size()) - moved[s];

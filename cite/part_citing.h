@@ -12,6 +12,7 @@
 
 #include "cite/exclusion.h"
 #include "cite/indexer.h"
+#include "cite/work_file_writer.h"
 #include "platform/record_file.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
@@ -84,7 +85,9 @@ void write_part(textbase::Runtime& rt, textbase::CitationSets& sets, const PartR
 // CITE taking them one by one in citing order does: the same block writes
 // with the same records in the same order, the same progress lines, the
 // same stop at a short or failed write. Only the copies between are fewer.
-void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part);
+// With a `writer` the writes and lines are made by it, in the same order.
+void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const PartResult& part,
+                   WorkFileWriter* writer = nullptr);
 
 // What citing a whole text counted.
 struct CitingCounts {

@@ -51,13 +51,21 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
     text.blocks.emplace_back().reserve((part_lines + kReadBufferRecords) * textbase::kLineRecSize);
     return parts.back().get();
   };
+  // The work files are written behind the citing when the host allows it.
+  std::unique_ptr<WorkFileWriter> writer;
+  if (rt.host.files_from_threads()) writer = std::make_unique<WorkFileWriter>(rt, sets);
   auto take = [&](TextPart* part) {
     counts.examined += part->cited.examined;
     counts.excluded += part->cited.excluded;
-    cite_in_order(rt, sets, part->cited);
+    cite_in_order(rt, sets, part->cited, writer.get());
+    if (writer) writer->stop_if_failed();
     spare.push_back(part);
   };
   OrderedPool<TextPart*> citing(threads);
+  auto finish = [&] {
+    while (citing.pending() > 0) take(citing.take());
+    if (writer) writer->finish();
+  };
   TextPart* filling = new_part();
   textbase::QUORADDR lines_before = 0;
   auto give = [&](bool last) {
@@ -90,10 +98,10 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
       },
       [&] {
         give(false);
-        while (citing.pending() > 0) take(citing.take());
+        finish();
       });
   give(true);
-  while (citing.pending() > 0) take(citing.take());
+  finish();
 }
 
 }  // namespace cite

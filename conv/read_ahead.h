@@ -12,7 +12,7 @@
 // given back.
 //
 // Only for a host whose files may be read from several threads at once
-// (Host::reads_side_by_side); the conversion reads in turn otherwise.
+// (Host::files_from_threads); the conversion reads in turn otherwise.
 #pragma once
 
 #include <condition_variable>

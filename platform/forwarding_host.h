@@ -37,7 +37,7 @@ class ForwardingHost : public Host {
   FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   ErrorCode find(std::string_view s, uint8_t m, std::vector<FindEntry>& o) override { return inner_.find(s, m, o); }
   bool file_listed(std::string_view n) override { return inner_.file_listed(n); }
-  bool reads_side_by_side() override { return inner_.reads_side_by_side(); }
+  bool files_from_threads() override { return inner_.files_from_threads(); }
   ErrorCode list_folder(std::string_view f, std::vector<FolderEntry>& o) override { return inner_.list_folder(f, o); }
   ErrorCode path_entry(std::string_view n, FolderEntry& o) override { return inner_.path_entry(n, o); }
   bool drive_mapped(char d) override { return inner_.drive_mapped(d); }

@@ -199,9 +199,10 @@ class Host {
     std::vector<FindEntry> found;
     return find(name, kAttrFiles, found) == kOk && !found.empty();
   }
-  // True when files may be opened, read and closed from several threads at
-  // once, each file by one thread (a program may then read ahead).
-  virtual bool reads_side_by_side() { return false; }
+  // True when files may be opened, read, written and closed from several
+  // threads at once, each file by one thread at a time (a program may then
+  // read ahead, or write behind).
+  virtual bool files_from_threads() { return false; }
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
   virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;

@@ -43,7 +43,7 @@ class PosixHost : public Host {
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   bool file_listed(std::string_view name) override;
-  bool reads_side_by_side() override { return true; }
+  bool files_from_threads() override { return true; }
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;

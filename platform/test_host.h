@@ -67,8 +67,8 @@ class TestHost : public PosixHost {
   // Always by the search, so that its counts and faults apply.
   bool file_listed(std::string_view name) override { return Host::file_listed(name); }
   // One thread's calls, so that its counts and faults fall where a program
-  // that reads in turn makes them.
-  bool reads_side_by_side() override { return false; }
+  // that reads and writes in turn makes them.
+  bool files_from_threads() override { return false; }
   bool heap_grants(size_t bytes) override;
 
   void set_handle_limit(int n) override { handle_limit = n; }
@@ -154,6 +154,24 @@ class TestHost : public PosixHost {
   int refuse_countdown_ = 0;
   int hold_depth_ = 0;
   std::unique_ptr<ExitPlan> plan_ = std::make_unique<ExitPlan>();  // large: kept off the stack
+};
+
+// The test host for a program that reads or writes files on threads of its
+// own: files_from_threads() answers `threads`, and the file calls, counted
+// and faulted one at a time in the order they reach the host, and the
+// console text may come from any thread.
+class ThreadedTestHost : public TestHost {
+ public:
+  explicit ThreadedTestHost(bool threads = true) : threads_(threads) {}
+  bool files_from_threads() override { return threads_; }
+  void out(std::string_view text) override {
+    std::lock_guard<std::mutex> lock(out_mutex_);
+    TestHost::out(text);
+  }
+
+ private:
+  const bool threads_;
+  std::mutex out_mutex_;
 };
 
 }  // namespace platform

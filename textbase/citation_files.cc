@@ -46,8 +46,12 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {
 }
 
 void write_progress(Runtime& rt, int64_t cited, int32_t lines_read, int32_t lines_total) {
+  write(rt, progress_text(cited, lines_read, lines_total));
+}
+
+std::string progress_text(int64_t cited, int32_t lines_read, int32_t lines_total) {
   double share = lines_total > 0 ? lines_read * 100.0 / lines_total : 0.0;
-  write(rt, "Indexed " + std::to_string(cited) + " terms [" + real_field(share, 5, 3) + "% complete].\r");
+  return "Indexed " + std::to_string(cited) + " terms [" + real_field(share, 5, 3) + "% complete].\r";
 }
 
 namespace {
@@ -68,9 +72,14 @@ void FLUSHSET(Runtime& rt, CitationSets& sets, char set) {
   CitationSets::Set& s = sets.of(set);
   if (s.count == 0) return;
   size_t done = 0;
-  check(rt, s.file.write_block(s.buffer.get(), s.count, done), s.file);
-  if (done < s.count) short_set_write(rt, sets, set);
+  platform::ErrorCode e = s.file.write_block(s.buffer.get(), s.count, done);
+  set_written(rt, sets, set, e, done, s.count);
   s.count = 0;
+}
+
+void set_written(Runtime& rt, CitationSets& sets, char set, platform::ErrorCode e, size_t done, size_t wanted) {
+  check(rt, e, sets.of(set).file);
+  if (done < wanted) short_set_write(rt, sets, set);
 }
 
 void discard_sets(Runtime& rt, CitationSets& sets) {

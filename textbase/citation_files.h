@@ -77,6 +77,7 @@ void CITE(Runtime& rt, CitationSets& sets, const CITREC& record);
 // The progress report CITE writes after the citation numbered `cited`,
 // made while line `lines_read` of `lines_total` was being scanned.
 void write_progress(Runtime& rt, int64_t cited, int32_t lines_read, int32_t lines_total);
+std::string progress_text(int64_t cited, int32_t lines_read, int32_t lines_total);
 
 // Appends `count` records of set `set`, already encoded and in citing
 // order, after the ones CITE has buffered: the file holds what CITE would
@@ -90,6 +91,10 @@ void CITEBLOCK(Runtime& rt, CitationSets& sets, char set, const uint8_t* records
 // "*ERROR* Disk full writing <work file>" (textbase/disk_full.h); a failed
 // write is the run-time error stop.
 void FLUSHSET(Runtime& rt, CitationSets& sets, char set);
+// What FLUSHSET does once the block write of `wanted` records of set `set`
+// has answered `e` with `done` records written: the run-time error stop for
+// a failed write, the stop above for a short one, nothing otherwise.
+void set_written(Runtime& rt, CitationSets& sets, char set, platform::ErrorCode e, size_t done, size_t wanted);
 
 // Closes and removes every work file created so far.
 void discard_sets(Runtime& rt, CitationSets& sets);

@@ -24,8 +24,10 @@
 namespace cite::testing {
 
 // How the text is cited: in one scan, in parts cited side by side (the
-// large limits), or scanned in parts side by side and cited in text order.
-enum class Way { OneScan, CiteInParts, ScanInParts };
+// large limits), or scanned in parts side by side and cited in text order,
+// the work files written in turn or behind the citing (on a host that lets
+// files be written from another thread).
+enum class Way { OneScan, CiteInParts, ScanInParts, ScanInPartsWritingBehind };
 
 struct Cited {
   int exit = 0;  // the exit code of a stop, 0 when the scan ended
@@ -40,7 +42,12 @@ struct Cited {
 inline Cited cite_books(const std::string& dir, Way way, size_t part_lines, bool exclude,
                         const std::function<void(platform::TestHost&)>& fault = {}) {
   testsupport::ScopedChdir in(dir);
-  platform::TestHost host;
+  std::unique_ptr<platform::TestHost> test_host;
+  if (way == Way::ScanInPartsWritingBehind)
+    test_host = std::make_unique<platform::ThreadedTestHost>();
+  else
+    test_host = std::make_unique<platform::TestHost>();
+  platform::TestHost& host = *test_host;
   textbase::Runtime rt(host);
   std::unique_ptr<ExclusionTable> exclusion;
   if (exclude) exclusion = load_exclusion(rt, "BOOKS.QUX");

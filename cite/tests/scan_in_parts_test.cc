@@ -1,6 +1,7 @@
 // The text scanned in parts side by side and cited in text order gives what
-// one scan gives: the work files, the progress lines, the counts, and the
-// same stop at the same point when a read or a work file write fails.
+// one scan gives, with the work files written in turn or behind the citing:
+// the work files, the progress lines, the counts, and the same stop at the
+// same point when a read or a work file write fails.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +39,7 @@ std::vector<testing::Doc> sample_docs() {
 
 TEST(ScanInParts, PartsOfAnySizeGiveTheWorkFilesAndProgressOfOneScan) {
   testing::expect_parts_give_one_scan(Way::ScanInParts, sample_docs(), 3000);
+  testing::expect_parts_give_one_scan(Way::ScanInPartsWritingBehind, sample_docs(), 3000);
 }
 
 TEST(ScanInParts, AFailedReadOrAFullDiskStopsWhereOneScanStops) {
@@ -53,12 +55,15 @@ TEST(ScanInParts, AFailedReadOrAFullDiskStopsWhereOneScanStops) {
       {"second read short", [](platform::TestHost& h) { h.short_call(platform::HostCall::Read, 2); }, false},
       {"first write short", [](platform::TestHost& h) { h.fault_write(1, platform::WriteFault::Short); }, true},
       {"third write fails", [](platform::TestHost& h) { h.fault_write(3, platform::WriteFault::Fail); }, true},
+      {"tenth write short", [](platform::TestHost& h) { h.fault_write(10, platform::WriteFault::Short); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Cited one = cite_books(dir.path(), Way::OneScan, 0, false, c.fault);
     EXPECT_EQ(one.exit != 0, c.stops);
     expect_same(cite_books(dir.path(), Way::ScanInParts, 64, false, c.fault), one);
+    for (int round = 0; round < 3; ++round)
+      expect_same(cite_books(dir.path(), Way::ScanInPartsWritingBehind, 64, false, c.fault), one);
   }
 }
 

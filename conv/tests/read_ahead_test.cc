@@ -3,7 +3,7 @@
 // a file cannot be opened, read or tested for its end.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -19,17 +19,15 @@ using platform::ErrorCode;
 using platform::Handle;
 using testsupport::TempDir;
 
-// The test host, its calls taken one at a time from any thread, reading
-// ahead or not, and failing a call of the file it is told: its open, its
-// second block read or its first end-of-file test.
-class SideBySideHost : public platform::TestHost {
+// The test host, reading ahead or not, failing a call of the file it is
+// told: its open, its second block read or its first end-of-file test.
+class FaultyFileHost : public platform::ThreadedTestHost {
  public:
   enum class Fault { None, Open, SecondRead, FirstEof };
-  SideBySideHost(bool ahead, Fault fault, std::string file) : ahead_(ahead), fault_(fault), file_(std::move(file)) {}
+  FaultyFileHost(bool ahead, Fault fault, std::string file)
+      : ThreadedTestHost(ahead), fault_(fault), file_(std::move(file)) {}
 
-  bool reads_side_by_side() override { return ahead_; }
   ErrorCode open(std::string_view name, platform::OpenMode mode, Handle& out) override {
-    std::lock_guard<std::mutex> lock(mutex_);
     const bool faulty = name.ends_with("/" + file_);
     if (faulty && fault_ == Fault::Open) return platform::kAccessDenied;
     ErrorCode e = TestHost::open(name, mode, out);
@@ -37,35 +35,24 @@ class SideBySideHost : public platform::TestHost {
     return e;
   }
   ErrorCode read(Handle h, void* buf, size_t bytes, size_t& done) override {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (h == faulty_ && fault_ == Fault::SecondRead && ++reads_ == 2) return platform::kDiskRead;
     return TestHost::read(h, buf, bytes, done);
   }
   ErrorCode file_size(Handle h, uint64_t& bytes) override {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (h == faulty_ && fault_ == Fault::FirstEof) return platform::kDiskRead;
     return TestHost::file_size(h, bytes);
   }
   ErrorCode close(Handle h) override {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (h == faulty_) faulty_ = platform::kNoHandle;
     return TestHost::close(h);
   }
-  ErrorCode create_new(std::string_view name, Handle& out) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return TestHost::create_new(name, out);
-  }
-  ErrorCode write(Handle h, const void* buf, size_t bytes, size_t& done) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return TestHost::write(h, buf, bytes, done);
-  }
 
  private:
-  std::mutex mutex_;
-  const bool ahead_;
   const Fault fault_;
   const std::string file_;
-  Handle faulty_ = platform::kNoHandle;
+  // The faulty file is read by one reader thread only; the conversion's
+  // own calls go to other files.
+  std::atomic<Handle> faulty_ = platform::kNoHandle;
   int reads_ = 0;
 };
 
@@ -76,9 +63,9 @@ struct Converted {
   std::string qut, qud;
 };
 
-Converted convert(const std::string& dir, bool ahead, SideBySideHost::Fault fault, const std::string& file) {
+Converted convert(const std::string& dir, bool ahead, FaultyFileHost::Fault fault, const std::string& file) {
   testsupport::ScopedChdir in(dir);
-  SideBySideHost host(ahead, fault, file);
+  FaultyFileHost host(ahead, fault, file);
   textbase::Runtime rt(host);
   ConvState state(rt);
   Converted out;
@@ -120,7 +107,7 @@ void write_docs(const std::string& dir) {
 TEST(ReadAhead, GivesTheTextbaseMessagesAndStopsOfReadingInTurn) {
   TempDir dir;
   write_docs(dir.path());
-  using Fault = SideBySideHost::Fault;
+  using Fault = FaultyFileHost::Fault;
   struct Case {
     Fault fault;
     const char* file;

@@ -1,0 +1,105 @@
+#include "cite/work_file_writer.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/exit_signals.h"
+
+namespace cite {
+
+WorkFileWriter::WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets) : rt_(rt), sets_(sets) {
+  platform::SignalsBlockedInNewThreads blocked;
+  thread_ = std::thread([this] { run(); });
+}
+
+WorkFileWriter::~WorkFileWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+    jobs_.clear();
+  }
+  work_.notify_all();
+  thread_.join();
+}
+
+void WorkFileWriter::write(char set, const uint8_t* records, size_t count) {
+  const size_t bytes = count * textbase::kCitRecSize;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (failed_) return;  // dropped: a write before it failed
+  done_.wait(lock, [this] { return failed_ || !spare_.empty() || blocks_ < kBlocks; });
+  if (failed_) return;
+  std::unique_ptr<uint8_t[]> block;
+  if (!spare_.empty()) {
+    block = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    block = std::make_unique_for_overwrite<uint8_t[]>(size_t{textbase::kSetBufferRecords} * textbase::kCitRecSize);
+    ++blocks_;
+  }
+  std::memcpy(block.get(), records, bytes);
+  jobs_.push_back(Job{set, std::move(block), count, {}});
+  lock.unlock();
+  work_.notify_one();
+}
+
+void WorkFileWriter::show(std::string text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failed_) return;
+    jobs_.push_back(Job{0, nullptr, 0, std::move(text)});
+  }
+  work_.notify_one();
+}
+
+void WorkFileWriter::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    platform::ErrorCode e = platform::kOk;
+    size_t done = 0;
+    if (job.set == 0)
+      textbase::write(rt_, job.text);
+    else
+      e = sets_.of(job.set).file.write_block(job.block.get(), job.count, done);
+    lock.lock();
+    busy_ = false;
+    if (job.block) spare_.push_back(std::move(job.block));
+    if (job.set != 0 && (e != platform::kOk || done < job.count)) {
+      failed_ = true;
+      failed_set_ = job.set;
+      failed_error_ = e;
+      failed_done_ = done;
+      failed_wanted_ = job.count;
+      jobs_.clear();
+    }
+    done_.notify_all();
+  }
+}
+
+void WorkFileWriter::stop_if_failed() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!failed_) return;
+  // The writer is idle once it has failed: the files are the citing
+  // thread's again.
+  done_.wait(lock, [this] { return !busy_; });
+  const char set = failed_set_;
+  const platform::ErrorCode e = failed_error_;
+  const size_t done = failed_done_, wanted = failed_wanted_;
+  lock.unlock();
+  textbase::set_written(rt_, sets_, set, e, done, wanted);
+}
+
+void WorkFileWriter::finish() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+  stop_if_failed();
+}
+
+}  // namespace cite

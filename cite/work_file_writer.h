@@ -1,0 +1,81 @@
+// The work file writes and progress lines of citing, made in their order on
+// a thread of their own while the text goes on being read and cited.
+//
+// The blocks and lines are taken in the order CITE would make them and are
+// made in that order. The first write that fails or comes back short ends
+// the writing: what was given after it is dropped, never made, and the
+// stop it calls for (set_written: the run-time error, or the warning and
+// the disk-full stop) is made on the citing thread by stop_if_failed or
+// finish, with the lines before that write shown and none after, as when
+// FLUSHSET met it. The citing thread makes nothing else the user can see
+// while the writer holds work: before any stop of its own it calls finish,
+// so that an earlier failed write is the one told.
+//
+// Only for a host whose files may be written from another thread
+// (Host::files_from_threads).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "textbase/citation_files.h"
+#include "textbase/runtime.h"
+
+namespace cite {
+
+class WorkFileWriter {
+ public:
+  // Blocks of a set's buffer waiting to be written, at most; more waits.
+  static constexpr size_t kBlocks = 32;
+
+  WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets);
+  WorkFileWriter(const WorkFileWriter&) = delete;
+  WorkFileWriter& operator=(const WorkFileWriter&) = delete;
+  // Drops what was not yet made and ends the thread.
+  ~WorkFileWriter();
+
+  // Writes `count` records of set `set` ('A' to 'Z'), copied now, with one
+  // block write, as FLUSHSET writes the set's buffer.
+  void write(char set, const uint8_t* records, size_t count);
+  // Writes console text.
+  void show(std::string text);
+  // Makes the stop a failed write called for, once the writer has ended;
+  // nothing when no write failed so far.
+  void stop_if_failed();
+  // Waits until everything given is made, then stop_if_failed.
+  void finish();
+
+ private:
+  struct Job {
+    char set = 0;  // 0: console text
+    std::unique_ptr<uint8_t[]> block;
+    size_t count = 0;
+    std::string text;
+  };
+  void run();
+
+  textbase::Runtime& rt_;
+  textbase::CitationSets& sets_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<Job> jobs_;
+  std::vector<std::unique_ptr<uint8_t[]>> spare_;  // blocks made and given back
+  size_t blocks_ = 0;                              // blocks allocated
+  bool busy_ = false;                              // a job is being made
+  bool closing_ = false;
+  // The write that failed.
+  bool failed_ = false;
+  char failed_set_ = 0;
+  platform::ErrorCode failed_error_ = platform::kOk;
+  size_t failed_done_ = 0, failed_wanted_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace cite
