@@ -15,6 +15,7 @@
 // (Host::files_from_threads); the conversion reads in turn otherwise.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -59,40 +61,53 @@ class ReadAhead {
     size_t got = 0;
     bool at_end = false;
   };
+  // A reader and what it shares with the conversion, under its own lock:
+  // the answers for its files, the blocks given back, who waits for whom.
   struct Reader {
+    std::mutex mutex;
+    std::condition_variable answered, block_free;
     std::vector<std::unique_ptr<uint8_t[]>> spare;  // blocks given back
     size_t made = 0;                                // blocks allocated
-    bool waiting = false;                           // for a block to be given back
+    bool waiting = false;                           // for blocks to be given back
+    // The conversion waits for the answers of this file (the reader wakes
+    // it only then, and is woken only when half its blocks are back, so
+    // that the threads are not woken for every file).
+    bool converter_waiting = false;
+    size_t converter_waits_for = 0;
     std::thread thread;
   };
 
   void run(size_t reader);
   // Reads one file; false when a call failed or the readers are stopping.
   bool read_file(size_t reader, size_t file);
-  // A block for `reader` to read into, waiting for one to be given back
-  // when it holds kAheadBlocks; null when the readers are stopping.
-  std::unique_ptr<uint8_t[]> block_for(size_t reader);
-  void put(size_t file, Answer answer);
-  // The next answer for `file`, which must be for `call`.
+  // A block for `reader` to read into: one of those it keeps at hand, else
+  // all those given back, else a new one while it holds fewer than
+  // kAheadBlocks; else it waits, the answers gathered so far handed over
+  // first. Null when the readers are stopping.
+  std::unique_ptr<uint8_t[]> block_for(size_t reader, size_t file, std::vector<Answer>& gathered);
+  // Hands the answers gathered for `file` to the conversion, with one lock.
+  void hand_over(size_t file, std::vector<Answer>& gathered);
+  // The next answer for `file`, which must be for `call`: from those
+  // taken over already, or, with one lock, all that wait for the file.
   Answer take(size_t file, Call call);
-  // Gives the block the conversion holds back to its reader.
-  void give_back_held();
+  Reader& reader_of(size_t file) { return *readers_[file % readers_.size()]; }
 
   platform::Host& host_;
   const std::vector<std::string> paths_;
   const size_t block_bytes_;
-  std::mutex mutex_;
-  std::condition_variable answered_, block_free_;
-  std::vector<std::deque<Answer>> answers_;  // by file
-  std::vector<Reader> readers_;
+  std::vector<std::deque<Answer>> answers_;  // by file, under its reader's lock
+  std::vector<std::unique_ptr<Reader>> readers_;
+  // Blocks each reader keeps at hand, touched by that reader alone.
+  std::vector<std::vector<std::unique_ptr<uint8_t[]>>> at_hand_;
+  // The conversion's side, touched by its thread alone: the answers taken
+  // over for the file it converts, and the blocks it is done with, given
+  // back to their reader with the next lock of it.
+  std::deque<Answer> taken_;
+  size_t taken_file_ = 0;
+  std::vector<std::vector<std::unique_ptr<uint8_t[]>>> done_with_;  // by reader
   std::unique_ptr<uint8_t[]> held_;  // the block of the last read answer taken
-  size_t held_file_ = 0;
-  // The conversion waits for an answer for this file (a reader wakes it
-  // only then, and wakes only for half its blocks back, so that the threads
-  // are not woken for every file).
-  bool waiting_ = false;
-  size_t waiting_for_ = 0;
-  bool stopping_ = false;
+  size_t held_reader_ = 0;
+  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace conv

@@ -138,6 +138,12 @@ ErrorCode resolve_existing(const std::string& host_path, bool for_create, std::s
   return kOk;
 }
 
+std::string folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = fold(c);
+  return out;
+}
+
 bool wildcard_match(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*" || pattern == "*") return true;
   // Iterative glob match with one star backtrack point.

@@ -32,6 +32,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Case-insensitive comparison of two names (ASCII letters only fold).
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
+// The name with its letters folded as that comparison folds them.
+std::string folded(std::string_view name);
 
 // Splits a host path into its directory (empty for the current one) and
 // its last component.

@@ -89,6 +89,15 @@ PosixHost::~PosixHost() {
   flush_out();
 }
 
+namespace {
+
+bool exists_at(const std::string& path) {
+  struct stat st;
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
 ErrorCode PosixHost::translate(std::string_view name, std::string& path) {
   return translate_name(name, [this](char d) { return setting(std::string("QUOR_DRIVE_") + d); }, path);
 }
@@ -97,7 +106,12 @@ ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string
   std::string translated;
   ErrorCode e = translate(name, translated);
   if (e != kOk) return e;
-  return resolve_existing(translated, for_create, path);
+  if (for_create) return resolve_existing(translated, true, path);
+  if (exists_at(translated)) {
+    path = translated;
+    return kOk;
+  }
+  return resolve_missing(translated, path);
 }
 
 std::string PosixHost::host_path_of(std::string_view name) {
@@ -196,7 +210,7 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   e = open_regular(path, flags, writing || is_textbase_file_name(path), fd, &st);
   if (e == kFileNotFound || e == kPathNotFound) {
     std::string resolved;
-    e = resolve_existing(path, false, resolved, true);
+    e = resolve_missing(path, resolved);
     if (e != kOk) return e;
     e = open_regular(resolved, flags, writing || is_textbase_file_name(resolved), fd, &st);
     path = std::move(resolved);
@@ -232,6 +246,39 @@ ErrorCode PosixHost::to_host_for_writing(std::string_view name, std::string& pat
   return e;
 }
 
+ErrorCode PosixHost::resolve_missing(const std::string& translated, std::string& resolved) {
+  std::string made;
+  if (single_spelling(translated, made)) {
+    // Made by this program under its folders' spelling since.
+    if (made != translated && exists_at(made)) {
+      resolved = made;
+      return kOk;
+    }
+    resolved = translated;
+    return kFileNotFound;
+  }
+  ErrorCode e = resolve_existing(translated, false, resolved, true);
+  if (e == kFileNotFound && resolve_existing(translated, true, made) == kOk) {
+    std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+    single_spelling_[folded(translated)] = made;
+  }
+  return e;
+}
+
+bool PosixHost::single_spelling(const std::string& translated, std::string& path) {
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  auto found = single_spelling_.find(folded(translated));
+  if (found == single_spelling_.end()) return false;
+  path = found->second;
+  return true;
+}
+
+void PosixHost::note_made(const std::string& path) {
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  auto found = single_spelling_.find(folded(path));
+  if (found != single_spelling_.end() && found->second != path) single_spelling_.erase(found);
+}
+
 ErrorCode PosixHost::create(std::string_view name, Handle& out) {
   out = kNoHandle;
   std::string path;
@@ -259,6 +306,7 @@ ErrorCode PosixHost::create_new(std::string_view name, Handle& out) {
 
 void PosixHost::note_created(const std::string& path, Handle h) {
   BackgroundSync::instance().forget_final(path);
+  note_made(path);
   if (h < 0 || static_cast<size_t>(h) >= kFollowed) return;
   std::lock_guard<std::mutex> lock(kept_mutex_);
   auto named = std::find(to_keep_.begin(), to_keep_.end(), path);
@@ -428,8 +476,7 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   ErrorCode e = to_host(from, false, a);
   if (e != kOk) return e;
   // The target keeps the case of an existing file of that name.
-  e = to_host(to, false, b);
-  if (e == kFileNotFound) e = to_host(to, true, b);
+  e = to_host_for_writing(to, b);
   if (e != kOk) return e;
   // The new file takes over the old one's permissions: owner and group
   // first (a change of owner clears the set-id bits), then the mode. What
@@ -440,6 +487,7 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
     ::chmod(a.c_str(), old.st_mode & 07777);
   }
   if (::rename(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  note_made(b);
   return kOk;
 }
 
@@ -541,7 +589,7 @@ FileKind PosixHost::kind_of(std::string_view name) {
   // again without regard to case.
   if (::lstat(path.c_str(), &st) != 0) {
     std::string resolved;
-    if (resolve_existing(path, false, resolved, true) != kOk) return FileKind::Missing;
+    if (resolve_missing(path, resolved) != kOk) return FileKind::Missing;
     path = resolved;
     if (::lstat(path.c_str(), &st) != 0) return FileKind::Missing;
   }
@@ -653,9 +701,15 @@ bool PosixHost::file_listed(std::string_view name) {
   // follows it) is one the search lists; any other answer (nothing there,
   // a folder, a name in another case, a wildcard) is left to the search.
   if (name.find_first_of("*?") == std::string_view::npos) {
-    std::string path;
+    std::string path, made;
     struct stat st;
-    if (translate(name, path) == kOk && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    if (translate(name, path) == kOk) {
+      if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) return true;
+      } else if (errno == ENOENT && single_spelling(path, made) && made == path) {
+        return false;  // in no spelling: the exact one is gone too
+      }
+    }
   }
   return Host::file_listed(name);
 }

@@ -102,6 +102,24 @@ class PosixHost : public Host {
   void start_writeback(Handle h, size_t bytes);
   // True for the handle of a file to keep, which the host follows.
   bool kept_handle(Handle h);
+  // Names that a search of their folder found in no spelling, by their
+  // upper-cased host path, with the path they are made under: this process
+  // makes, removes and looks for such a name again without searching the
+  // folder each time (quorsort's run files, set after set). What this
+  // process makes of the name in another spelling drops it; another
+  // program that puts it there in another spelling meanwhile is not seen,
+  // as it is not seen an instant after a search either. Paths are as the
+  // program names them: no program changes its folder.
+  std::map<std::string, std::string> single_spelling_;
+  std::mutex single_spelling_mutex_;
+  // The path to make `translated` under, when it is one of those names.
+  bool single_spelling(const std::string& translated, std::string& path);
+  // resolve_existing for a name whose exact spelling is missing: a name
+  // known in no spelling is not searched for again; one found in none is
+  // noted so.
+  ErrorCode resolve_missing(const std::string& translated, std::string& resolved);
+  // A file made at host path `path`: a name of another spelling is dropped.
+  void note_made(const std::string& path);
   // Marks a file just created as one to keep when will_keep named it.
   void note_created(const std::string& path, Handle h);
   std::array<uint32_t, kFollowed> unsynced_{};       // bytes since the last request

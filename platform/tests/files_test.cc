@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/dos_names.h"
+#include "platform/posix_host.h"
 #include "platform/record_file.h"
 #include "platform/test_host.h"
 #include "platform/text_file.h"
@@ -109,6 +110,35 @@ TEST(RecordFiles, OpenFindsTheNameInAnyCase) {
   RecordFile f(host);
   EXPECT_EQ(f.open(dir / "DOCS/OTHER.TXT", 1, OpenMode::ReadOnly), kFileNotFound);
   EXPECT_EQ(f.open(dir / "NONE/NOTES.TXT", 1, OpenMode::ReadOnly), kPathNotFound);
+}
+
+// A name found in no spelling is made, removed and looked for again under
+// that spelling (without searching the folder each time, as the sort does
+// with its run files); once the program makes it in another spelling, that
+// file is the one every lookup and create finds.
+TEST(RecordFiles, ANameMadeInAnotherSpellingIsFoundUnderEither) {
+  TempDir dir;
+  PosixHost host;
+  const std::string upper = dir / "RUN.X$A", lower = dir / "run.x$a";
+  RecordFile f(host);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(host.file_listed(upper));
+    EXPECT_EQ(host.kind_of(upper), FileKind::Missing);
+    ASSERT_EQ(f.create(upper, 1), kOk);
+    ASSERT_EQ(f.close(), kOk);
+    EXPECT_TRUE(host.file_listed(upper));
+    ASSERT_EQ(host.remove(upper), kOk);
+  }
+  ASSERT_EQ(f.create(lower, 1), kOk);
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_TRUE(host.file_listed(upper));
+  EXPECT_EQ(host.kind_of(upper), FileKind::Regular);
+  ASSERT_EQ(f.open(upper, 1, OpenMode::ReadOnly), kOk);
+  ASSERT_EQ(f.close(), kOk);
+  ASSERT_EQ(f.create(upper, 1), kOk);  // the file there is the one written
+  ASSERT_EQ(f.close(), kOk);
+  EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"run.x$a"});
 }
 
 TEST(DirectorySearch, BackslashesAndDriveMapping) {
