@@ -91,10 +91,15 @@ void TermBuilder::scan_line(const textbase::LINEREC& line) {
     // a term that has room and does not end in a hyphen.
     if (c != 0 && n_ < kRoom && (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-')) {
       if (n_ == 0) start_line_ = current_line_;
+      // In locals: a store to the term could be a store to anything.
+      int n = n_, at = col;
+      char* term = term_.data();
       do {
-        term_[static_cast<size_t>(n_++)] = c;
-        ++col;
-      } while (col <= last && n_ < kRoom && (c = kUpperLetter[static_cast<uint8_t>(text[col - 1])]) != 0);
+        term[n++] = c;
+        ++at;
+      } while (at <= last && n < kRoom && (c = kUpperLetter[static_cast<uint8_t>(text[at - 1])]) != 0);
+      n_ = n;
+      col = at;
       continue;
     }
     scan_char(text[col - 1]);

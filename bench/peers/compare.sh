@@ -7,8 +7,10 @@
 #                             WORK: a scratch folder (default: a new one)
 #
 # The jobs timed (hyperfine, one after the other in one run):
-#   chain    quorconv QB 'docs/*.TXT', quorcite QB, quorsort QB
-#   fts5     sqlite3 loading the same lines into an FTS5 table, one row a line
+#   chain    quorconv QB 'docs/*.TXT', quorcite QB, quorsort QB, the last
+#            textbase removed before each run
+#   fts5     sqlite3 loading the same lines into an FTS5 table, one row a
+#            line, the last table's file removed before each run
 #   viewer   printf 'ISOFTWARE\rX\rQY' | quorview QB BH  (a term, its first
 #            page, quit)
 #   quest    quest, one term, on a Xapian database of the same files (built
@@ -60,9 +62,14 @@ for row in "quorconv $conv" "quorcite $cite" "quorsort $sort" "chain $((conv + c
   awk -v n="$1" -v c="$2" -v r="$records" 'BEGIN { printf "  %-9s %7d calls  %7.1f per 1,000 records\n", n, c, c * 1000 / r }'
 done
 
+# Each build starts in a folder without the last one's output, removed
+# before the timing (--prepare, one a command): removing it is no part of
+# either job, and on a disk mounted with online discard the removal of
+# synced files costs the device more than some of the jobs.
 hyperfine -N --warmup 3 --min-runs 20 --export-json times.json \
-  -n chain "sh -c 'rm -f QB.*; \"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null'" \
-  -n fts5 "sh -c 'rm -f fts.db; sqlite3 fts.db <load.sql'" \
+  --prepare "sh -c 'rm -f QB.*'" --prepare "sh -c 'rm -f fts.db'" --prepare true --prepare true \
+  -n chain "sh -c '\"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null'" \
+  -n fts5 "sh -c 'sqlite3 fts.db <load.sql'" \
   -n viewer "sh -c '\"$bin/quorview\" QB BH <keys >/dev/null'" \
   -n quest "sh -c 'quest -d xdb software >/dev/null'" >/dev/null
 python3 - <<'PY'
