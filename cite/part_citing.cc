@@ -16,21 +16,36 @@ namespace cite {
 namespace {
 
 // Collects a part's citations, with the documents numbered as in the textbase.
+// Each set's records are put straight into its buffer, which is grown by
+// doubling and cut to what it holds at the end (finish).
 class Collector : public CitationSink {
  public:
   Collector(PartResult& out, uint16_t doc_offset, bool keep_order)
-      : out_(out), offset_(doc_offset), keep_order_(keep_order) {}
+      : out_(out), offset_(doc_offset), keep_order_(keep_order) {
+    for (size_t s = 0; s < fill_.size(); ++s) {
+      std::vector<uint8_t>& set = out_.sets[s];
+      fill_[s] = set.size();
+      set.resize(set.capacity());
+    }
+  }
   void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
     if (out_.marks.empty() || out_.marks.back().line != current_line) out_.marks.push_back({count_, current_line});
-    textbase::CITREC r = rec;
-    r.where.doc = static_cast<uint16_t>(rec.where.doc + offset_);
-    const size_t s = static_cast<size_t>(textbase::hash_set_of(r.term) - 'A');
-    uint8_t bytes[textbase::kCitRecSize];
-    textbase::encode(r, bytes);
+    const char first = rec.term[0];
+    const size_t s = first >= 'A' && first <= 'Z' ? static_cast<size_t>(first - 'A') : textbase::kHashSets - 1;
     std::vector<uint8_t>& set = out_.sets[s];
-    set.insert(set.end(), bytes, bytes + sizeof bytes);
+    size_t& used = fill_[s];
+    if (used + textbase::kCitRecSize > set.size()) set.resize(std::max<size_t>(4096, set.size() * 2));
+    uint8_t* to = set.data() + used;
+    std::memcpy(to, rec.term.data(), rec.term.size());
+    textbase::put_u16(to + 16, static_cast<uint16_t>(rec.where.doc + offset_));
+    textbase::put_u16(to + 18, rec.where.line);
+    used += textbase::kCitRecSize;
     if (keep_order_) out_.order[s].push_back(count_);
     ++count_;
+  }
+  // Cuts each set's buffer to the records put in it.
+  void finish() {
+    for (size_t s = 0; s < fill_.size(); ++s) out_.sets[s].resize(fill_[s]);
   }
 
  private:
@@ -38,6 +53,7 @@ class Collector : public CitationSink {
   uint16_t offset_;
   bool keep_order_;
   uint32_t count_ = 0;
+  std::array<size_t, textbase::kHashSets> fill_;  // bytes used of each set's buffer
 };
 
 }  // namespace
@@ -77,6 +93,7 @@ void cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* ex
   out.marks.clear();
   Collector collector(out, part.doc_offset, keep_order);
   PartCounts counts = cite_part_into(rt, part, exclusion, collector);
+  collector.finish();
   out.end_line = counts.end_line;
   out.examined = counts.examined;
   out.excluded = counts.excluded;
