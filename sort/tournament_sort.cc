@@ -32,25 +32,30 @@ CitBytes citbytes_of(const CITREC& r) {
 
 namespace {
 
+// One half of a term, eight bytes read as a big-endian word: 0x80 in each
+// byte that is a capital letter and in each that is a space, the spaces as
+// 0xFF in `spaces`. Every byte is below 0x80 before the sums, so no sum
+// carries into its neighbour.
+inline uint64_t letters_and_spaces(uint64_t w, uint64_t& spaces) {
+  constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80, low7 = ones * 0x7F;
+  const uint64_t letter = (w + ones * (0x80 - 'A')) & ~(w + ones * (0x80 - 'Z' - 1)) & high;
+  const uint64_t t = w ^ (ones * ' ');
+  const uint64_t space = ~((((t & low7) + low7) | t)) & high;
+  spaces = (space >> 7) * 0xFF;
+  return letter | space;
+}
+
 inline bool term_of_set(const uint8_t* rec, char set) {
   if (static_cast<char>(rec[0]) != set) return false;
   // The term's two halves are checked eight bytes at a time: every byte a
   // capital letter or a space, the spaces trailing (in each half, and the
   // second half all spaces once the first has one), and at least the first
-  // three bytes letters. Each byte is below 0x80 before the sums, so no sum
-  // carries into its neighbour.
-  constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80, low7 = ones * 0x7F;
-  uint64_t trailing[2];  // 0xFF in each byte that is a space
-  for (int half = 0; half < 2; ++half) {
-    uint64_t w = big_endian_u64(rec + 8 * half);
-    if (w & high) return false;
-    uint64_t letter = (w + ones * (0x80 - 'A')) & ~(w + ones * (0x80 - 'Z' - 1)) & high;
-    uint64_t t = w ^ (ones * ' ');
-    uint64_t space = ~((((t & low7) + low7) | t)) & high;
-    if ((letter | space) != high) return false;
-    trailing[half] = (space >> 7) * 0xFF;
-  }
-  const uint64_t first = trailing[0], second = trailing[1];
+  // three bytes letters.
+  constexpr uint64_t high = 0x8080808080808080ull;
+  const uint64_t w0 = big_endian_u64(rec), w1 = big_endian_u64(rec + 8);
+  if ((w0 | w1) & high) return false;
+  uint64_t first = 0, second = 0;
+  if ((letters_and_spaces(w0, first) & letters_and_spaces(w1, second)) != high) return false;
   if ((first & (first + 1)) != 0 || (second & (second + 1)) != 0) return false;
   if (first != 0 && second != ~uint64_t{0}) return false;
   return first < (uint64_t{1} << 40);

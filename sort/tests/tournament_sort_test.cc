@@ -71,6 +71,30 @@ TEST(BelongsToSet, OnlyWellFormedTermsOfTheSet) {
                {"abc", 'A', false}, {"1AB", 'Z', false}, {"ABC D", 'A', false}};
   for (const auto& c : cases)
     EXPECT_EQ(belongs_to_set(citbytes_of(cit(c.term, 1, 1)).data(), c.set), c.ok) << c.term;
+  // Against the plain rule, byte by byte, on terms made of bytes at the
+  // edges of the classes: 3 to 16 capitals of the set's letter first, then
+  // spaces to the end.
+  auto plain = [](const uint8_t* rec, char set) {
+    int letters = 0;
+    while (letters < 16 && rec[letters] >= 'A' && rec[letters] <= 'Z') ++letters;
+    for (int i = letters; i < 16; ++i)
+      if (rec[i] != ' ') return false;
+    return letters >= 3 && static_cast<char>(rec[0]) == set;
+  };
+  const uint8_t edges[] = {'A', 'Z', 'M', ' ', '@', '[', 'a', 'z', '0', 0x1F, 0x21, 0x7F, 0x80, 0xC1, 0xFF, 0};
+  uint64_t seed = 12345;
+  for (int n = 0; n < 200000; ++n) {
+    uint8_t rec[20] = {};
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int letters = static_cast<int>((seed >> 33) % 17);
+    for (int i = 0; i < 16; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      const bool odd = (seed >> 40) % 23 == 0;  // now and then a byte out of place
+      rec[i] = odd ? edges[(seed >> 20) % sizeof edges] : i < letters ? static_cast<uint8_t>('A' + (seed >> 28) % 26) : ' ';
+    }
+    const char set = n % 3 == 0 ? 'Q' : static_cast<char>(rec[0]);
+    ASSERT_EQ(belongs_to_set(rec, set), plain(rec, set)) << std::string(reinterpret_cast<char*>(rec), 16);
+  }
 }
 
 // Hash sets sorted into real index files in a temporary folder of their own.
