@@ -166,7 +166,7 @@ void cite_in_order(textbase::Runtime& rt, textbase::CitationSets& sets, const Pa
     s.count = static_cast<uint16_t>(s.count + e.count);
     moved[static_cast<size_t>(e.set)] = e.from + e.count;
     if (writer) {
-      writer->write(static_cast<char>('A' + e.set), s.buffer.get(), s.count);
+      writer->write(static_cast<char>('A' + e.set), s.buffer, s.count);
       s.count = 0;
     } else {
       textbase::FLUSHSET(rt, sets, static_cast<char>('A' + e.set));

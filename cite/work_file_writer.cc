@@ -1,6 +1,5 @@
 #include "cite/work_file_writer.h"
 
-#include <cstring>
 #include <utility>
 
 #include "platform/exit_signals.h"
@@ -22,22 +21,21 @@ WorkFileWriter::~WorkFileWriter() {
   thread_.join();
 }
 
-void WorkFileWriter::write(char set, const uint8_t* records, size_t count) {
-  const size_t bytes = count * textbase::kCitRecSize;
+void WorkFileWriter::write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (failed_) return;  // dropped: a write before it failed
+  if (failed_) return;  // dropped: a write before it failed; the buffer is filled again
   done_.wait(lock, [this] { return failed_ || !spare_.empty() || blocks_ < kBlocks; });
   if (failed_) return;
-  std::unique_ptr<uint8_t[]> block;
+  std::unique_ptr<uint8_t[]> fresh;
   if (!spare_.empty()) {
-    block = std::move(spare_.back());
+    fresh = std::move(spare_.back());
     spare_.pop_back();
   } else {
-    block = std::make_unique_for_overwrite<uint8_t[]>(size_t{textbase::kSetBufferRecords} * textbase::kCitRecSize);
+    fresh = std::make_unique_for_overwrite<uint8_t[]>(size_t{textbase::kSetBufferRecords} * textbase::kCitRecSize);
     ++blocks_;
   }
-  std::memcpy(block.get(), records, bytes);
-  jobs_.push_back(Job{set, std::move(block), count, {}});
+  jobs_.push_back(Job{set, std::move(buffer), count, {}});
+  buffer = std::move(fresh);
   lock.unlock();
   work_.notify_one();
 }

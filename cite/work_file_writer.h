@@ -32,7 +32,8 @@ namespace cite {
 
 class WorkFileWriter {
  public:
-  // Blocks of a set's buffer waiting to be written, at most; more waits.
+  // Set buffers held by the writer, at most (waiting to be written, or
+  // written and free); a write beyond waits.
   static constexpr size_t kBlocks = 32;
 
   WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets);
@@ -41,9 +42,11 @@ class WorkFileWriter {
   // Drops what was not yet made and ends the thread.
   ~WorkFileWriter();
 
-  // Writes `count` records of set `set` ('A' to 'Z'), copied now, with one
-  // block write, as FLUSHSET writes the set's buffer.
-  void write(char set, const uint8_t* records, size_t count);
+  // Writes the first `count` records of `buffer`, set `set`'s buffer of
+  // kSetBufferRecords records ('A' to 'Z'), with one block write, as
+  // FLUSHSET writes it: the buffer itself is taken, and one free to fill
+  // is put in its place.
+  void write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count);
   // Writes console text.
   void show(std::string text);
   // Makes the stop a failed write called for, once the writer has ended;

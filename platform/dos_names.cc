@@ -51,6 +51,30 @@ std::string find_ignoring_case(const std::string& dir, const std::string& want) 
 
 }  // namespace
 
+std::vector<std::string> folded_names_in(const std::string& dir, bool& listed) {
+  std::vector<std::string> names;
+  listed = false;
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  alignas(8) char buf[32768];
+  for (;;) {
+    ssize_t n = ::getdents64(fd, buf, sizeof buf);
+    if (n < 0) {
+      ::close(fd);
+      return {};
+    }
+    if (n == 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+      names.push_back(folded(e->d_name));
+      at += e->d_reclen;
+    }
+  }
+  ::close(fd);
+  listed = true;
+  return names;
+}
+
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

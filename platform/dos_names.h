@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/host.h"
@@ -34,6 +35,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
 // The name with its letters folded as that comparison folds them.
 std::string folded(std::string_view name);
+// Every name in folder `dir` (empty: the current one), folded; `listed` is
+// false when the folder could not be read through.
+std::vector<std::string> folded_names_in(const std::string& dir, bool& listed);
 
 // Splits a host path into its directory (empty for the current one) and
 // its last component.

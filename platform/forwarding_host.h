@@ -34,6 +34,7 @@ class ForwardingHost : public Host {
   ErrorCode make_entries_durable(std::string_view n) override { return inner_.make_entries_durable(n); }
   ErrorCode make_all_data_durable(std::span<const std::string> n) override { return inner_.make_all_data_durable(n); }
   void will_keep(std::string_view n) override { inner_.will_keep(n); }
+  void will_make(std::span<const std::string> n) override { inner_.will_make(n); }
   FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   ErrorCode find(std::string_view s, uint8_t m, std::vector<FindEntry>& o) override { return inner_.find(s, m, o); }
   bool file_listed(std::string_view n) override { return inner_.file_listed(n); }

@@ -185,6 +185,9 @@ class Host {
   // disk while it is written. Work files, which are removed at the end, are
   // never named here: they need not reach the disk at all.
   virtual void will_keep(std::string_view name) { (void)name; }
+  // The program is about to make files of these names, in this order: a
+  // host may look for other spellings of all of them at once.
+  virtual void will_make(std::span<const std::string> names) { (void)names; }
   // What stands at the name (no file is opened).
   virtual FileKind kind_of(std::string_view name) = 0;
   // Directory search of the last component of `file_pattern` with DOS

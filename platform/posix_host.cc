@@ -315,6 +315,30 @@ void PosixHost::note_created(const std::string& path, Handle h) {
   if (named != to_keep_.end()) to_keep_.erase(named);
 }
 
+void PosixHost::will_make(std::span<const std::string> names) {
+  std::map<std::string, std::vector<std::string>> by_folder;  // folder -> translated names
+  for (const std::string& name : names) {
+    std::string translated, dir, last;
+    if (translate(name, translated) != kOk) continue;
+    split_path(translated, dir, last);
+    by_folder[dir].push_back(translated);
+  }
+  for (const auto& [dir, paths] : by_folder) {
+    bool listed = false;
+    std::vector<std::string> present = folded_names_in(dir, listed);
+    if (!listed) continue;
+    std::sort(present.begin(), present.end());
+    for (const std::string& translated : paths) {
+      std::string folder, last, made;
+      split_path(translated, folder, last);
+      if (std::binary_search(present.begin(), present.end(), folded(last))) continue;
+      if (resolve_existing(translated, true, made) != kOk) continue;
+      std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+      single_spelling_[folded(translated)] = made;
+    }
+  }
+}
+
 void PosixHost::will_keep(std::string_view name) {
   std::string path;
   if (to_host(name, true, path) != kOk) return;

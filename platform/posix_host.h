@@ -40,6 +40,8 @@ class PosixHost : public Host {
   ErrorCode make_entries_durable(std::string_view name) override;
   ErrorCode make_all_data_durable(std::span<const std::string> names) override;
   void will_keep(std::string_view name) override;
+  // One search of each folder notes the names found in no spelling.
+  void will_make(std::span<const std::string> names) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
   bool file_listed(std::string_view name) override;

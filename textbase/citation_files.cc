@@ -1,5 +1,7 @@
 #include "textbase/citation_files.h"
 
+#include <vector>
+
 #include "textbase/allocate.h"
 #include "textbase/disk_full.h"
 #include "textbase/format.h"
@@ -31,8 +33,11 @@ void OPENSETS(Runtime& rt, CitationSets& sets, std::string_view h_dir, std::stri
     s.count = 0;
   }
   SETREADWRITE(rt);
+  std::vector<std::string> names;
+  for (char c = 'A'; c <= 'Z'; ++c) names.push_back(work_file_name(h_dir, base, c));
+  rt.host.will_make(names);
   for (char c = 'A'; c <= 'Z'; ++c)
-    check(rt, sets.of(c).file.create(work_file_name(h_dir, base, c), kCitRecSize), sets.of(c).file);
+    check(rt, sets.of(c).file.create(names[static_cast<size_t>(c - 'A')], kCitRecSize), sets.of(c).file);
 }
 
 void CITE(Runtime& rt, CitationSets& sets, const CITREC& record) {

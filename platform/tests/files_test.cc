@@ -141,6 +141,25 @@ TEST(RecordFiles, ANameMadeInAnotherSpellingIsFoundUnderEither) {
   EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"run.x$a"});
 }
 
+// Names looked for all at once before they are made: one standing in
+// another spelling is still the file written; the others are made as named.
+TEST(RecordFiles, NamesLookedForTogetherStillFindAnotherSpelling) {
+  TempDir dir;
+  write_file(dir / "w.i$b", "old");
+  PosixHost host;
+  const std::vector<std::string> names = {dir / "W.I$A", dir / "W.I$B", dir / "W.I$C"};
+  host.will_make(names);
+  for (const std::string& name : names) {
+    RecordFile f(host);
+    ASSERT_EQ(f.create(name, 1), kOk);
+    size_t done = 0;
+    ASSERT_EQ(f.write_block("new", 3, done), kOk);
+    ASSERT_EQ(f.close(), kOk);
+  }
+  EXPECT_EQ(testsupport::list_dir(dir.path()), (std::vector<std::string>{"W.I$A", "W.I$C", "w.i$b"}));
+  EXPECT_EQ(testsupport::read_file(dir / "w.i$b"), "new");
+}
+
 TEST(DirectorySearch, BackslashesAndDriveMapping) {
   TempDir dir;
   ::mkdir((dir / "DOCS").c_str(), 0755);
