@@ -82,4 +82,33 @@ for n in ("chain", "fts5", "viewer", "quest"):
 print(f"  chain / fts5   = {ms('chain') / ms('fts5'):.2f}   (to stay at or below 0.35)")
 print(f"  viewer / quest = {ms('viewer') / ms('quest'):.2f}   (to stay at or below 1.0)")
 PY
+# The same ratios from runs taken in pairs, one of each job after the other
+# (which goes first alternating), so that a machine whose load changes
+# during the run weighs on both alike: the median of the pairs' ratios.
+BIN="$bin" python3 - <<'PY'
+import os, statistics, subprocess, time
+b = os.environ["BIN"]
+null = open(os.devnull, "w")
+def timed(prepare, command):
+    subprocess.run(prepare, shell=True, stdout=null, stderr=null)
+    start = time.perf_counter()
+    subprocess.run(command, shell=True, stdout=null, stderr=null)
+    return time.perf_counter() - start
+jobs = {
+    "chain": ("rm -f QB.*", f"'{b}/quorconv' QB 'docs/*.TXT' && '{b}/quorcite' QB && '{b}/quorsort' QB"),
+    "fts5": ("rm -f fts.db", "sqlite3 fts.db <load.sql"),
+    "viewer": (":", f"'{b}/quorview' QB BH <keys"),
+    "quest": (":", "quest -d xdb software"),
+}
+def ratio(a, b, rounds):
+    r = []
+    for i in range(rounds):
+        pair = (a, b) if i % 2 == 0 else (b, a)
+        t = {n: timed(*jobs[n]) for n in pair}
+        r.append(t[a] / t[b])
+    return statistics.median(r)
+print("Ratios of runs in pairs (median of 30 pairs):")
+print(f"  chain / fts5   = {ratio('chain', 'fts5', 30):.2f}")
+print(f"  viewer / quest = {ratio('viewer', 'quest', 30):.2f}")
+PY
 build  # leaves a whole textbase in WORK
