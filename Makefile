@@ -35,7 +35,7 @@ bench: configure
 	@[ -f /usr/include/benchmark/benchmark.h ] || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq libbenchmark-dev; }
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *_check) continue;; esac; [ -x "$$b" ] && "$$b"; done; true
 	cmake --build $(BUILD) -j $(JOBS) --target quorconv quorcite quorsort quorview
 	@bench/peers/compare.sh $(BUILD)/bin
 
