@@ -22,30 +22,38 @@ WorkFileWriter::~WorkFileWriter() {
 }
 
 void WorkFileWriter::write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (failed_) return;  // dropped: a write before it failed; the buffer is filled again
-  done_.wait(lock, [this] { return failed_ || !spare_.empty() || blocks_ < kBlocks; });
-  if (failed_) return;
-  std::unique_ptr<uint8_t[]> fresh;
-  if (!spare_.empty()) {
-    fresh = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    fresh = std::make_unique_for_overwrite<uint8_t[]>(size_t{textbase::kSetBufferRecords} * textbase::kCitRecSize);
-    ++blocks_;
+  if (at_hand_.empty()) {
+    // What is gathered goes first: the buffers come back only once written.
+    hand_over();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return failed_ || !spare_.empty() || blocks_ < kBlocks; });
+    if (!spare_.empty()) {
+      at_hand_.swap(spare_);
+    } else {
+      at_hand_.push_back(std::make_unique_for_overwrite<uint8_t[]>(size_t{textbase::kSetBufferRecords} *
+                                                                  textbase::kCitRecSize));
+      ++blocks_;
+    }
   }
-  jobs_.push_back(Job{set, std::move(buffer), count, {}});
-  buffer = std::move(fresh);
-  lock.unlock();
-  work_.notify_one();
+  gathered_.push_back(Job{set, std::move(buffer), count, {}});
+  buffer = std::move(at_hand_.back());
+  at_hand_.pop_back();
 }
 
-void WorkFileWriter::show(std::string text) {
+void WorkFileWriter::show(std::string text) { gathered_.push_back(Job{0, nullptr, 0, std::move(text)}); }
+
+void WorkFileWriter::hand_over() {
+  if (gathered_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (failed_) return;
-    jobs_.push_back(Job{0, nullptr, 0, std::move(text)});
+    for (Job& job : gathered_) {
+      if (!failed_)
+        jobs_.push_back(std::move(job));
+      else if (job.block)
+        at_hand_.push_back(std::move(job.block));  // dropped: a write before it failed
+    }
   }
+  gathered_.clear();
   work_.notify_one();
 }
 
@@ -80,6 +88,7 @@ void WorkFileWriter::run() {
 }
 
 void WorkFileWriter::stop_if_failed() {
+  hand_over();
   std::unique_lock<std::mutex> lock(mutex_);
   if (!failed_) return;
   // The writer is idle once it has failed: the files are the citing
@@ -93,6 +102,7 @@ void WorkFileWriter::stop_if_failed() {
 }
 
 void WorkFileWriter::finish() {
+  hand_over();
   {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return jobs_.empty() && !busy_; });

@@ -49,8 +49,12 @@ class WorkFileWriter {
   void write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count);
   // Writes console text.
   void show(std::string text);
-  // Makes the stop a failed write called for, once the writer has ended;
-  // nothing when no write failed so far.
+  // What write and show are given is gathered on the citing thread and
+  // handed to the writer with one lock (here, and before the citing thread
+  // could wait for a free buffer).
+  void hand_over();
+  // Hands over what is gathered, then makes the stop a failed write called
+  // for, once the writer has ended; nothing when no write failed so far.
   void stop_if_failed();
   // Waits until everything given is made, then stop_if_failed.
   void finish();
@@ -69,6 +73,9 @@ class WorkFileWriter {
   std::mutex mutex_;
   std::condition_variable work_, done_;
   std::deque<Job> jobs_;
+  // The citing thread's own: what it gathered, and free buffers at hand.
+  std::vector<Job> gathered_;
+  std::vector<std::unique_ptr<uint8_t[]>> at_hand_;
   std::vector<std::unique_ptr<uint8_t[]>> spare_;  // blocks made and given back
   size_t blocks_ = 0;                              // blocks allocated
   bool busy_ = false;                              // a job is being made
