@@ -30,8 +30,7 @@ class Collector : public CitationSink {
   }
   void cite(const textbase::CITREC& rec, textbase::QUORADDR current_line) override {
     if (out_.marks.empty() || out_.marks.back().line != current_line) out_.marks.push_back({count_, current_line});
-    const char first = rec.term[0];
-    const size_t s = first >= 'A' && first <= 'Z' ? static_cast<size_t>(first - 'A') : textbase::kHashSets - 1;
+    const size_t s = static_cast<size_t>(textbase::hash_set_of(rec.term) - 'A');
     std::vector<uint8_t>& set = out_.sets[s];
     size_t& used = fill_[s];
     if (used + textbase::kCitRecSize > set.size()) set.resize(std::max<size_t>(4096, set.size() * 2));

@@ -16,8 +16,10 @@ namespace {
 // 0 for any other byte.
 constexpr std::array<char, 256> kUpperLetter = [] {
   std::array<char, 256> t{};
-  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c - 32);
+  for (int b = 0; b < 256; ++b) {
+    const char c = textbase::upper_letter(static_cast<char>(b));
+    t[static_cast<size_t>(b)] = textbase::is_letter(c) ? c : 0;
+  }
   return t;
 }();
 

@@ -24,28 +24,40 @@ bool is_directory(const std::string& path) {
   return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of `dir` whose name matches `want` ignoring case; empty if none.
+// Hands each entry name of folder `dir` (empty: the current one) to `take`
+// until it answers false; false when the folder could not be read through.
 // Read with getdents64 on a plain descriptor: opendir would stat the
 // folder first, a call a lookup has no use for.
-std::string find_ignoring_case(const std::string& dir, const std::string& want) {
+template <class Take>
+bool each_entry(const std::string& dir, Take take) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {};
+  if (fd < 0) return false;
   alignas(8) char buf[32768];
-  std::string found;
-  for (;;) {
+  bool whole = true;
+  for (bool more = true; more;) {
     ssize_t n = ::getdents64(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
+    if (n <= 0) {
+      whole = n == 0;
+      break;
+    }
+    for (ssize_t at = 0; at < n && more;) {
       const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
-      if (same_name_ignoring_case(e->d_name, want)) {
-        found = e->d_name;
-        break;
-      }
+      more = take(static_cast<const char*>(e->d_name));
       at += e->d_reclen;
     }
-    if (!found.empty()) break;
   }
   ::close(fd);
+  return whole;
+}
+
+// The entry of `dir` whose name matches `want` ignoring case; empty if none.
+std::string find_ignoring_case(const std::string& dir, const std::string& want) {
+  std::string found;
+  each_entry(dir, [&](const char* name) {
+    if (!same_name_ignoring_case(name, want)) return true;
+    found = name;
+    return false;
+  });
   return found;
 }
 
@@ -53,25 +65,11 @@ std::string find_ignoring_case(const std::string& dir, const std::string& want) 
 
 std::vector<std::string> folded_names_in(const std::string& dir, bool& listed) {
   std::vector<std::string> names;
-  listed = false;
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return names;
-  alignas(8) char buf[32768];
-  for (;;) {
-    ssize_t n = ::getdents64(fd, buf, sizeof buf);
-    if (n < 0) {
-      ::close(fd);
-      return {};
-    }
-    if (n == 0) break;
-    for (ssize_t at = 0; at < n;) {
-      const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
-      names.push_back(folded(e->d_name));
-      at += e->d_reclen;
-    }
-  }
-  ::close(fd);
-  listed = true;
+  listed = each_entry(dir, [&](const char* name) {
+    names.push_back(folded(name));
+    return true;
+  });
+  if (!listed) names.clear();
   return names;
 }
 

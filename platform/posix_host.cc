@@ -258,11 +258,15 @@ ErrorCode PosixHost::resolve_missing(const std::string& translated, std::string&
     return kFileNotFound;
   }
   ErrorCode e = resolve_existing(translated, false, resolved, true);
-  if (e == kFileNotFound && resolve_existing(translated, true, made) == kOk) {
-    std::lock_guard<std::mutex> lock(single_spelling_mutex_);
-    single_spelling_[folded(translated)] = made;
-  }
+  if (e == kFileNotFound) note_single_spelling(translated);
   return e;
+}
+
+void PosixHost::note_single_spelling(const std::string& translated) {
+  std::string made;
+  if (resolve_existing(translated, true, made) != kOk) return;
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  single_spelling_[folded(translated)] = made;
 }
 
 bool PosixHost::single_spelling(const std::string& translated, std::string& path) {
@@ -329,12 +333,9 @@ void PosixHost::will_make(std::span<const std::string> names) {
     if (!listed) continue;
     std::sort(present.begin(), present.end());
     for (const std::string& translated : paths) {
-      std::string folder, last, made;
+      std::string folder, last;
       split_path(translated, folder, last);
-      if (std::binary_search(present.begin(), present.end(), folded(last))) continue;
-      if (resolve_existing(translated, true, made) != kOk) continue;
-      std::lock_guard<std::mutex> lock(single_spelling_mutex_);
-      single_spelling_[folded(translated)] = made;
+      if (!std::binary_search(present.begin(), present.end(), folded(last))) note_single_spelling(translated);
     }
   }
 }

@@ -120,6 +120,8 @@ class PosixHost : public Host {
   // known in no spelling is not searched for again; one found in none is
   // noted so.
   ErrorCode resolve_missing(const std::string& translated, std::string& resolved);
+  // Notes `translated`, found in no spelling, with the path it is made under.
+  void note_single_spelling(const std::string& translated);
   // A file made at host path `path`: a name of another spelling is dropped.
   void note_made(const std::string& path);
   // Marks a file just created as one to keep when will_keep named it.

@@ -9,8 +9,6 @@
 
 namespace textbase {
 
-char hash_set_of(const Term& term) { return is_letter(term[0]) ? term[0] : 'Z'; }
-
 std::string work_file_name(std::string_view h_dir, std::string_view base, char set) {
   std::string name;
   name.reserve(h_dir.size() + base.size() + 4);

@@ -28,6 +28,7 @@
 #include "platform/record_file.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/strings.h"
 
 namespace textbase {
 
@@ -39,7 +40,7 @@ inline constexpr int32_t kProgressEvery = 250;
 
 // The set a term belongs to: its first character when that is 'A' to 'Z',
 // otherwise 'Z'.
-char hash_set_of(const Term& term);
+inline char hash_set_of(const Term& term) { return is_letter(term[0]) ? term[0] : 'Z'; }
 
 // The work file name of set `set` ('A' to 'Z').
 std::string work_file_name(std::string_view h_dir, std::string_view base, char set);

@@ -12,7 +12,7 @@ std::string TRIM(std::string_view s);
 std::string NOBLANKS(std::string_view s);
 std::string UPPERCASE(std::string_view s);
 char LOWERLETTER(char c);
-inline char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+constexpr bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace textbase
