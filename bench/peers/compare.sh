@@ -66,12 +66,17 @@ done
 # before the timing (--prepare, one a command): removing it is no part of
 # either job, and on a disk mounted with online discard the removal of
 # synced files costs the device more than some of the jobs.
+# The four jobs and what goes before each, for both ways of timing them.
+chain_job="\"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null"
+fts5_job="sqlite3 fts.db <load.sql"
+viewer_job="\"$bin/quorview\" QB BH <keys >/dev/null"
+quest_job="quest -d xdb software >/dev/null"
+chain_prep="rm -f QB.*"
+fts5_prep="rm -f fts.db"
 hyperfine -N --warmup 3 --min-runs 20 --export-json times.json \
-  --prepare "sh -c 'rm -f QB.*'" --prepare "sh -c 'rm -f fts.db'" --prepare true --prepare true \
-  -n chain "sh -c '\"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null'" \
-  -n fts5 "sh -c 'sqlite3 fts.db <load.sql'" \
-  -n viewer "sh -c '\"$bin/quorview\" QB BH <keys >/dev/null'" \
-  -n quest "sh -c 'quest -d xdb software >/dev/null'" >/dev/null
+  --prepare "sh -c '$chain_prep'" --prepare "sh -c '$fts5_prep'" --prepare true --prepare true \
+  -n chain "sh -c '$chain_job'" -n fts5 "sh -c '$fts5_job'" \
+  -n viewer "sh -c '$viewer_job'" -n quest "sh -c '$quest_job'" >/dev/null
 python3 - <<'PY'
 import json
 r = {x["command"]: x for x in json.load(open("times.json"))["results"]}
@@ -85,20 +90,21 @@ PY
 # The same ratios from runs taken in pairs, one of each job after the other
 # (which goes first alternating), so that a machine whose load changes
 # during the run weighs on both alike: the median of the pairs' ratios.
-BIN="$bin" python3 - <<'PY'
+CHAIN_JOB="$chain_job" FTS5_JOB="$fts5_job" VIEWER_JOB="$viewer_job" QUEST_JOB="$quest_job" \
+CHAIN_PREP="$chain_prep" FTS5_PREP="$fts5_prep" python3 - <<'PY'
 import os, statistics, subprocess, time
-b = os.environ["BIN"]
 null = open(os.devnull, "w")
 def timed(prepare, command):
     subprocess.run(prepare, shell=True, stdout=null, stderr=null)
     start = time.perf_counter()
     subprocess.run(command, shell=True, stdout=null, stderr=null)
     return time.perf_counter() - start
+env = os.environ
 jobs = {
-    "chain": ("rm -f QB.*", f"'{b}/quorconv' QB 'docs/*.TXT' && '{b}/quorcite' QB && '{b}/quorsort' QB"),
-    "fts5": ("rm -f fts.db", "sqlite3 fts.db <load.sql"),
-    "viewer": (":", f"'{b}/quorview' QB BH <keys"),
-    "quest": (":", "quest -d xdb software"),
+    "chain": (env["CHAIN_PREP"], env["CHAIN_JOB"]),
+    "fts5": (env["FTS5_PREP"], env["FTS5_JOB"]),
+    "viewer": (":", env["VIEWER_JOB"]),
+    "quest": (":", env["QUEST_JOB"]),
 }
 def ratio(a, b, rounds):
     r = []
