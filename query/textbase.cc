@@ -1,6 +1,7 @@
 #include "query/textbase.h"
 
 #include <string>
+#include <vector>
 
 #include "query/textbase_check.h"
 #include "textbase/allocate.h"
@@ -46,6 +47,61 @@ void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, 
   textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
   textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
   if (check == Check::kStop) check_textbase_tables(rt, tb);
+}
+
+void load_build_record(textbase::Runtime& rt, Textbase& tb) {
+  tb.record.reset();
+  tb.record_note.clear();
+  platform::Host& host = rt.host;
+  const std::string name = tb.names.qub();
+  // Looked for first, so that a DOS-made textbase costs no failed call.
+  platform::FolderEntry entry;
+  if (host.path_entry(name, entry) != platform::kOk) return;
+  platform::Handle h = platform::kNoHandle;
+  if (host.open(name, platform::OpenMode::ReadOnly, h) != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  uint64_t size = 0;
+  std::vector<uint8_t> bytes;
+  platform::ErrorCode code = host.file_size(h, size);
+  // A record is a few bytes a line: one past the line address's reach is
+  // not one.
+  if (code == platform::kOk && size > (uint64_t{1} << 34)) {
+    host.close(h);
+    tb.record_note = "not a build record";
+    return;
+  }
+  if (code == platform::kOk) {
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    code = host.read(h, bytes.data(), bytes.size(), done);
+    bytes.resize(done);
+  }
+  host.close(h);
+  if (code != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  auto record = std::make_unique<textbase::BuildRecord>();
+  if (std::string why = textbase::decode_build_record(bytes, *record); !why.empty()) {
+    tb.record_note = why;
+    return;
+  }
+  textbase::Fingerprint now;
+  std::string failed;
+  const textbase::FileNames& n = tb.names;
+  if (textbase::fingerprint_files(host, n.qut, n.qud, n.qui, n.qul, n.quq, now, failed) != platform::kOk ||
+      !(now == record->bind)) {
+    tb.record_note = "made for other files";
+    return;
+  }
+  // A record that does not describe every document and line is of no use.
+  if (record->docs.size() != now.qud / textbase::kDocRecSize || record->lines.lines != now.qut / textbase::kLineRecSize) {
+    tb.record_note = "does not describe the files";
+    return;
+  }
+  tb.record = std::move(record);
 }
 
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base) {

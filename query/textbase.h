@@ -24,6 +24,7 @@
 
 #include "platform/host.h"
 #include "platform/record_file.h"
+#include "textbase/build_record.h"
 #include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
@@ -44,6 +45,14 @@ struct Textbase {
   // freely.
   platform::RecordFile qud, qui, qul, qut;
 
+  // The build record of a textbase made by quor build, once
+  // load_build_record has found one that belongs to these files; nullptr
+  // for a DOS-made textbase (read by the DOS rules, exactly) and for one
+  // whose record is damaged or belongs to other files, and then
+  // `record_note` says why ("damaged DOCS section", "made for other files").
+  std::unique_ptr<textbase::BuildRecord> record;
+  std::string record_note;
+
   // The index as the lookups read it (index_reader.h).
   IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul}; }
 };
@@ -61,6 +70,12 @@ void allocate_tables(textbase::Runtime& rt, Textbase& tb);
 // tb.names must be set.
 void open_files(textbase::Runtime& rt, Textbase& tb, Check check = Check::kStop);
 void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {}, Check check = Check::kStop);
+
+// Reads <base>.QUB when there is one and keeps it in tb.record when it
+// decodes and its BIND matches the open files; else tb.record stays empty
+// and tb.record_note says why. Never stops: a record that cannot be read
+// only means the DOS rules.
+void load_build_record(textbase::Runtime& rt, Textbase& tb);
 
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
 // three steps above. A missing <base>.QUT is the run-time error stop like

@@ -27,6 +27,7 @@ void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth) 
       break;
     case OpenDepth::kTables:
       query::load_tables(rt, tb);
+      query::load_build_record(rt, tb);
       break;
   }
 }

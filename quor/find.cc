@@ -1,3 +1,4 @@
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,7 +7,9 @@
 #include "query/citation_list.h"
 #include "query/term_lookup.h"
 #include "quor/batch.h"
+#include "platform/cp437.h"
 #include "quor/citation_lines.h"
+#include "quor/citation_source.h"
 #include "quor/commands.h"
 #include "quor/find_query.h"
 #include "quor/line_marks.h"
@@ -23,15 +26,17 @@ constexpr std::string_view kUsage =
     "usage: quor find [OPTIONS] BASE QUERY...\n"
     "\n"
     "Runs a Boolean query on the textbase BASE, with the syntax of the\n"
-    "viewer's command B, and prints each citation as NAME:LINE:text, in the\n"
-    "viewer's order. Terms joined by space & + . _ must stand within the AND\n"
+    "viewer's command B, and prints each citation as PATH:LINE:text, in the\n"
+    "viewer's order: the file's path and line on a textbase made by quor build\n"
+    "(a line wrapped into several is printed once, whole), the document's name\n"
+    "and line on one made by the DOS programs. Terms joined by space & + . _ must stand within the AND\n"
     "proximity in lines of each other; , ; | separate alternatives; a term\n"
     "ending in * stands for every index term that begins with it.\n"
     "\n"
     "Options:\n"
     "  -p N, --proximity=N      the AND proximity in lines (default 1)\n"
     "  -c, --count              print only the number of citations\n"
-    "  -l, --files-with-matches print each matching document's name once\n"
+    "  -l, --files-with-matches print each matching file's path once\n"
     "  --color=WHEN             mark the query's terms: auto (on a terminal,\n"
     "                           unless NO_COLOR is set), always or never\n"
     "\n"
@@ -75,48 +80,62 @@ std::string read_options(platform::Host& host, const CommandLine& cl, FindOption
   return {};
 }
 
-std::string_view trimmed_name(const textbase::DocEntry& e) {
-  std::string_view n = e.name_view();
-  size_t end = n.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : n.substr(0, end + 1);
+// Notes once on standard error that a file printed from has changed since
+// the build: its lines may no longer be where the textbase says.
+void note_changed(BatchRun& run, CitationSources& sources, uint16_t doc, bool& noted) {
+  if (noted || !sources.changed(doc)) return;
+  noted = true;
+  run.real.err("quor find: note: " + platform::printable_name(sources.path_of(doc)) +
+               " has changed since the textbase was built; quor build " + run.tb.names.base +
+               " brings it up to date\n");
+}
+
+void append_line(std::string& out, const CitedLine& c) {
+  out.append(c.path);
+  out.push_back(':');
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, c.line);
+  out.append(digits, end);
+  out.push_back(':');
+  out.append(c.text);
+  out.push_back('\n');
 }
 
 void print_lines(BatchRun& run, const query::CitationList& result, const query::TermLabels& labels, bool colour) {
-  query::Textbase& tb = run.tb;
-  uint64_t lines = 0;
-  textbase::check(run.rt, tb.qut.size(lines), tb.qut);
-  LineReader reader(run.rt, tb.qut, lines);
-  const textbase::DOCTABLE& docs = *tb.docs;
+  CitationSources sources(run.rt, run.tb, locale_is_utf8(run.real));
   Output out(run.real);
+  bool noted = false;
+  // A file line wrapped into several textbase lines is printed once.
+  uint16_t last_file = 0;
+  uint32_t last_line = 0;
+  CitedLine c;
   for (uint32_t i = 1; i <= result.count; ++i) {
-    const textbase::DOCLINE d = result.at[i];
-    if (d.doc < 1 || d.doc > docs.count) continue;  // names no document of the table
-    const textbase::DocEntry& doc = docs[d.doc];
-    const textbase::QUORADDR a = textbase::ADDROF(docs, d);
-    const textbase::LINEREC line = reader.line(a);
-    if (colour) {
-      // The next line of the document, where the viewer looks for the rest
-      // of a term split at the line's end.
-      textbase::LINEREC next;
-      if (d.line < doc.line_count) next = reader.line(a + 1);
-      LineMarks marks = marks_of_line(run.rt, line, next, labels);
-      append_citation_line(out.text(), trimmed_name(doc), d.line, line, &marks);
-    } else {
-      append_citation_line(out.text(), trimmed_name(doc), d.line, line, nullptr);
-    }
+    if (!sources.cite(result.at[i], c, colour ? &labels : nullptr)) continue;  // names no line of a document
+    const uint16_t file = sources.file_of(c.doc);
+    if (sources.from_files() && file == last_file && c.line == last_line) continue;
+    last_file = file;
+    last_line = c.line;
+    note_changed(run, sources, c.doc, noted);
+    append_line(out.text(), c);
     out.maybe_flush();
   }
 }
 
 void print_names(BatchRun& run, const query::CitationList& result) {
+  CitationSources sources(run.rt, run.tb, locale_is_utf8(run.real));
   const textbase::DOCTABLE& docs = *run.tb.docs;
+  // Each file once: the parts of a long file are one file.
   std::vector<bool> shown(static_cast<size_t>(docs.count) + 1);
   Output out(run.real);
+  bool noted = false;
   for (uint32_t i = 1; i <= result.count; ++i) {
     const uint16_t doc = result.at[i].doc;
-    if (doc < 1 || doc > docs.count || shown[doc]) continue;
-    shown[doc] = true;
-    out.text().append(utf8_of(trimmed_name(docs[doc])));
+    if (doc < 1 || doc > docs.count) continue;
+    const uint16_t file = sources.file_of(doc);
+    if (shown[file]) continue;
+    shown[file] = true;
+    note_changed(run, sources, doc, noted);
+    out.text().append(sources.path_of(doc));
     out.text().push_back('\n');
   }
 }

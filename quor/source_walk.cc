@@ -26,7 +26,7 @@ class Walker {
 
   void take_file(const std::string& path, const FolderEntry& e) {
     if (own_.count(id_of(e))) return;
-    out_.files.push_back(SourceFile{path, e.name, e.size});
+    out_.files.push_back(SourceFile{path, e.name, e.size, e.mtime_ns});
   }
 
   void walk_folder(const std::string& path, const FolderEntry& e) {
@@ -98,7 +98,7 @@ bool expand_pattern(platform::Host& host, const std::string& pattern, const std:
     FolderEntry e;
     if (host.path_entry(path, e) != platform::kOk) continue;
     if (own.count(id_of(e))) continue;
-    out.files.push_back(SourceFile{path, f.name, e.size});
+    out.files.push_back(SourceFile{path, f.name, e.size, e.mtime_ns});
   }
   return true;
 }

@@ -1,0 +1,165 @@
+#include "quor/citation_source.h"
+
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "quor/citation_lines.h"
+#include "quor/line_marks.h"
+#include "quor/source_paths.h"
+#include "textbase/doctable.h"
+
+namespace quor {
+
+namespace {
+
+std::string_view trimmed_right(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+bool names_utf8(std::string_view locale) {
+  std::string l;
+  for (char c : locale) l.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return l.find("utf-8") != std::string::npos || l.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+bool locale_is_utf8(platform::Host& host) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    std::string v = host.setting(name);
+    if (!v.empty()) return names_utf8(v);
+  }
+  return false;
+}
+
+CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, bool utf8)
+    : rt_(rt), tb_(tb), record_(tb.record.get()), utf8_(utf8) {
+  uint64_t lines = 0;
+  textbase::check(rt, tb.qut.size(lines), tb.qut);
+  reader_.emplace(rt, tb.qut, lines);
+  if (record_) {
+    here_ = current_folder();
+    changed_.assign(record_->docs.size() + 1, -1);
+  }
+}
+
+const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc) {
+  if (lines_doc_ != doc) {
+    const textbase::DocEntry& e = (*tb_.docs)[doc];
+    lines_ = textbase::document_lines(*record_, doc, e.first_line, e.line_count);
+    lines_doc_ = doc;
+  }
+  return lines_;
+}
+
+void CitationSources::append_text(std::string& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
+                                  const query::TermLabels* labels) {
+  std::string_view text = trimmed_right(line.view());
+  LineMarks marks{};
+  if (labels) marks = marks_of_line(rt_, line, next, *labels);
+  bool on = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (labels && marks[k] != on) {
+      on = marks[k];
+      out.append(on ? kMarkOn : kMarkOff);
+    }
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    if (utf8_)
+      out.append(platform::cp437_utf8(c));
+    else
+      out.push_back(static_cast<char>(c));
+  }
+  if (on) out.append(kMarkOff);
+}
+
+bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const query::TermLabels* labels) {
+  const textbase::DOCTABLE& docs = *tb_.docs;
+  if (d.doc < 1 || d.doc > docs.count) return false;
+  const textbase::DocEntry& e = docs[d.doc];
+  if (d.line < 1 || d.line > e.line_count) return false;
+  out.doc = d.doc;
+  out.text.clear();
+  const textbase::QUORADDR a = e.first_line + d.line - 1;
+  // The document's next line, where the marking looks for the rest of a
+  // term split at a line's end.
+  auto next_of = [&](uint32_t k) {
+    textbase::LINEREC next;
+    if (labels && k < e.line_count) next = reader_->line(e.first_line + static_cast<textbase::QUORADDR>(k));
+    return next;
+  };
+  if (!record_) {
+    out.path = path_of(d.doc);
+    out.line = d.line;
+    out.first = a;
+    out.count = 1;
+    append_text(out.text, reader_->line(a), next_of(d.line), labels);
+    return true;
+  }
+  const textbase::DocumentLines& lines = lines_of(d.doc);
+  // The run of textbase lines that show the cited line's file line.
+  auto joins = [&](size_t k) {
+    return k < lines.joins.size() &&
+           (lines.joins[k] == textbase::Join::kSpace || lines.joins[k] == textbase::Join::kDirect);
+  };
+  size_t k = d.line - 1;
+  if (k >= lines.lines.size()) {
+    // A map that does not cover the line: shown as the textbase line it is.
+    out.path = path_of(d.doc);
+    out.line = d.line;
+    out.first = a;
+    out.count = 1;
+    append_text(out.text, reader_->line(a), next_of(d.line), labels);
+    return true;
+  }
+  size_t first = k;
+  while (first > 0 && joins(first)) --first;
+  size_t last = k;
+  while (joins(last + 1)) ++last;
+  out.path = path_of(d.doc);
+  out.line = lines.lines[k];
+  out.first = e.first_line + static_cast<textbase::QUORADDR>(first);
+  out.count = static_cast<uint16_t>(last - first + 1);
+  for (size_t i = first; i <= last; ++i) {
+    if (i > first && lines.joins[i] == textbase::Join::kSpace) out.text.push_back(' ');
+    append_text(out.text, reader_->line(e.first_line + static_cast<textbase::QUORADDR>(i)),
+                next_of(static_cast<uint32_t>(i + 1)), labels);
+  }
+  // A line broken where its spaces stood ends in none.
+  out.text.resize(trimmed_right(out.text).size());
+  return true;
+}
+
+std::string CitationSources::path_of(uint16_t doc) {
+  if (record_ && doc >= 1 && doc <= record_->docs.size()) {
+    const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
+    return shown_path(record_->docs[doc - 1].path, spec ? spec->folder : here_, here_);
+  }
+  std::string_view name = trimmed_right((*tb_.docs)[doc].name_view());
+  if (!utf8_) return std::string(name);
+  return utf8_of(name);
+}
+
+uint16_t CitationSources::file_of(uint16_t doc) const {
+  if (!record_) return doc;
+  while (doc > 1 && doc <= record_->docs.size() && record_->docs[doc - 1].part > 1) --doc;
+  return doc;
+}
+
+bool CitationSources::changed(uint16_t doc) {
+  if (!record_ || doc < 1 || doc > record_->docs.size()) return false;
+  doc = file_of(doc);
+  int8_t& known = changed_[doc];
+  if (known < 0) {
+    const textbase::DocumentSource& src = record_->docs[doc - 1];
+    const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
+    platform::FolderEntry entry;
+    const bool there =
+        rt_.host.path_entry(open_path(src.path, spec ? spec->folder : here_, here_), entry) == platform::kOk &&
+        entry.kind == platform::FolderEntry::Kind::File;
+    known = !there || entry.size != src.size || entry.mtime_ns != src.mtime_ns ? 1 : 0;
+  }
+  return known == 1;
+}
+
+}  // namespace quor
