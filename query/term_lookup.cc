@@ -29,7 +29,7 @@ struct ScanEnd {
 // or is the last one. The file is positioned once; the records that follow
 // are read in order.
 ScanEnd scan_from(Runtime& rt, const IndexFiles& index, int32_t j, const Term& sought, int32_t terms) {
-  if (j < 1 || j > terms) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qui->name());
+  if (j < 1 || j > terms) textbase::damaged_file_stop(rt, index.qui->name());
   textbase::check(rt, index.qui->seek(static_cast<uint64_t>(j - 1)), *index.qui);
   std::array<uint8_t, textbase::kTermRecSize> buf;
   ScanEnd end;

@@ -49,7 +49,7 @@ uint64_t for_each_term(textbase::Runtime& rt, platform::RecordFile& qui, std::st
     size_t done = 0;
     textbase::check(rt, qui.seek(n - 1), qui);
     textbase::check(rt, qui.read_block(block.data(), kBlock, done), qui);
-    if (done == 0) textbase::runtime_error_stop(rt, platform::kDiskRead, qui.name());
+    if (done == 0) textbase::damaged_file_stop(rt, qui.name());
     for (size_t i = 0; i < done; ++i) {
       textbase::TERMREC r = textbase::decode_termrec(block.data() + i * textbase::kTermRecSize);
       if (!term_has_prefix(r.term, prefix)) return listed;

@@ -17,7 +17,6 @@ namespace {
 using fixture::IndexRecords;
 using fixture::IndexTerm;
 using fixture::lines_of;
-using platform::TestExit;
 using textbase::DOCLINE;
 using textbase::make_term;
 

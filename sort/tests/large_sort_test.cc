@@ -14,6 +14,7 @@
 #include "sort/quorsort.h"
 #include "sort/tests/sort_fixtures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace sort {
 namespace {
@@ -40,11 +41,7 @@ class LargeSort : public ::testing::Test {
     host.output.clear();
     textbase::Runtime rt(host);
     rt.limits = limits;
-    try {
-      return sort::run(rt, args);
-    } catch (const TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return sort::run(rt, args); });
   }
   void work(char set, const std::vector<CITREC>& recs) { write_file(dir / (std::string("BOOKS.I$") + set), encode_all(recs)); }
   std::string index_bytes() {

@@ -71,7 +71,7 @@ void read_terms(textbase::Runtime& rt, const query::IndexFiles& index, int32_t s
   textbase::check(rt, index.qui->read_block(buf.data(), static_cast<size_t>(count), done), *index.qui);
   // The count was taken from the file size; fewer records now means the
   // file changed under the program, a read error like any other.
-  if (done != static_cast<size_t>(count)) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qui->name());
+  if (done != static_cast<size_t>(count)) textbase::damaged_file_stop(rt, index.qui->name());
   for (int i = 0; i < count; ++i) out[i] = textbase::decode_termrec(buf.data() + i * textbase::kTermRecSize);
 }
 

@@ -215,7 +215,7 @@ void read_page(ViewState& st, PageViewRun& run) {
   size_t done = 0;
   textbase::check(st.rt, st.textbase.qut.seek(static_cast<uint64_t>(run.top)), st.textbase.qut);
   textbase::check(st.rt, st.textbase.qut.read_block(bytes.data(), want, done), st.textbase.qut);
-  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead, st.textbase.qut.name());
+  if (done != want) textbase::damaged_file_stop(st.rt, st.textbase.qut.name());
   run.page.cited_row = 0;
   for (int r = 1; r <= kPageRows; ++r) {
     if (static_cast<size_t>(r) > done) {
