@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/exit_plan.h"
+#include "platform/stop.h"
 
 namespace platform {
 
@@ -75,6 +76,9 @@ struct FolderEntry {
   std::string name;
   Kind kind = Kind::Other;
   bool link = false;
+  // The name is a link owned by neither the user nor the system
+  // administrator (the rule open uses for the files of a textbase).
+  bool foreign_link = false;
   uint64_t device = 0, inode = 0;
   uint64_t size = 0;
   int64_t mtime_ns = 0;  // the modification time of what it leads to, ns since 1970
@@ -270,6 +274,11 @@ class Host {
 
   // Ends the process with `code`: runs the exit plan, flushes the output.
   [[noreturn]] virtual void terminate(int code) = 0;
+  // Ends the program with a stop (stop.h); called through raise_stop. By
+  // default: the exit plan, the stop's console text (console_text), then
+  // terminate with its exit code. A host that reports stops its own way
+  // says it from the value, never from the console text.
+  [[noreturn]] virtual void stop(const Stop& stop);
 };
 
 // Holds the signals for the life of the object.

@@ -7,7 +7,7 @@ void ScriptedKeyboard::type(std::string_view text) {
 }
 
 BiosKey ScriptedKeyboard::read_key() {
-  if (keys_.empty()) throw TestExit{-1};
+  if (keys_.empty()) throw TestExit{-1, std::nullopt};
   BiosKey k = keys_.front();
   keys_.pop_front();
   return k;
@@ -205,7 +205,14 @@ void TestHost::run_exit_plan() {
 
 void TestHost::terminate(int code) {
   run_exit_plan();
-  throw TestExit{code};
+  throw TestExit{code, std::nullopt};
+}
+
+void TestHost::stop(const Stop& stop) {
+  run_exit_plan();
+  out(console_text(stop));
+  run_exit_plan();
+  throw TestExit{stop.exit_code(), stop};
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 // recorded, and faults on demand: the nth call of any kind of file call can
 // fail with a chosen DOS error or come back short, and the heap can refuse
 // an allocation. A program's end arrives in the test as a TestExit
-// exception carrying the exit code. The file calls may come from several
+// exception carrying the exit code and the stop. The file calls may come from several
 // threads at once (quor build reads files side by side): their counts and
 // faults are kept under a lock, and a fault strikes the nth call of its
 // kind whichever thread makes it.
@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,12 @@
 
 namespace platform {
 
+// How a program run on the test host ended: the exit code, and the stop
+// when it ended by one (ERRORSTOP, the run-time error stop). Tests take it
+// through tests/support/stop_code.h, never by catching it themselves.
 struct TestExit {
   int code;
+  std::optional<Stop> stop;
 };
 
 class ScriptedKeyboard : public Keyboard {
@@ -95,6 +100,9 @@ class TestHost : public PosixHost {
     PosixHost::release_signals();
   }
   [[noreturn]] void terminate(int code) override;
+  // As the DOS programs' host (the exit plan, the console text), then the
+  // stop is thrown to the test with its value.
+  [[noreturn]] void stop(const Stop& stop) override;
 
   // ---- Faults. `nth` counts calls of that kind from now (1 = the next).
   // The nth call fails with `error` and does nothing.

@@ -18,6 +18,8 @@ struct BuildOptions {
   Charset charset = Charset::Auto;
   bool wrap = true;
   bool quiet = false;
+  // Follow the symbolic links of other users inside the tree too.
+  bool follow_all_links = false;
   bool help = false;
   // What the build record keeps for `quor build BASE`: the option words as
   // typed (all but -q), the folder the PATHs are named from, and the PATHs

@@ -10,11 +10,11 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace query {
 namespace {
 
-using platform::TestExit;
 using textbase::Runtime;
 using textbase::DOCLINE;
 using Cites = std::vector<DOCLINE>;
