@@ -77,6 +77,9 @@ struct FolderEntry {
   std::string name;
   Kind kind = Kind::Other;
   bool link = false;
+  // The name is a link owned by neither the user nor the system
+  // administrator (the rule open uses for the files of a textbase).
+  bool foreign_link = false;
   uint64_t device = 0, inode = 0;
   uint64_t size = 0;
 };

@@ -111,6 +111,9 @@ ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string
     path = translated;
     return kOk;
   }
+  // A folder on the way that may not be searched hides the name: that is
+  // access denied, not a missing file (no other spelling can be tried).
+  if (errno == EACCES) return kAccessDenied;
   return resolve_missing(translated, path);
 }
 
@@ -791,6 +794,7 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
   struct stat st;
   if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
   e.link = S_ISLNK(st.st_mode);
+  e.foreign_link = e.link && !trusted_owner(st.st_uid);
   if (e.link && ::fstatat(folder, path.c_str(), &st, 0) != 0) {
     e.kind = FolderEntry::Kind::Broken;
     return e;
@@ -817,6 +821,13 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
     out.push_back(entry_at(name, name, ::dirfd(d)));
+    // A folder that may be read but not searched names its entries and
+    // hides what they are: it cannot be walked.
+    if (out.back().kind == FolderEntry::Kind::Other && out.back().inode == 0 && errno == EACCES) {
+      ::closedir(d);
+      out.clear();
+      return kAccessDenied;
+    }
   }
   ::closedir(d);
   return kOk;
