@@ -29,7 +29,7 @@ struct ScanEnd {
 // or is the last one. The file is positioned once; the records that follow
 // are read in order.
 ScanEnd scan_from(Runtime& rt, const IndexFiles& index, int32_t j, const Term& sought, int32_t terms) {
-  if (j < 1 || j > terms) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qui->name());
+  if (j < 1 || j > terms) textbase::damaged_file_stop(rt, index.qui->name());
   textbase::check(rt, index.qui->seek(static_cast<uint64_t>(j - 1)), *index.qui);
   std::array<uint8_t, textbase::kTermRecSize> buf;
   ScanEnd end;
@@ -140,19 +140,21 @@ TermCitations QUORTERM(Runtime& rt, const IndexFiles& index, const Term& term, C
   }
   const TERMREC& rec = found->rec;
   result.in_index = true;
-  result.indexed = rec.count;
   if (rec.count == 0) textbase::ERRORSTOP(rt, kNoCitsIndexed);
+  const uint32_t citations = term_citations(rt, index, found->number, rec);
+  result.indexed = citations;
+  result.maybe_cut_at_build = citations == textbase::kSaturatedCount;
   // The whole range must lie in <base>.QUL, also when only part is listed.
-  check_citation_range(rt, index, rec.first, rec.count);
-  const uint16_t take = static_cast<uint16_t>(std::min<uint32_t>(rec.count, list.capacity()));
+  check_citation_range(rt, index, rec.first, citations);
+  const uint32_t take = std::min(citations, list.capacity());
   if (!make_room(rt, list, take)) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   read_doclines(rt, index, rec.first, std::span<textbase::DOCLINE>(list.at.data() + 1, take));
   list.count = take;
-  result.cut = rec.count > take;
+  result.cut = citations > take;
   return result;
 }
 
-std::string cut_message(uint16_t indexed, int listed) {
+std::string cut_message(uint32_t indexed, uint32_t listed) {
   return "Term has " + std::to_string(indexed) + " citations: only the first " + std::to_string(listed) +
          " are listed";
 }

@@ -2,23 +2,24 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
+#include "quor/reasons.h"
+
 namespace quor {
 
-std::string BatchHost::stop_message() const {
-  const platform::ErrorCode n = stop_.runtime_error();
-  if (n == platform::kOk) return stop_.reason();
-  std::string reason = stop_.reason();
-  if (!call_failed_ && n == platform::kDiskRead) reason = "damaged: it does not match the rest of the textbase";
-  std::string text = stop_.file().empty() ? reason : stop_.file() + ": " + reason;
-  return text + " (run-time error " + std::to_string(n) + ")";
+std::string BatchHost::stop_message(const platform::Stop& stop) {
+  if (stop.kind == platform::Stop::Kind::Error) return platform::printable_name(stop.message);
+  const std::string reason =
+      stop.damaged ? std::string("damaged: it does not match the rest of the textbase") : reason_of(stop.number);
+  const std::string file = platform::printable_name(stop.file);
+  std::string text = file.empty() ? reason : file + ": " + reason;
+  return text + " (run-time error " + std::to_string(stop.number) + ")";
 }
 
-void BatchHost::terminate(int code) {
-  if (code != 0) {
-    inner().err("quor " + command_ + ": " + stop_message() + "\n");
-    code = 2;
-  }
-  inner().terminate(code);
+void BatchHost::stop(const platform::Stop& stop) {
+  inner().run_exit_plan();
+  inner().err("quor " + command_ + ": " + stop_message(stop) + "\n");
+  inner().terminate(2);
   std::abort();  // terminate never returns
 }
 

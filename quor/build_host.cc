@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
+#include "quor/reasons.h"
+
 namespace quor {
 
 platform::ErrorCode BuildHost::write(platform::Handle h, const void* b, size_t n, size_t& d) {
@@ -10,16 +13,27 @@ platform::ErrorCode BuildHost::write(platform::Handle h, const void* b, size_t n
   return code;
 }
 
-void BuildHost::terminate(int code) {
-  if (code != 0) {
-    if (before_stop_) before_stop_();
-    std::string message = "quor build: ";
-    const std::string& subject = subject_.empty() ? stop_.file() : subject_;
-    if (!subject.empty()) message += subject + ": ";
-    message += stop_.reason() + "\n";
-    inner().err(message);
+void BuildHost::out(std::string_view text) {
+  if (!listener_) return;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!line_.empty()) listener_(line_);
+      line_.clear();
+    } else {
+      line_.push_back(c);
+    }
   }
-  inner().terminate(code == 0 ? 0 : 1);
+}
+
+void BuildHost::stop(const platform::Stop& stop) {
+  inner().run_exit_plan();
+  if (before_stop_) before_stop_();
+  std::string message = "quor build: ";
+  const std::string subject = platform::printable_name(subject_.empty() ? stop.file : subject_);
+  if (!subject.empty()) message += subject + ": ";
+  message += stop.kind == platform::Stop::Kind::Error ? platform::printable_name(stop.message) : reason_of(stop.number);
+  inner().err(message + "\n");
+  inner().terminate(1);
   std::abort();  // terminate never returns
 }
 

@@ -12,7 +12,7 @@ textbase::LINEREC LineReader::line(textbase::QUORADDR address) {
     size_t done = 0;
     textbase::check(rt_, qut_.seek(a - 1), qut_);
     textbase::check(rt_, qut_.read_block(window_.data(), kWindow, done), qut_);
-    if (done == 0) textbase::runtime_error_stop(rt_, platform::kDiskRead, qut_.name());
+    if (done == 0) textbase::damaged_file_stop(rt_, qut_.name());
     first_ = a;
     count_ = done;
   }

@@ -65,7 +65,7 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   while (n < total) {
     size_t want = std::min<size_t>(kLoadBlockRecords, static_cast<size_t>(total - n)), done = 0;
     check(rt, qud.read_block(block.data(), want, done), qud);
-    if (done < want) runtime_error_stop(rt, platform::kDiskRead, qud.name());
+    if (done < want) damaged_file_stop(rt, qud.name());
     take_block(block.data(), done);
   }
   table.count = n;

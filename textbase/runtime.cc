@@ -1,9 +1,8 @@
 #include "textbase/runtime.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "platform/cp437.h"
+#include "platform/stop.h"
 
 namespace textbase {
 
@@ -23,14 +22,7 @@ void BEEP(Runtime& rt) {
 }
 
 void ERRORSTOP(Runtime& rt, std::string_view message) {
-  rt.host.run_exit_plan();
-  rt.host.out("*ERROR* ");
-  // A message may carry a name or a line from a file: its control bytes
-  // are shown as '?', never sent to the terminal as commands.
-  rt.host.out(platform::printable_name(message));
-  rt.host.out("\n");
-  rt.host.terminate(1);
-  std::abort();  // terminate never returns
+  platform::raise_stop(rt.host, platform::Stop::error(std::string(message)));
 }
 
 std::string location_text(const CallSite& where) {
@@ -55,14 +47,13 @@ void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
 }
 
 void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file, CallSite where) {
-  // Copied first: the name may belong to something the stop lets go.
-  const std::string shown = platform::printable_name(file);
-  rt.host.run_exit_plan();
-  rt.host.out("Runtime error " + std::to_string(code) + " at " + location_text(where) + ".\n");
-  // The number alone leaves the user guessing which file of a set failed.
-  if (!shown.empty()) rt.host.out("File: " + shown + "\n");
-  rt.host.terminate(code);
-  std::abort();
+  platform::raise_stop(rt.host, platform::Stop::runtime_error(code, location_text(where), std::string(file)));
+}
+
+void damaged_file_stop(Runtime& rt, std::string_view file, CallSite where) {
+  platform::Stop stop = platform::Stop::runtime_error(platform::kDiskRead, location_text(where), std::string(file));
+  stop.damaged = true;
+  platform::raise_stop(rt.host, stop);
 }
 
 bool EXISTS(Runtime& rt, std::string_view name) {

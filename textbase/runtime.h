@@ -55,13 +55,15 @@ void clear_screen(Runtime& rt);
 // A short tone: the BEL byte, sent only to a terminal.
 void BEEP(Runtime& rt);
 
-// The error stop: the exit plan, then "*ERROR* " and the message, exit
-// code 1. Control bytes of the message (from a name or a file line) show
-// as '?'.
+// The error stop: a Stop of kind Error handed to the host
+// (platform/stop.h). The DOS programs run the exit plan, then write
+// "*ERROR* " and the message and end with exit code 1. Control bytes of
+// the message (from a name or a file line) show as '?'.
 [[noreturn]] void ERRORSTOP(Runtime& rt, std::string_view message);
 
-// The run-time error stop: the exit plan, then "Runtime error N at
-// SSSS:OOOO." and exit code N.
+// The run-time error stop: a Stop of kind RuntimeError handed to the host.
+// The DOS programs run the exit plan, then write "Runtime error N at
+// SSSS:OOOO." and end with exit code N.
 // The location is derived from the call site, so it is the same for one
 // place in the program on every run.
 [[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code,
@@ -71,6 +73,12 @@ void BEEP(Runtime& rt);
 // bytes shown as '?'). An empty name gives the plain stop.
 [[noreturn]] void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file,
                                      CallSite where = CallSite::here());
+
+// Run-time error 100 (disk read error) for a file whose contents do not fit
+// the rest of its set: a record number outside it, fewer bytes than its
+// records need. No call failed; the stop says so (Stop::damaged), and the
+// DOS programs write it as any run-time error 100 on the file.
+[[noreturn]] void damaged_file_stop(Runtime& rt, std::string_view file, CallSite where = CallSite::here());
 
 // The location text SSSS:OOOO of a call site.
 std::string location_text(const CallSite& where);

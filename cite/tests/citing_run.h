@@ -20,6 +20,7 @@
 #include "platform/test_host.h"
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
+#include "tests/support/stop_code.h"
 
 namespace cite::testing {
 
@@ -64,27 +65,26 @@ inline Cited cite_books(const std::string& dir, Way way, size_t part_lines, bool
   textbase::OPENSETS(rt, sets, "", "BOOKS");
   Cited out;
   if (fault) fault(host);
-  try {
-    if (way == Way::OneScan) {
-      WorkFileSink sink(rt, sets);
-      Indexer indexer(rt, docs, exclusion.get(), sink);
-      TermBuilder builder(indexer);
-      SCANTEXT(rt, qut, builder);
-      out.examined = indexer.examined;
-      out.excluded = indexer.excluded;
-    } else {
-      CitingCounts counts;
-      if (way == Way::CiteInParts)
-        CITEINPARTS(rt, qut, docs, exclusion.get(), sets, counts, part_lines);
-      else
-        scan_text_in_parts(rt, qut, docs, exclusion.get(), sets, counts, part_lines);
-      out.examined = counts.examined;
-      out.excluded = counts.excluded;
-    }
-    textbase::CLOSESETS(rt, sets);
-  } catch (const platform::TestExit& e) {
-    out.exit = e.code;
-  }
+  const testsupport::Ending end = testsupport::run_until_stop([&] {
+      if (way == Way::OneScan) {
+        WorkFileSink sink(rt, sets);
+        Indexer indexer(rt, docs, exclusion.get(), sink);
+        TermBuilder builder(indexer);
+        SCANTEXT(rt, qut, builder);
+        out.examined = indexer.examined;
+        out.excluded = indexer.excluded;
+      } else {
+        CitingCounts counts;
+        if (way == Way::CiteInParts)
+          CITEINPARTS(rt, qut, docs, exclusion.get(), sets, counts, part_lines);
+        else
+          scan_text_in_parts(rt, qut, docs, exclusion.get(), sets, counts, part_lines);
+        out.examined = counts.examined;
+        out.excluded = counts.excluded;
+      }
+      textbase::CLOSESETS(rt, sets);
+  });
+  if (end.ended()) out.exit = end.code;
   qut.close();
   out.output = host.output;
   out.records = all_work_records(dir, "BOOKS");

@@ -6,11 +6,11 @@
 #include "cite/exclusion.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace cite {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 using textbase::make_term;
 
@@ -155,12 +155,7 @@ TEST(Exclusion, MissingFileIsRuntimeErrorStop) {
   TestHost host;
   textbase::Runtime rt(host);
   auto table = std::make_unique<ExclusionTable>();
-  try {
-    LOADEXCLUSION(rt, dir / "NONE.QUX", *table);
-    FAIL() << "no stop";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 2);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { LOADEXCLUSION(rt, dir / "NONE.QUX", *table); }), 2);
 }
 
 }  // namespace

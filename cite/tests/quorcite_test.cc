@@ -9,11 +9,11 @@
 #include "cite/quorcite.h"
 #include "cite/tests/cite_fixture.h"
 #include "platform/test_host.h"
+#include "tests/support/stop_code.h"
 
 namespace cite {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 using testing::all_work_records;
 using testing::Doc;
@@ -33,11 +33,7 @@ Outcome run_cite(const std::string& dir, const std::vector<std::string>& args, d
   if (arrange) arrange(host);
   textbase::Runtime rt(host);
   Outcome o;
-  try {
-    o.code = run(rt, args);
-  } catch (const TestExit& e) {
-    o.code = e.code;
-  }
+  o.code = testsupport::exit_code_of([&] { return run(rt, args); });
   o.output = host.output;
   return o;
 }
@@ -279,11 +275,7 @@ TEST(Quorcite, WithTheLargeLimitsAStopLeavesNoWorkFiles) {
     if (large) host.settings["QUOR_LIMITS"] = "large";
     host.fault_write(2, platform::WriteFault::Fail);
     int code = 0;
-    try {
-      code = run(rt, {"BOOKS", "/A"});
-    } catch (const platform::TestExit& e) {
-      code = e.code;
-    }
+    code = testsupport::exit_code_of([&] { return run(rt, {"BOOKS", "/A"}); });
     EXPECT_EQ(code, 101) << host.output;
     std::vector<std::string> left = testsupport::list_dir(dir.path());
     EXPECT_EQ(left.size(), large ? 2u : 28u);

@@ -10,6 +10,7 @@
 #include "conv/conv.h"
 #include "conv/tests/expected.h"
 #include "platform/test_host.h"
+#include "tests/support/stop_code.h"
 
 namespace conv::testing {
 namespace {
@@ -31,11 +32,7 @@ struct InProcess {
   }
   // The exit code: 0 from a complete run, else the code the stop ended with.
   int run() {
-    try {
-      return conv::run(state, {"BOOK", "docs/*.txt"});
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return conv::run(state, {"BOOK", "docs/*.txt"}); });
   }
 };
 

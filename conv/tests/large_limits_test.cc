@@ -12,6 +12,7 @@
 #include "conv/tests/expected.h"
 #include "platform/test_host.h"
 #include "textbase/limits.h"
+#include "tests/support/stop_code.h"
 
 namespace conv::testing {
 namespace {
@@ -24,11 +25,7 @@ struct LargeRun {
     rt.limits = limits;
   }
   int run() {
-    try {
-      return conv::run(state, {"BOOK", "docs/*.txt"});
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return conv::run(state, {"BOOK", "docs/*.txt"}); });
   }
   std::string shown() const { return after_banner(host.output); }
 
@@ -121,11 +118,7 @@ TEST(LargeLimits, TheSettingChoosesTheLimitsAndABadValueStopsAtStart) {
     textbase::Runtime rt{host};
     ConvState state{rt};
     int code = 0;
-    try {
-      code = conv::run(state, {"BOOK", "docs/*.txt"});
-    } catch (const platform::TestExit& e) {
-      code = e.code;
-    }
+    code = testsupport::exit_code_of([&] { return conv::run(state, {"BOOK", "docs/*.txt"}); });
     const std::string shown = after_banner(host.output);
     if (std::string(value) == "huge") {
       EXPECT_EQ(code, 1);

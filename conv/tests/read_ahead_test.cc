@@ -11,6 +11,7 @@
 #include "conv/read_ahead.h"
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace conv::testing {
 namespace {
@@ -69,11 +70,7 @@ Converted convert(const std::string& dir, bool ahead, FaultyFileHost::Fault faul
   textbase::Runtime rt(host);
   ConvState state(rt);
   Converted out;
-  try {
-    out.exit = conv::run(state, {"BOOK", "docs/*.txt"});
-  } catch (const platform::TestExit& e) {
-    out.exit = e.code;
-  }
+  out.exit = testsupport::exit_code_of([&] { return conv::run(state, {"BOOK", "docs/*.txt"}); });
   out.output = host.output;
   out.files = testsupport::list_dir(".");
   if (out.exit == 0) {

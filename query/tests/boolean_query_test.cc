@@ -10,11 +10,11 @@
 #include "platform/test_host.h"
 #include "query/tests/index_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace query {
 namespace {
 
-using platform::TestExit;
 using textbase::Runtime;
 using textbase::DOCLINE;
 using Cites = std::vector<DOCLINE>;
@@ -327,7 +327,12 @@ TEST(GrowingResult, EightFullTermsOredPassSixteenBits) {
 // A heap that grants tables up to `most` bytes.
 struct SmallHeap : platform::TestHost {
   size_t most = 0;
-  bool heap_grants(size_t bytes) override { return bytes <= most; }
+  bool control(platform::HostControl& request) override {
+    auto* heap = std::get_if<platform::hint::HeapGrants>(&request);
+    if (!heap) return TestHost::control(request);
+    heap->granted = heap->bytes <= most;
+    return true;
+  }
 };
 
 TEST(GrowingResult, AHeapThatRefusesMoreIsTheRefusalNotAStop) {

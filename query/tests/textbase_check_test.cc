@@ -17,6 +17,7 @@
 #include "textbase/fileset.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "tests/support/stop_code.h"
 
 namespace query {
 namespace {
@@ -49,12 +50,7 @@ struct TextbaseCheckTest : ::testing::Test {
     host.output.clear();
     rt = std::make_unique<textbase::Runtime>(host);
     tb = std::make_unique<Textbase>(host);
-    try {
-      open_textbase(*rt, *tb, "DEMO");
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
-    return -2;
+    return testsupport::stop_code([&] { open_textbase(*rt, *tb, "DEMO"); });
   }
 };
 
@@ -179,13 +175,8 @@ TEST_F(TextbaseCheckTest, ATermInTheMiddleThatRunsPastTheCitationsStopsWhenItIsL
   write(f);
   ASSERT_EQ(open(), -2) << host.output;
   const IndexFiles index = tb->index();
-  try {
-    QUORTERM(*rt, index, rec.term, cits);
-    ADD_FAILURE() << "no stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 100);
-    EXPECT_EQ(host.output.rfind("Runtime error 100 at ", 0), 0u) << host.output;
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { QUORTERM(*rt, index, rec.term, cits); }), 100);
+  EXPECT_EQ(host.output.rfind("Runtime error 100 at ", 0), 0u) << host.output;
 }
 
 }  // namespace

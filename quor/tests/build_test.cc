@@ -16,6 +16,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/records.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace quor {
 namespace {
@@ -28,15 +29,11 @@ class Build : public ::testing::Test {
  protected:
   Build() : chdir(dir.path()) { fs::create_directories(dir / "in"); }
 
-  // Runs quor build in-process; the exit code (the stops end in TestExit).
+  // Runs quor build in-process; the exit code it returns or stops with.
   int build(std::vector<std::string> args) {
     host.output.clear();
     host.errors.clear();
-    try {
-      return build_main(host, Args(args));
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return build_main(host, Args(args)); });
   }
 
   // The text of each line record of BASE.QUT, cut at its last column.

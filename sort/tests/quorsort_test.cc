@@ -7,6 +7,7 @@
 #include "sort/quorsort.h"
 #include "sort/tests/sort_fixtures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace sort {
 namespace {
@@ -28,11 +29,7 @@ class Quorsort : public ::testing::Test {
   int run(const std::vector<std::string>& args) {
     host.output.clear();
     textbase::Runtime rt(host);
-    try {
-      return sort::run(rt, args);
-    } catch (const TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return sort::run(rt, args); });
   }
 
   void work(char set, const std::vector<CITREC>& recs, const std::string& prefix = "BOOKS") {

@@ -14,11 +14,11 @@
 #include "tests/support/program_run.h"
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
+#include "tests/support/stop_code.h"
 
 namespace sort::testing {
 
 // The names every test of QUORSORT works with.
-using platform::TestExit;
 using platform::TestHost;
 using textbase::CITREC;
 

@@ -6,6 +6,7 @@
 #include "sort/tests/sort_fixtures.h"
 #include "sort/tournament_sort.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace sort {
 namespace {
@@ -116,12 +117,8 @@ class SetSorter {
     testsupport::write_file(dir / name, encode_all(recs));
     platform::RecordFile work(host);
     EXPECT_EQ(work.open(name, textbase::kCitRecSize, platform::OpenMode::ReadWrite), platform::kOk);
-    try {
-      sort_hash_set(rt, s, w, work, set);
-    } catch (const TestExit& e) {
-      return e.code;
-    }
-    return 0;
+    const int code = testsupport::stop_code([&] { sort_hash_set(rt, s, w, work, set); });
+    return code == testsupport::kDidNotStop ? 0 : code;
   }
 
   textbase::IndexContents finish() {

@@ -6,6 +6,7 @@
 #include "conv/conv.h"
 #include "platform/test_host.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/stop_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(fuzzsupport::path_of("in"));
@@ -14,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textbase::Runtime rt(host);
   conv::ConvState state(rt);
   int code = 0;
-  try {
-    code = conv::run(state, {fuzzsupport::path_of("OUT"), fuzzsupport::path_of("in/*.TXT")});
-  } catch (const platform::TestExit& e) {
-    code = e.code;
-  }
+  code = testsupport::exit_code_of([&] { return conv::run(state, {fuzzsupport::path_of("OUT"), fuzzsupport::path_of("in/*.TXT")}); });
   if (code == 0) {
     if (std::filesystem::file_size(fuzzsupport::path_of("OUT.QUT")) % 82 != 0) std::abort();
     if (std::filesystem::file_size(fuzzsupport::path_of("OUT.QUD")) != 1698) std::abort();

@@ -5,6 +5,7 @@
 #include "cite/exclusion.h"
 #include "platform/test_host.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/stop_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = fuzzsupport::put_file("X.QUX", data, size);
@@ -12,11 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textbase::Runtime rt(host);
   static cite::ExclusionTable table;
   table = cite::ExclusionTable{};
-  try {
-    cite::LOADEXCLUSION(rt, name, table);
-  } catch (const platform::TestExit&) {
-    return 0;
-  }
+  if (testsupport::run_until_stop([&] { cite::LOADEXCLUSION(rt, name, table); }).ended()) return 0;
   cite::SORTEXCLUSION(table);
   cite::INDEXEXCLUSION(table);
   // Every loaded entry that a term could equal must be found.

@@ -1,5 +1,5 @@
 // Shared by the fuzz targets: a private working folder, and running a piece
-// of a program on a test host whose stops come back as TestExit.
+// of a program on a test host (its stops taken with tests/support/stop_code.h).
 #pragma once
 
 #include <cstddef>

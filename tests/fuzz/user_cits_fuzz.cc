@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/fuzz/viewer_support.h"
+#include "tests/support/stop_code.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   v.host.output.clear();
   view::UserCitsLoad load;
-  try {
-    load = view::LOADUSERCITS(st, in);
-  } catch (const platform::TestExit& e) {
-    if (records != 0 || !fuzzviewer::runtime_stop(v.host, e.code, 100)) std::abort();
+  const int code = testsupport::stop_code([&] { load = view::LOADUSERCITS(st, in); });
+  if (code != testsupport::kDidNotStop) {
+    if (records != 0 || !fuzzviewer::runtime_stop(v.host, code, 100)) std::abort();
     if (st.user_cits_busy) std::abort();
     return 0;
   }

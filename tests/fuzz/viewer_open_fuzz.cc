@@ -19,6 +19,7 @@
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
 #include "textbase/hashdir.h"
+#include "tests/support/stop_code.h"
 
 namespace {
 
@@ -107,21 +108,18 @@ void look_up_all(fuzzviewer::Viewer& v) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!write_textbase(data, size)) return 0;
   fuzzviewer::Viewer v;
-  try {
-    v.open(kBase);
-  } catch (const platform::TestExit& e) {
-    if (!expected_open_stop(v, e.code)) std::abort();
+  const int code = testsupport::stop_code([&] { v.open(kBase); });
+  if (code != testsupport::kDidNotStop) {
+    if (!expected_open_stop(v, code)) std::abort();
     return 0;
   }
   check_open_textbase(v);
   v.host.output.clear();
-  try {
-    look_up_all(v);
-  } catch (const platform::TestExit& e) {
-    // Deeper faults: a term whose citations run past .QUL, or a term
-    // without citations.
-    if (!fuzzviewer::runtime_stop(v.host, e.code, 100) && !fuzzviewer::stopped_with(v.host, query::kNoCitsIndexed))
-      std::abort();
-  }
+  const int deeper = testsupport::stop_code([&] { look_up_all(v); });
+  // Deeper faults: a term whose citations run past .QUL, or a term without
+  // citations.
+  if (deeper != testsupport::kDidNotStop && !fuzzviewer::runtime_stop(v.host, deeper, 100) &&
+      !fuzzviewer::stopped_with(v.host, query::kNoCitsIndexed))
+    std::abort();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "tests/fuzz/textbase_input.h"
 #include "tests/fuzz/viewer_support.h"
 #include "view/retrieval/commands.h"
+#include "tests/support/stop_code.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* keys = data + size - nkeys;
   if (!fuzzviewer::write_textbase(data, size - nkeys)) return 0;
   fuzzviewer::Viewer v;
-  try {
-    v.open(fuzzviewer::kBase);
-  } catch (const platform::TestExit&) {
-    return 0;  // refused at start-up: the open fuzz target checks how
-  }
+  // Refused at start-up: the open fuzz target checks how.
+  if (testsupport::run_until_stop([&] { v.open(fuzzviewer::kBase); }).ended()) return 0;
   v.host.output.clear();
   platform::TestHost& h = v.host;
   h.settings["QUOR_LPT1"] = fuzzsupport::path_of("LPT1.PRN");
@@ -62,53 +60,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 2; i < nkeys; ++i) press_viewer_key(h, keys[i]);
     h.keys.press({27, 0});
   };
-  try {
-    switch (keys[0] % 4) {
-      case 0:  // command I: a term, the browse list moved, another, then leave
-        v.st->browse = keys[1] & 1;
-        h.keys.type(keys[1] & 2 ? "ha" : "z");
-        h.keys.press({0, 80});
-        h.keys.type("\r");
-        viewer_keys();
-        h.keys.press({0, 80});
-        h.keys.press({0, 81});
-        h.keys.press({0, 79});
-        h.keys.type("\r");
-        viewer_keys();
-        h.keys.type(std::string(16, '\b') + "\r");
-        view::TERMCOMMAND(*v.st);
-        break;
-      case 1:  // command B
-        h.keys.type(keys[1] & 1 ? "harbour|zeal&gulls\r" : "the&the&ledger\r");
-        viewer_keys();
-        h.keys.type("\r");
-        view::BOOLQUERY(*v.st);
-        break;
-      case 2: {  // citations that may name no line of the text
-        view::CitationList& l = *v.st->term_cits;
-        l.at[1] = {static_cast<uint16_t>(keys[1] % (v.st->textbase.docs->count + 2)), 1};
-        l.at[2] = {1, static_cast<uint16_t>(keys[1])};
-        l.count = 2;
-        viewer_keys();
-        view::PAGEVIEW(*v.st, l, 2, keys[1] & 1);
-        break;
+  const int code = testsupport::stop_code([&] {
+      switch (keys[0] % 4) {
+        case 0:  // command I: a term, the browse list moved, another, then leave
+          v.st->browse = keys[1] & 1;
+          h.keys.type(keys[1] & 2 ? "ha" : "z");
+          h.keys.press({0, 80});
+          h.keys.type("\r");
+          viewer_keys();
+          h.keys.press({0, 80});
+          h.keys.press({0, 81});
+          h.keys.press({0, 79});
+          h.keys.type("\r");
+          viewer_keys();
+          h.keys.type(std::string(16, '\b') + "\r");
+          view::TERMCOMMAND(*v.st);
+          break;
+        case 1:  // command B
+          h.keys.type(keys[1] & 1 ? "harbour|zeal&gulls\r" : "the&the&ledger\r");
+          viewer_keys();
+          h.keys.type("\r");
+          view::BOOLQUERY(*v.st);
+          break;
+        case 2: {  // citations that may name no line of the text
+          view::CitationList& l = *v.st->term_cits;
+          l.at[1] = {static_cast<uint16_t>(keys[1] % (v.st->textbase.docs->count + 2)), 1};
+          l.at[2] = {1, static_cast<uint16_t>(keys[1])};
+          l.count = 2;
+          viewer_keys();
+          view::PAGEVIEW(*v.st, l, 2, keys[1] & 1);
+          break;
+        }
+        default: {  // the citations of one term of the index, in follow mode
+          const query::IndexFiles index = v.st->textbase.index();
+          const int32_t terms = query::term_count(v.st->rt, index);
+          if (terms == 0) return;
+          textbase::TERMREC rec = query::read_termrec(v.st->rt, index, 1 + keys[1] % terms);
+          query::QUORTERM(v.st->rt, index, rec.term, *v.st->term_cits);
+          v.st->labels.at[1] = rec.term;
+          v.st->labels.count = 1;
+          viewer_keys();
+          if (v.st->term_cits->count) view::PAGEVIEW(*v.st, *v.st->term_cits, v.st->term_cits->count, true);
+          break;
+        }
       }
-      default: {  // the citations of one term of the index, in follow mode
-        const query::IndexFiles index = v.st->textbase.index();
-        const int32_t terms = query::term_count(v.st->rt, index);
-        if (terms == 0) return 0;
-        textbase::TERMREC rec = query::read_termrec(v.st->rt, index, 1 + keys[1] % terms);
-        query::QUORTERM(v.st->rt, index, rec.term, *v.st->term_cits);
-        v.st->labels.at[1] = rec.term;
-        v.st->labels.count = 1;
-        viewer_keys();
-        if (v.st->term_cits->count) view::PAGEVIEW(*v.st, *v.st->term_cits, v.st->term_cits->count, true);
-        break;
-      }
-    }
-  } catch (const platform::TestExit& e) {
-    if (expected_stop(h, e.code)) return 0;
-    std::fprintf(stderr, "unexpected stop %d: %s\n", e.code, h.output.c_str());
+  });
+  if (code != testsupport::kDidNotStop && !expected_stop(h, code)) {
+    std::fprintf(stderr, "unexpected stop %d: %s\n", code, h.output.c_str());
     std::abort();
   }
   return 0;

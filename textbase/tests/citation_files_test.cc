@@ -8,11 +8,11 @@
 #include "tests/support/program_run.h"
 #include "textbase/citation_files.h"
 #include "textbase/runtime.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 using testsupport::read_file;
 
@@ -127,12 +127,7 @@ TEST_F(CitationFilesOnDisk, ShortWriteWarnsThenStopsWithDiskFullAndRemovesTheWor
   CITE(rt, sets, citrec("CAT", 1, 1));
   CITE(rt, sets, citrec("COW", 1, 2));
   host.fault_write(1, platform::WriteFault::Short);
-  try {
-    FLUSHSET(rt, sets, 'C');
-    FAIL() << "no stop";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { FLUSHSET(rt, sets, 'C'); }), 1);
   EXPECT_EQ(host.output, "*WARNING* Requested # of recs not flushed for C hash!\n*ERROR* Disk full writing B.I$C\n");
   // None of the 26 work files is left for QUORSORT to build half an index from.
   EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"B.QUT"});
@@ -142,22 +137,12 @@ TEST_F(CitationFilesOnDisk, FailedWriteIsRuntimeErrorStop) {
   OPENSETS(rt, sets, "", "B");
   CITE(rt, sets, citrec("CAT", 1, 1));
   host.fault_write(1, platform::WriteFault::Fail);
-  try {
-    CLOSESETS(rt, sets);
-    FAIL() << "no stop";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 101);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { CLOSESETS(rt, sets); }), 101);
   EXPECT_EQ(host.output.rfind("Runtime error 101 at ", 0), 0u) << host.output;
 }
 
 TEST_F(CitationFilesOnDisk, MissingHDirectoryIsRuntimeErrorStop) {
-  try {
-    OPENSETS(rt, sets, "NOWHERE\\", "B");
-    FAIL() << "no stop";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 3);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { OPENSETS(rt, sets, "NOWHERE\\", "B"); }), 3);
 }
 
 }  // namespace

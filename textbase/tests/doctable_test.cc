@@ -8,6 +8,7 @@
 #include "tests/support/program_run.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
@@ -65,12 +66,7 @@ TEST(DocTable, AddressBelowDocumentOneIsAnErrorStop) {
   for (QUORADDR a : {0, -5}) {
     TableFixture f;
     DOCTABLE t = sample();
-    try {
-      DOCNUMOF(f.rt, t, a);
-      FAIL() << "no stop for " << a;
-    } catch (const platform::TestExit& e) {
-      EXPECT_EQ(e.code, 1);
-    }
+    EXPECT_EQ(testsupport::stop_code([&] { DOCNUMOF(f.rt, t, a); }), 1);
     EXPECT_EQ(f.host.output, "*ERROR* *DOCNUMOF* Invalid QUORADDR\n");
   }
 }
@@ -146,12 +142,7 @@ TEST(DocTable, EmptyDocumentIndexIsAReadError) {
   TableFixture f;
   platform::RecordFile file(f.host);
   DOCTABLE t;
-  try {
-    LOADDOCS(f.rt, file, dir / "E.QUD", t);
-    FAIL() << "no stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 100);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { LOADDOCS(f.rt, file, dir / "E.QUD", t); }), 100);
   EXPECT_EQ(f.host.output.rfind("Runtime error 100 at ", 0), 0u) << f.host.output;
 }
 

@@ -9,7 +9,6 @@
 namespace textbase {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 
 TEST(Hashterm, ExamplesOfTheHashTable) {

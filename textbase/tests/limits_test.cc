@@ -4,6 +4,7 @@
 
 #include "platform/test_host.h"
 #include "textbase/runtime.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
@@ -43,12 +44,7 @@ TEST(Limits, AreReadOnceUnlessTheCallerSetThem) {
   EXPECT_TRUE(LIMITS(chosen).large);
 
   Runtime bad(host);
-  try {
-    LIMITS(bad);
-    ADD_FAILURE() << "no stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { LIMITS(bad); }), 1);
   EXPECT_EQ(host.output, "*ERROR* QUOR_LIMITS=nonsense is not a known setting: use dos (the default) or large.\n");
 }
 

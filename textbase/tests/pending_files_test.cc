@@ -10,6 +10,7 @@
 #include "platform/test_host.h"
 #include "tests/support/program_run.h"
 #include "textbase/pending_files.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
@@ -52,10 +53,7 @@ TEST_F(PendingFilesRun, AStopRemovesWhatIsStillPendingAndNothingElse) {
   PendingFiles pending(rt);
   std::string tmp = pending.add(dir / "B.QUI");
   testsupport::write_file(tmp, "half an index");
-  try {
-    ERRORSTOP(rt, "stopped");
-  } catch (const platform::TestExit&) {
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { ERRORSTOP(rt, "stopped"); }), 1);
   EXPECT_EQ(host.exit_steps, std::vector<std::string>{"remove " + host.host_path_of(tmp)});
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"B.QUI"});
   EXPECT_EQ(testsupport::read_file(dir / "B.QUI"), "old index");

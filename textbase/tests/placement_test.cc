@@ -6,11 +6,11 @@
 #include "tests/support/program_run.h"
 #include "textbase/placement.h"
 #include "textbase/runtime.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 
 struct Outcome {
@@ -29,11 +29,8 @@ Outcome read_qup(const std::string& contents, const PlacementStyle& style = kQuo
   rt.file_mode = mode_before;
   Outcome o;
   o.placement.h = "old";
-  try {
-    READPLACEMENT(rt, dir / "BOOKS.QUP", style, o.placement);
-  } catch (const TestExit& e) {
-    o.exit_code = e.code;
-  }
+  const int code = testsupport::stop_code([&] { READPLACEMENT(rt, dir / "BOOKS.QUP", style, o.placement); });
+  o.exit_code = code == testsupport::kDidNotStop ? 0 : code;
   o.output = host.output;
   o.mode_after = rt.file_mode;
   return o;
@@ -124,12 +121,7 @@ TEST(Placement, MissingFileIsRuntimeErrorStop) {
   TestHost host;
   Runtime rt(host);
   Placement p;
-  try {
-    READPLACEMENT(rt, dir / "NONE.QUP", kQuorsortPlacement, p);
-    FAIL() << "no stop";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 2);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { READPLACEMENT(rt, dir / "NONE.QUP", kQuorsortPlacement, p); }), 2);
 }
 
 }  // namespace

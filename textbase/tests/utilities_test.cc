@@ -13,11 +13,11 @@
 #include "textbase/runtime.h"
 #include "textbase/strings.h"
 #include "textbase/timer.h"
+#include "tests/support/stop_code.h"
 
 namespace textbase {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 
 TEST(Strings, TrimAndNoBlanks) {
@@ -65,24 +65,19 @@ TEST(ConfigSys, SethandlesReadsMappedDriveOrBuiltIn) {
   EXPECT_EQ(rt.file_mode, FileMode::ReadWrite);
 
   std::remove((dir / "config.sys").c_str());
-  try {
-    SETHANDLES(rt);
-    FAIL() << "a missing CONFIG.SYS must stop the program";
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 2);
-    EXPECT_NE(host.output.find("Runtime error 2 at "), std::string::npos);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { SETHANDLES(rt); }), 2) << "a missing CONFIG.SYS must stop the program";
+  EXPECT_NE(host.output.find("Runtime error 2 at "), std::string::npos);
 }
 
 TEST(Stops, ErrorStopAndRuntimeErrorStop) {
   TestHost host;
   Runtime rt(host);
   platform::ExitToken restore = host.exit_plan().restore_terminal();
-  try {
-    ERRORSTOP(rt, "Something failed");
-  } catch (const TestExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  const testsupport::Ending end = testsupport::run_until_stop([&] { ERRORSTOP(rt, "Something failed"); });
+  EXPECT_EQ(end.code, 1);
+  ASSERT_TRUE(end.stop);
+  EXPECT_EQ(end.stop->kind, platform::Stop::Kind::Error);
+  EXPECT_EQ(end.stop->message, "Something failed");
   EXPECT_EQ(host.output, "*ERROR* Something failed\n");
   EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
   EXPECT_EQ(host.exit_runs, 1);  // once, before the message
@@ -91,11 +86,7 @@ TEST(Stops, ErrorStopAndRuntimeErrorStop) {
   host.output.clear();
   std::string first, second;
   for (int i = 0; i < 2; ++i) {
-    try {
-      check(rt, 5);
-    } catch (const TestExit& e) {
-      EXPECT_EQ(e.code, 5);
-    }
+    EXPECT_EQ(testsupport::stop_code([&] { check(rt, 5); }), 5);
     (i == 0 ? first : second) = host.output;
     host.output.clear();
   }
@@ -135,11 +126,7 @@ TEST(Stops, AFileStopNamesTheFileOnTheNextLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     host.output.clear();
-    try {
-      c.stop();
-      FAIL() << "the failure must stop the program";
-    } catch (const TestExit&) {
-    }
+    EXPECT_NE(testsupport::stop_code(c.stop), testsupport::kDidNotStop) << "the failure must stop the program";
     const size_t end = host.output.find('\n');
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(host.output.rfind("Runtime error ", 0), 0u) << host.output;

@@ -165,6 +165,9 @@ StatusFields status_fields(int name_end, const textbase::DOCLINE& shown, uint32_
   f.before_mark = doc_line + " ";
   if (end() <= kLastColumn) return f;
   f.after_mark = cit + "/" + num(count);
+  if (end() <= kLastColumn) return f;
+  // A term of a million citations and more, with the large limits.
+  f.after_mark = "#" + num(number) + "/" + num(count);
   return f;
 }
 
@@ -215,7 +218,7 @@ void read_page(ViewState& st, PageViewRun& run) {
   size_t done = 0;
   textbase::check(st.rt, st.textbase.qut.seek(static_cast<uint64_t>(run.top)), st.textbase.qut);
   textbase::check(st.rt, st.textbase.qut.read_block(bytes.data(), want, done), st.textbase.qut);
-  if (done != want) textbase::runtime_error_stop(st.rt, platform::kDiskRead, st.textbase.qut.name());
+  if (done != want) textbase::damaged_file_stop(st.rt, st.textbase.qut.name());
   run.page.cited_row = 0;
   for (int r = 1; r <= kPageRows; ++r) {
     if (static_cast<size_t>(r) > done) {

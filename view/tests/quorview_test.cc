@@ -12,6 +12,7 @@
 #include "view/core/labels.h"
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(CommandScreenTest, ThePromptIgnoresOtherKeysWithoutEcho) {
   host.keys.type("x1 \r\x1b");
   host.keys.press(extended(platform::scan::kF1));
   host.keys.press(extended(platform::scan::kY));  // Alt-Y
-  EXPECT_THROW(COMMAND(*st), platform::TestExit);  // still waiting for a command key
+  EXPECT_EQ(testsupport::stop_code([&] { COMMAND(*st); }), -1);  // still waiting for a command key
   EXPECT_EQ(con.row_text(1), std::string(kCommandPrompt) + std::string(80 - kCommandPrompt.size(), ' '));
   EXPECT_EQ(attr(1, 1), colour(PROMPTCOLOR));
   EXPECT_EQ(con.cursor_column(), 35);
@@ -90,7 +91,7 @@ TEST_F(CommandScreenTest, CommandLettersWorkInEitherCaseAndTheLineIsClearedAfter
 
 TEST_F(CommandScreenTest, TheQuitQuestionBlinksBehindThePrompt) {
   host.keys.type("Q");
-  EXPECT_THROW(COMMAND(*st), platform::TestExit);  // waiting for the answer
+  EXPECT_EQ(testsupport::stop_code([&] { COMMAND(*st); }), -1);  // waiting for the answer
   EXPECT_EQ(text(35, 1, static_cast<int>(kQuitQuestion.size())), kQuitQuestion);
   EXPECT_EQ(attr(35, 1), colour(TITLECOLOR) | platform::kBlink);
   EXPECT_EQ(con.textattr(), colour(TITLECOLOR));
@@ -150,11 +151,7 @@ struct QuorviewTest : fixture::ViewerTest {
   void SetUp() override { fixture::build_textbase(dir.path(), "DEMO"); }
   // Runs QUORVIEW; the exit code of a stop, or its return value.
   int run(const std::vector<std::string>& args) {
-    try {
-      return QUORVIEW(*st, args);
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return QUORVIEW(*st, args); });
   }
   bool help_box_shown() const { return con.cell(20, 8).ch == 201 && con.cell(22, 11).ch == 'B'; }
 };
@@ -356,12 +353,7 @@ TEST_F(FaultyTextbaseTest, AStopAtStartUpLeavesNoNotesFileBehind) {
   write(f);
   std::remove(path("DEMO.QUN").c_str());
   st->textbase.names = textbase::SETNAMES("DEMO");
-  try {
-    OPENTEXTBASE(*st);
-    ADD_FAILURE() << "no stop";
-  } catch (const platform::TestExit& e) {
-    EXPECT_EQ(e.code, 1);
-  }
+  EXPECT_EQ(testsupport::stop_code([&] { OPENTEXTBASE(*st); }), 1);
   EXPECT_FALSE(file_exists(path("DEMO.QUN")));
 }
 
@@ -396,20 +388,20 @@ TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsAreAllLoaded) {
 }
 
 // A DOS-sized textbase keeps the DOS lists; the large setting lifts the term
-// and user lists.
+// list to grow with a term of any count, and the user list to 65535.
 TEST_F(FaultyTextbaseTest, TheTermAndUserListsAreDosSizedUnlessTheLargeSetting) {
   struct Case {
     const char* limits;  // QUOR_LIMITS, or none
-    int capacity;
-  } cases[] = {{nullptr, 4096}, {"large", 65535}};
+    uint32_t term_capacity, user_capacity;
+  } cases[] = {{nullptr, 4096, 4096}, {"large", query::kUnlimitedCitations, 65535}};
   for (const Case& c : cases) {
     st = std::make_unique<ViewState>(host, con);
     write(sound);
     if (c.limits) host.settings["QUOR_LIMITS"] = c.limits;
     host.keys.type("q");
     EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
-    EXPECT_EQ(st->term_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
-    EXPECT_EQ(st->user_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
+    EXPECT_EQ(st->term_cits->capacity(), c.term_capacity) << (c.limits ? c.limits : "none");
+    EXPECT_EQ(st->user_cits->capacity(), c.user_capacity) << (c.limits ? c.limits : "none");
   }
 }
 

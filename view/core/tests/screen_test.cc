@@ -7,6 +7,7 @@
 #include "platform/scan_codes.h"
 #include "platform/test_host.h"
 #include "textbase/keys.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(ScreenTest, ShowErrorWrites79CellsLeavesColumn80AndPutsEverythingBack) {
 }
 
 TEST_F(ScreenTest, ShowErrorWaitsForAKeyAndTakesAllOfAnExtendedOne) {
-  EXPECT_THROW(SHOWERROR(screen, "x"), platform::TestExit);  // no key in the script: it waited
+  EXPECT_EQ(testsupport::stop_code([&] { SHOWERROR(screen, "x"); }), -1);  // no key in the script: it waited
   host.keys.press_extended(platform::scan::kF1);
   host.keys.type("a");
   SHOWERROR(screen, "x");

@@ -10,6 +10,7 @@
 #include "view/core/open_textbase.h"
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -146,13 +147,13 @@ TEST_F(ProximityTest, AnExtendedKeyEndsTheInputLikeAnyOtherKey) {
 
 TEST_F(ProximityTest, ThePromptAndTheEchoStandOnRowOne) {
   host.keys.type("57");
-  EXPECT_THROW(PROXIMITYPROMPT(*st), platform::TestExit);  // still reading
+  EXPECT_EQ(testsupport::stop_code([&] { PROXIMITYPROMPT(*st); }), -1);  // still reading
   EXPECT_EQ(con.row_text(1).substr(0, 49), "Current AND Proximity = 1 --- New Setting ---> 57");
 
   // Digits past the row's end are taken without an echo on the rows below.
   con.reset();
   host.keys.type(std::string(40, '0') + "7");
-  EXPECT_THROW(PROXIMITYPROMPT(*st), platform::TestExit);
+  EXPECT_EQ(testsupport::stop_code([&] { PROXIMITYPROMPT(*st); }), -1);
   EXPECT_EQ(con.row_text(1), "Current AND Proximity = 1 --- New Setting ---> " + std::string(33, '0'));
   EXPECT_EQ(con.row_text(2), std::string(80, ' '));
 }
@@ -161,7 +162,7 @@ TEST_F(ProximityTest, ANumberTooLargeForThirtyTwoBitsKeepsTheProximityAndSaysSo)
   for (const std::string& digits : std::vector<std::string>{"2147483648", "99999999999", std::string(255, '9') + "99"}) {
     st->and_proximity = 7;
     host.keys.type(digits + "\r");
-    EXPECT_THROW(PROXIMITYPROMPT(*st), platform::TestExit);  // waiting for a key under the message
+    EXPECT_EQ(testsupport::stop_code([&] { PROXIMITYPROMPT(*st); }), -1);  // waiting for a key under the message
     EXPECT_EQ(st->and_proximity, 7);
     EXPECT_EQ(con.row_text(25).substr(0, 50), "*ERROR* Number too large: AND Proximity unchanged.");
   }

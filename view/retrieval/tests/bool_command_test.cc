@@ -18,6 +18,7 @@
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
 #include "view/retrieval/commands.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -279,7 +280,7 @@ TEST_F(BoolQueryTest, AResultPastTheLimitIsRefusedOnTheQueryScreenAndTheListsSta
 
   // MANY's 4096 and CAT's 3: refused, and the next query is asked for (the
   // script ends while the line input waits for it).
-  EXPECT_THROW(pass("many,cat\r"), platform::TestExit);
+  EXPECT_EQ(testsupport::stop_code([&] { pass("many,cat\r"); }), -1);
   const std::string message = over_limit_message(kMaxCitations);
   EXPECT_EQ(message, "More than 4096 citations match: enter a narrower query");
   EXPECT_EQ(window_row(6).substr(0, message.size()), message);

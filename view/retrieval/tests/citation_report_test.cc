@@ -11,11 +11,11 @@
 #include "textbase/runtime.h"
 #include "view/core/labels.h"
 #include "view/retrieval/term_marking.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 using testsupport::pad80;
 

@@ -18,6 +18,7 @@
 #include "view/core/tests/viewer_fixture.h"
 #include "view/core/user_citations.h"
 #include "view/retrieval/commands.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -57,12 +58,11 @@ struct DocumentSelectTest : fixture::ViewerTest {
   // DOCNAME with the keys typed so far: the document, or -1 when it was
   // still waiting for a key.
   int docname() {
-    try {
-      return DOCNAME(*st);
-    } catch (const platform::TestExit& e) {
-      EXPECT_EQ(e.code, -1);
-      return -1;
-    }
+    int doc = 0;
+    const int code = testsupport::stop_code([&] { doc = DOCNAME(*st); });
+    if (code == testsupport::kDidNotStop) return doc;
+    EXPECT_EQ(code, -1);
+    return -1;
   }
 
   // The list row of entry `name` with `lines`, as the box shows it.
@@ -265,7 +265,7 @@ TEST_F(DocumentSelectTest, CommandDShowsEachChosenDocumentUntilNoneIsChosen) {
   open("BOOK", named());
   st->pages_displayed = 0;
   keys("DOC2.TXT\r");
-  EXPECT_THROW(DOCCOMMAND(*st), platform::TestExit);
+  EXPECT_EQ(testsupport::stop_code([&] { DOCCOMMAND(*st); }), -1);
   EXPECT_TRUE(row_is(1, "Term: {Document Scan} "));
   // The whole text is shorter than a page: it is shown from its first line,
   // two lines above the document's.
@@ -295,7 +295,7 @@ TEST_F(DocumentSelectTest, CommandCShowsTheUserCitationsFromTheirLines) {
   st->user_cits->push({20, 5});
   st->user_cits->push({40, 3});
   keys("+");
-  EXPECT_THROW(VIEWUSERCITS(*st), platform::TestExit);
+  EXPECT_EQ(testsupport::stop_code([&] { VIEWUSERCITS(*st); }), -1);
   EXPECT_TRUE(row_is(1, "Term: {User Citations}"));
   EXPECT_EQ(text(1, 2, 48), "Doc : D40.TXT      Doc #40 Line #3  \x04" "Cit #2 of 2");
   EXPECT_TRUE(row_is(4, "D40.TXT line 3"));

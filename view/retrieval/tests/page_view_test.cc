@@ -25,6 +25,7 @@
 #include "view/core/open_textbase.h"
 #include "view/core/user_citations.h"
 #include "view/core/view_state.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
@@ -116,13 +117,10 @@ class PageViewTest : public ::testing::Test {
     return run([&] { PAGEVIEW(*st, *st->term_cits, static_cast<uint16_t>(cits.size()), follow); });
   }
   bool run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const platform::TestExit& e) {
-      EXPECT_EQ(e.code, -1) << "the program ended";
-      return false;
-    }
-    return true;
+    const int code = testsupport::stop_code(f);
+    if (code == testsupport::kDidNotStop) return true;
+    EXPECT_EQ(code, -1) << "the program ended";
+    return false;
   }
 
   std::string row(int y) const { return con.row_text(y); }
@@ -392,6 +390,7 @@ TEST(StatusFields, FiveAndSixDigitNumbersLeaveAColumnBeforeTheUserCount) {
       {2, 1, 524280, 524280, " Doc #2 Line #1  ", "Cit #524280 of 524280"},
       // Six digits with five-digit documents and lines: "k/n".
       {65535, 65535, 524280, 524280, " Doc #65535 Line #65535 ", "Cit #524280/524280"},
+      {65535, 65535, 1234567, 1234567, " Doc #65535 Line #65535 ", "#1234567/1234567"},
   };
   for (const Case& c : cases) {
     const StatusFields f = status_fields(18, DOCLINE{c.doc, c.line}, c.number, c.count);
@@ -687,13 +686,7 @@ TEST_F(PageViewTest, ACitedEmptyLineIsTheIndexErrorWithItsLinesAfterTheScreen) {
   labels({"LINE"});
   platform::ExitToken restore = host.exit_plan().restore_terminal();
   st->term_cits->push({3, 10});
-  int code = 0;
-  try {
-    PAGEVIEW(*st, *st->term_cits, 1, true);
-  } catch (const platform::TestExit& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(testsupport::stop_code([&] { PAGEVIEW(*st, *st->term_cits, 1, true); }), 1);
   EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
   EXPECT_EQ(host.output_at_exit, "");
   const size_t lines = host.output.find("TEXT=" + std::string(80, ' ') + "\nLNUM=6 LASTCHR=0\n");

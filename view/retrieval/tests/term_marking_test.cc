@@ -8,11 +8,11 @@
 
 #include "platform/test_host.h"
 #include "textbase/runtime.h"
+#include "tests/support/stop_code.h"
 
 namespace view {
 namespace {
 
-using platform::TestExit;
 using platform::TestHost;
 using Marks = std::vector<std::pair<int, int>>;
 
@@ -177,12 +177,7 @@ TEST(MarkLastWordOnLine, EmptyCitedRowIsIndexErrorAfterTerminalRestored) {
     PageBuffer page = page_of({"some text", "more"}, c.cited);
     if (c.cited <= kPageRows) page.row(c.cited).text[0] = '\x1b';  // a damaged blank row
     SearchImage image;
-    try {
-      MARKTERMS(rt, page, labels_of({"ZZZ"}), image);
-      FAIL() << "the index error must stop the program";
-    } catch (const TestExit& e) {
-      EXPECT_EQ(e.code, 1);
-    }
+    EXPECT_EQ(testsupport::stop_code([&] { MARKTERMS(rt, page, labels_of({"ZZZ"}), image); }), 1);
     std::string text = c.cited <= kPageRows ? "." + std::string(79, ' ') : std::string(80, ' ');
     EXPECT_EQ(host.exit_steps, std::vector<std::string>{"restore terminal"});
     EXPECT_EQ(host.output_at_exit, "");
