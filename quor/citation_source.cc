@@ -33,6 +33,28 @@ bool locale_is_utf8(platform::Host& host) {
   return false;
 }
 
+std::string marked_text(const CitedLine& c) {
+  if (c.marks.empty()) return c.text;
+  std::string out;
+  bool on = false;
+  size_t ch = 0;  // the character of `text` at byte i
+  for (size_t i = 0; i < c.text.size(); ++i) {
+    // A UTF-8 continuation byte belongs to the character before it.
+    const bool starts = !c.utf8 || (static_cast<uint8_t>(c.text[i]) & 0xC0) != 0x80;
+    if (starts) {
+      const bool marked = ch < c.marks.size() && c.marks[ch];
+      if (marked != on) {
+        out.append(marked ? kMarkOn : kMarkOff);
+        on = marked;
+      }
+      ++ch;
+    }
+    out.push_back(c.text[i]);
+  }
+  if (on) out.append(kMarkOff);
+  return out;
+}
+
 CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, bool utf8)
     : rt_(rt), tb_(tb), record_(tb.record.get()), utf8_(utf8) {
   uint64_t lines = 0;
@@ -53,80 +75,73 @@ const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc) {
   return lines_;
 }
 
-void CitationSources::append_text(std::string& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
-                                  const query::TermLabels* labels) {
+void CitationSources::append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
+                                  const MarkLine* mark) {
   std::string_view text = trimmed_right(line.view());
   LineMarks marks{};
-  if (labels) marks = marks_of_line(rt_, line, next, *labels);
-  bool on = false;
+  if (mark) marks = (*mark)(line, next);
   for (size_t k = 0; k < text.size(); ++k) {
-    if (labels && marks[k] != on) {
-      on = marks[k];
-      out.append(on ? kMarkOn : kMarkOff);
-    }
     const uint8_t c = static_cast<uint8_t>(text[k]);
     if (utf8_)
-      out.append(platform::cp437_utf8(c));
+      out.text.append(platform::cp437_utf8(c));
     else
-      out.push_back(static_cast<char>(c));
+      out.text.push_back(static_cast<char>(c));
+    if (mark) out.marks.push_back(marks[k]);
   }
-  if (on) out.append(kMarkOff);
 }
 
-bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const query::TermLabels* labels) {
+bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark) {
   const textbase::DOCTABLE& docs = *tb_.docs;
   if (d.doc < 1 || d.doc > docs.count) return false;
   const textbase::DocEntry& e = docs[d.doc];
   if (d.line < 1 || d.line > e.line_count) return false;
   out.doc = d.doc;
+  out.utf8 = utf8_;
   out.text.clear();
-  const textbase::QUORADDR a = e.first_line + d.line - 1;
-  // The document's next line, where the marking looks for the rest of a
-  // term split at a line's end.
-  auto next_of = [&](uint32_t k) {
-    textbase::LINEREC next;
-    if (labels && k < e.line_count) next = reader_->line(e.first_line + static_cast<textbase::QUORADDR>(k));
-    return next;
-  };
-  if (!record_) {
-    out.path = path_of(d.doc);
-    out.line = d.line;
-    out.first = a;
-    out.count = 1;
-    append_text(out.text, reader_->line(a), next_of(d.line), labels);
-    return true;
-  }
-  const textbase::DocumentLines& lines = lines_of(d.doc);
-  // The run of textbase lines that show the cited line's file line.
-  auto joins = [&](size_t k) {
-    return k < lines.joins.size() &&
-           (lines.joins[k] == textbase::Join::kSpace || lines.joins[k] == textbase::Join::kDirect);
-  };
-  size_t k = d.line - 1;
-  if (k >= lines.lines.size()) {
-    // A map that does not cover the line: shown as the textbase line it is.
-    out.path = path_of(d.doc);
-    out.line = d.line;
-    out.first = a;
-    out.count = 1;
-    append_text(out.text, reader_->line(a), next_of(d.line), labels);
-    return true;
-  }
-  size_t first = k;
-  while (first > 0 && joins(first)) --first;
-  size_t last = k;
-  while (joins(last + 1)) ++last;
+  out.marks.clear();
   out.path = path_of(d.doc);
-  out.line = lines.lines[k];
+  // The document's line k + 1, and its next one when marking.
+  auto show = [&](uint32_t k) {
+    const textbase::QUORADDR a = e.first_line + static_cast<textbase::QUORADDR>(k);
+    textbase::LINEREC next;
+    if (mark && k + 1 < e.line_count) next = reader_->line(a + 1);
+    append_text(out, reader_->line(a), next, mark);
+  };
+  const uint32_t k = d.line - 1u;
+  const textbase::DocumentLines* lines = record_ ? &lines_of(d.doc) : nullptr;
+  if (!lines || k >= lines->lines.size()) {
+    // A DOS-made textbase (or a map that does not cover the line): the
+    // textbase line as it is.
+    out.line = d.line;
+    out.first = e.first_line + static_cast<textbase::QUORADDR>(k);
+    out.count = 1;
+    show(k);
+    out.text.resize(trimmed_right(out.text).size());
+    return true;
+  }
+  // The run of textbase lines that show the cited line's file line.
+  auto goes_on = [&](size_t i) {
+    return i < lines->joins.size() &&
+           (lines->joins[i] == textbase::Join::kSpace || lines->joins[i] == textbase::Join::kDirect);
+  };
+  size_t first = k;
+  while (first > 0 && goes_on(first)) --first;
+  size_t last = k;
+  while (goes_on(last + 1)) ++last;
+  out.line = lines->lines[k];
   out.first = e.first_line + static_cast<textbase::QUORADDR>(first);
   out.count = static_cast<uint16_t>(last - first + 1);
   for (size_t i = first; i <= last; ++i) {
-    if (i > first && lines.joins[i] == textbase::Join::kSpace) out.text.push_back(' ');
-    append_text(out.text, reader_->line(e.first_line + static_cast<textbase::QUORADDR>(i)),
-                next_of(static_cast<uint32_t>(i + 1)), labels);
+    if (i > first && lines->joins[i] == textbase::Join::kSpace) {
+      out.text.push_back(' ');
+      if (mark) out.marks.push_back(false);
+    }
+    show(static_cast<uint32_t>(i));
   }
   // A line broken where its spaces stood ends in none.
-  out.text.resize(trimmed_right(out.text).size());
+  const size_t trimmed = trimmed_right(out.text).size();
+  if (mark) out.marks.resize(out.marks.size() - (out.text.size() - trimmed));
+  out.text.resize(trimmed);
   return true;
 }
 

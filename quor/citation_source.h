@@ -14,12 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "query/citation_list.h"
 #include "query/textbase.h"
+#include "quor/citation_lines.h"
 #include "quor/line_reader.h"
 #include "textbase/build_record.h"
 #include "textbase/records.h"
@@ -31,7 +33,11 @@ struct CitedLine {
   uint16_t doc = 0;
   std::string path;   // the shown path, or the document's name (trailing spaces cut)
   uint32_t line = 0;  // the file's line number, or the line within the document
-  std::string text;   // the whole line, trailing spaces cut; marked when labels were given
+  std::string text;   // the whole line, trailing spaces cut
+  // With marking: whether each character of `text` is marked (one entry a
+  // character, not a byte, when the text is UTF-8).
+  std::vector<bool> marks;
+  bool utf8 = true;  // `text` is UTF-8 (else the bytes stored)
   // The textbase lines that show it: `count` lines from address `first`
   // (one line on a DOS-made textbase).
   textbase::QUORADDR first = 0;
@@ -40,6 +46,13 @@ struct CitedLine {
 
 // True when the locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
 bool locale_is_utf8(platform::Host& host);
+
+// The marks of one textbase line, given the document's next line (blank at
+// its end), where a term or phrase split at the line's end goes on.
+using MarkLine = std::function<LineMarks(const textbase::LINEREC& line, const textbase::LINEREC& next)>;
+
+// `text` with each marked stretch between kMarkOn and kMarkOff.
+std::string marked_text(const CitedLine& c);
 
 class CitationSources {
  public:
@@ -51,9 +64,13 @@ class CitationSources {
   bool from_files() const { return record_ != nullptr; }
 
   // The cited line of `d`; false when `d` names no line of a document.
-  // With `labels`, the query's terms are marked in the text as the viewer
-  // marks them (kMarkOn/kMarkOff around each marked stretch).
-  bool cite(textbase::DOCLINE d, CitedLine& out, const query::TermLabels* labels = nullptr);
+  // With `mark`, out.marks says which characters it marks.
+  bool cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark = nullptr);
+  // Whether `c` shows the same file line as `last` (a line wrapped into
+  // several textbase lines is printed once). Never on a DOS-made textbase.
+  bool same_line(const CitedLine& c, const CitedLine& last) const {
+    return record_ && last.doc != 0 && file_of(c.doc) == file_of(last.doc) && c.line == last.line;
+  }
 
   // The shown path (or name) of document `doc` (1-based, within the table).
   std::string path_of(uint16_t doc);
@@ -66,8 +83,8 @@ class CitationSources {
 
  private:
   const textbase::DocumentLines& lines_of(uint16_t doc);
-  void append_text(std::string& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
-                   const query::TermLabels* labels);
+  void append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
+                   const MarkLine* mark);
 
   textbase::Runtime& rt_;
   query::Textbase& tb_;
