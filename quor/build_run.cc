@@ -42,6 +42,24 @@ namespace {
 
 using textbase::check;
 
+// A count with thousands separated by commas: 61,922.
+std::string count_text(int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  int since = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    out.insert(out.begin(), digits[i]);
+    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
+  }
+  return out;
+}
+
+// The stop of a tree that makes more documents than a textbase numbers.
+std::string ceiling_reason(const std::string& what, int32_t ceiling) {
+  return what + ", more than the " + count_text(ceiling) +
+         " documents a textbase holds: build sub-trees as separate textbases (nothing was changed)";
+}
+
 // A file is read in one piece up to this size; a larger one in blocks of it.
 constexpr size_t kBlockBytes = size_t{1} << 20;
 // A NUL byte this near the start marks a file that is not text.
@@ -63,6 +81,7 @@ struct Build {
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
         progress(real, !o.quiet && real.err_is_terminal()) {
     rt.limits = build_limits();
+    rt.limits->documents = o.documents;
   }
 
   const BuildOptions& options;
@@ -421,8 +440,14 @@ class ReadAndCite {
     textbase::Runtime& rt = b_.rt;
     b_.host.set_subject(f.path);
     for (textbase::DocEntry e : r.docs) {
+      // Long files make several documents: the ceiling can be met with
+      // fewer files than documents.
       if (cs.docs->count >= cs.limits.documents)
-        textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
+        fail(b_, f.path,
+             ceiling_reason("the documents pass " + count_text(cs.limits.documents) + " at this file (of " +
+                            count_text(static_cast<int64_t>(b_.sources.files.size())) +
+                            " files; a file of more than 65,535 lines makes a document of each 65,535)",
+                            cs.limits.documents));
       e.first_line += cs.lines_total;
       (*cs.docs)[++cs.docs->count] = e;
     }
@@ -617,6 +642,13 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
     textbase::ERRORSTOP(rt, error);
   }
   for (const std::string& w : b->sources.warnings) warn(*b, w + ", skipped");
+  // A document number is 16 bits: a tree of more files than that is
+  // refused before a file is read or anything replaced.
+  if (b->sources.files.size() > static_cast<size_t>(options.documents)) {
+    std::string paths;
+    for (const std::string& p : options.paths) paths += (paths.empty() ? "" : " ") + p;
+    fail(*b, paths, ceiling_reason(count_text(static_cast<int64_t>(b->sources.files.size())) + " files", options.documents));
+  }
   b->figures.files = static_cast<int64_t>(b->sources.files.size());
   b->figures.walk = b->sources.skipped;
   choose_exclusion(*b);
@@ -646,16 +678,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
 
 namespace {
 
-std::string count_text(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int since = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
-  }
-  return out;
-}
 
 void add_reason(std::string& why, int64_t n, const char* what) {
   if (n == 0) return;

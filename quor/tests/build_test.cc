@@ -263,6 +263,46 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
   }
 }
 
+// The documents' ceiling (lowered here from 65535): more files than it, or
+// long files whose documents pass it, stop with one line saying what to do,
+// and the previous textbase stays as it was.
+TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplaced) {
+  write_file(dir / "in/a.txt", "alpha\n");
+  write_file(dir / "in/b.txt", "beta\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  const std::string qud = read_file(dir / "BASE.QUD"), qui = read_file(dir / "BASE.QUI");
+  struct Case {
+    const char* what;
+    std::string third;  // the text of a third file
+    int32_t ceiling;
+    std::string error;
+  } cases[] = {
+      {"more files", "gamma\n", 2,
+       "quor build: in: 3 files, more than the 2 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+      {"a long file's parts", repeat("gamma\n", 70000), 3,
+       "quor build: in/c.txt: the documents pass 3 at this file (of 3 files; a file of more than 65,535 lines makes "
+       "a document of each 65,535), more than the 3 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / "in/c.txt", c.third);
+    BuildOptions options;
+    options.base = "BASE";
+    options.paths = {"in"};
+    options.quiet = true;
+    options.documents = c.ceiling;
+    BuildFigures figures;
+    host.errors.clear();
+    EXPECT_EQ(testsupport::exit_code_of([&] { return run_build(host, options, figures); }), 1);
+    EXPECT_EQ(host.errors, c.error);
+    EXPECT_TRUE(read_file(dir / "BASE.QUD") == qud);
+    EXPECT_TRUE(read_file(dir / "BASE.QUI") == qui);
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 6u);  // in and the five files
+  }
+}
+
 TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTextbase) {
   // Two parts of text (more than 32768 lines), so that the citations may
   // outgrow the memory after the first; no citation repeated.
