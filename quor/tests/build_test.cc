@@ -103,7 +103,30 @@ TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
   ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
   EXPECT_EQ(lines(), std::vector<std::string>{repeat("word ", 16).substr(0, 79)});
   EXPECT_FALSE(has(terms(), "KANGAROO"));
-  EXPECT_NE(host.output.find("78 bytes cut past column 80"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("  cut                     1  line cut at column 80, 78 bytes (--no-wrap)\n"),
+            std::string::npos)
+      << host.output;
+}
+
+// Whatever the fields cut is counted in the summary, one row each.
+TEST_F(Build, TheSummarySaysWhatWasCutAndHowMuch) {
+  write_file(dir / "in/a_long_file_name.txt", "internationalization and INTERNATIONALIZATION\nhyper" +
+                                                  std::string(30, 'x') + "\n");
+  write_file(dir / "in/log.txt", repeat("line\n", 70000));
+  write_file(dir / "in/short.txt", "plain\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_NE(host.output.find("\n  cut                     3  words longer than 16 characters, kept to their first "
+                             "16 (2 distinct)\n"
+                             "                          1  file name longer than 12 characters, a document's name "
+                             "their first 12\n"
+                             "                          1  file longer than 65,535 lines, kept as 2 documents of "
+                             "at most 65,535\n"),
+            std::string::npos)
+      << host.output;
+  write_file(dir / "in/log.txt", "line\n");
+  fs::remove(dir / "in/a_long_file_name.txt");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(host.output.find("  cut "), std::string::npos) << host.output;
 }
 
 TEST_F(Build, FormFeedsKeepTheirPageMeaningWhenWrapping) {
