@@ -25,6 +25,8 @@ class ForwardingHost : public Host {
   ErrorCode seek(Handle h, uint64_t o) override { return inner_.seek(h, o); }
   ErrorCode file_size(Handle h, uint64_t& b) override { return inner_.file_size(h, b); }
   ErrorCode file_stamp(Handle h, uint32_t& p) override { return inner_.file_stamp(h, p); }
+  bool same_file(Handle h, std::string_view n) override { return inner_.same_file(h, n); }
+  void pause(unsigned ms) override { inner_.pause(ms); }
   ErrorCode close(Handle h) override { return inner_.close(h); }
   ErrorCode remove(std::string_view n) override { return inner_.remove(n); }
   ErrorCode rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }

@@ -156,6 +156,11 @@ class Host {
     return kAccessDenied;
   }
   virtual void unmap_view(const uint8_t*, uint64_t) {}
+  // True when `name` still leads to the file open on `h` (no other file
+  // was renamed over it since it was opened): a reader of a set of files
+  // tells that a writer replaced the set while it was opening it. A host
+  // that cannot tell answers true.
+  virtual bool same_file(Handle, std::string_view) { return true; }
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   // When `to` exists, `from` first takes its permission bits, and its owner
@@ -222,6 +227,8 @@ class Host {
   // Sets the soft limit of open files to n; 0 leaves it. Failures ignored.
   virtual void set_handle_limit(int n) = 0;
   virtual DateTime now() = 0;
+  // Waits about `milliseconds` (a reader giving a writer a moment).
+  virtual void pause(unsigned milliseconds) { (void)milliseconds; }
   virtual ErrorCode disk_figures(uint64_t& total, uint64_t& free) = 0;
   virtual void memory_figures(uint64_t& available, uint64_t& largest) = 0;
   // Asked before a program allocates one of its tables (allocate.h): false

@@ -31,6 +31,8 @@ class PosixHost : public Host {
   ErrorCode seek(Handle h, uint64_t offset) override;
   ErrorCode file_size(Handle h, uint64_t& bytes) override;
   ErrorCode file_stamp(Handle h, uint32_t& packed) override;
+  bool same_file(Handle h, std::string_view name) override;
+  void pause(unsigned milliseconds) override;
   ErrorCode close(Handle h) override;
   ErrorCode remove(std::string_view name) override;
   ErrorCode rename(std::string_view from, std::string_view to) override;

@@ -78,6 +78,8 @@ class TestHost : public PosixHost {
 
   void set_handle_limit(int n) override { handle_limit = n; }
   DateTime now() override;
+  // Never waits: the pauses are counted.
+  void pause(unsigned) override { ++pauses; }
   ErrorCode disk_figures(uint64_t& total, uint64_t& free) override;
   void memory_figures(uint64_t& available, uint64_t& largest) override;
   std::string setting(std::string_view name) override;
@@ -142,6 +144,7 @@ class TestHost : public PosixHost {
   DateTime clock;                     // what now() reports
   double clock_step_seconds = 0;      // added to the clock after each reading
   int handle_limit = -1;              // last value asked of set_handle_limit
+  int pauses = 0;                     // calls of pause
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
   bool printer_fails = false;         // then a job fails with this reason:

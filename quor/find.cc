@@ -135,7 +135,7 @@ int find_main(platform::Host& host, Args args) {
   if (!q.query) return command_error("find", "bad query: " + q.error, 2);
 
   BatchRun run(host, "find");
-  open_batch_textbase(run, cl.operands[0], o.answer == Answer::kCount ? OpenDepth::kHashDir : OpenDepth::kTables);
+  open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);
 
   // The result as large as memory allows, as the viewer's with the large
   // limits; each term takes part with all its citations.
@@ -159,6 +159,8 @@ int find_main(platform::Host& host, Args args) {
                       " citations; only its first ones took part",
                   0);
 
+  // Every citation of the answer names a line of the text, or none is given.
+  check_citations_used(run, std::span(result->at.data() + 1, result->count));
   switch (o.answer) {
     case Answer::kCount: {
       Output out(run.real);
