@@ -563,7 +563,6 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
-  index.max_citations = limits.term_citations;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);

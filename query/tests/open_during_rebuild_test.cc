@@ -38,9 +38,10 @@ struct RebuildingHost : platform::TestHost {
     }
     return TestHost::open(name, mode, out);
   }
-  void pause(unsigned ms) override {
-    TestHost::pause(ms);
-    if (started && !finished) finish();
+  bool control(platform::HostControl& request) override {
+    const bool answered = TestHost::control(request);
+    if (std::holds_alternative<platform::hint::Pause>(request) && started && !finished) finish();
+    return answered;
   }
   void finish() {
     finished = true;
