@@ -132,7 +132,7 @@ int info_main(platform::Host& host, Args args) {
   std::optional<query::TextbaseFault> fault = query::textbase_files_fault(rt, tb);
   std::optional<uint64_t> pages;
   if (!fault) {
-    query::load_tables(rt, tb, {}, query::Check::kCaller);
+    // The opening loaded the tables from files that passed the first step.
     fault = query::textbase_tables_fault(rt, tb);
     uint64_t p = 0;
     for (int d = 1; d <= tb.docs->count; ++d)
@@ -171,7 +171,6 @@ int info_main(platform::Host& host, Args args) {
   } else {
     field(t, "limits", "unknown");
   }
-  if (!fault) query::load_build_record(rt, tb);
   if (tb.record || !tb.record_note.empty()) field(t, "record", record_text(tb));
   field(t, "files",
         fault ? "do not belong together: " + query::textbase_fault_message(*fault, n) : std::string("belong together"));
