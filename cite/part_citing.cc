@@ -57,6 +57,29 @@ class Collector : public CitationSink {
 
 }  // namespace
 
+// A part cut by a rule other than QUORCITE's: the term cutter hands each
+// term to the indexer as QUORCITE's builder does.
+PartCounts cite_words(const Part& part, Indexer& indexer) {
+  struct ToIndexer : textbase::TermCutter::Sink {
+    Indexer& indexer;
+    textbase::TermCutter* cutter = nullptr;
+    explicit ToIndexer(Indexer& i) : indexer(i) {}
+    void ended(const textbase::CutTerm& t) override {
+      indexer.term_ended(t.term, t.length, static_cast<textbase::QUORADDR>(t.line),
+                         static_cast<textbase::QUORADDR>(cutter->current_line()));
+    }
+  } sink(indexer);
+  textbase::TermCutter cutter(part.rule, sink, part.lines_before);
+  sink.cutter = &cutter;
+  for (const std::vector<uint8_t>& records : part.blocks)
+    for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize) {
+      const uint8_t* rec = records.data() + off;
+      cutter.line(std::string_view(reinterpret_cast<const char*>(rec + 2), textbase::kLineWidth), rec[0], rec[1]);
+    }
+  if (part.last) cutter.finish();
+  return PartCounts{static_cast<textbase::QUORADDR>(cutter.current_line()), indexer.examined, indexer.excluded};
+}
+
 int citing_threads() {
   unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
@@ -70,7 +93,8 @@ textbase::QUORADDR PartResult::line_of(uint32_t i) const {
 
 PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
                           CitationSink& sink) {
-  Indexer indexer(rt, *part.docs, exclusion, sink);
+  Indexer indexer(rt, *part.docs, exclusion, sink, part.rule.min_length());
+  if (!part.rule.is_quorcite()) return cite_words(part, indexer);
   TermBuilder builder(indexer, part.lines_before);
   for (const std::vector<uint8_t>& records : part.blocks)
     for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize)

@@ -310,7 +310,7 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
   ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.rfind("Built NEW in ", 0), 0u) << r.output;
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
@@ -354,7 +354,7 @@ TEST(BuildProgram, TextCitedInPartsGivesTheUtilitiesTextbase) {
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
   options.env.clear();  // quor build takes the large limits itself
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("45,000"), std::string::npos) << r.output;  // the lines
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
