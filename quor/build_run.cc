@@ -565,7 +565,6 @@ void sort_phase(Build& b, const std::string& work_base) {
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
   index.rule = b.options.rule;
-  index.max_citations = limits.term_citations;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);

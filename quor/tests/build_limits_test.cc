@@ -15,6 +15,7 @@
 #include "quor/commands.h"
 #include "quor/tests/quor_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stop_code.h"
 
 namespace quor {
 namespace {
@@ -40,11 +41,7 @@ class BuildLimits : public ::testing::Test {
   int build(std::vector<std::string> args) { return build_on(host, args); }
   static int build_on(platform::TestHost& host, std::vector<std::string> args) {
     host.errors.clear();
-    try {
-      return build_main(host, Args(args));
-    } catch (const platform::TestExit& e) {
-      return e.code;
-    }
+    return testsupport::exit_code_of([&] { return build_main(host, Args(args)); });
   }
 
   testsupport::TempDir dir;
