@@ -702,7 +702,7 @@ void sort_phase(Build& b, const std::string& work_base) {
 // Writes the build record for the five new files, under its temporary name.
 void write_record(Build& b) {
   textbase::BuildRecord& rec = b.record;
-  rec.rule = textbase::TermRuleRecord{std::string(textbase::TermRule::quorcite().name()), {}};
+  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), {}};
   rec.spec = textbase::BuildSpec{b.options.folder, b.options.named_paths, b.options.option_words};
   std::string failed;
   platform::ErrorCode code =

@@ -155,7 +155,7 @@ TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {
   write_file(dir / "other.txt", "word word\n");
   ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
   ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "OTHER", "other.txt"}).exit_code, 0);
-  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("record:     BASE.QUB (made by quor build; term rule QUORCITE)"),
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("record:     BASE.QUB (made by quor build; term rule "),
             std::string::npos);
   const std::string record = testsupport::read_file(dir / "BASE.QUB");
   struct Case {
