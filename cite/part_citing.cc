@@ -69,14 +69,19 @@ textbase::QUORADDR PartResult::line_of(uint32_t i) const {
 }
 
 PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
-                          CitationSink& sink) {
+                          CitationSink& sink, bool count_long_words) {
+  PartCounts counts;
   Indexer indexer(rt, *part.docs, exclusion, sink);
   TermBuilder builder(indexer, part.lines_before);
+  if (count_long_words) builder.count_long_words(&counts.long_words);
   for (const std::vector<uint8_t>& records : part.blocks)
     for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize)
       builder.scan_line(textbase::decode_linerec(records.data() + off));
   if (part.last) builder.finish();
-  return PartCounts{builder.current_line(), indexer.examined, indexer.excluded};
+  counts.end_line = builder.current_line();
+  counts.examined = indexer.examined;
+  counts.excluded = indexer.excluded;
+  return counts;
 }
 
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {

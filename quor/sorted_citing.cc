@@ -31,7 +31,9 @@ SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const
   SortedPart out;
   for (size_t c = 0; c < out.sets.size(); ++c) out.sets[c].reserve(sizes[c] + sizes[c] / 8);
   KeyCollector collector(out, part.doc_offset);
-  out.end_line = cite::cite_part_into(rt, part, exclusion, collector).end_line;
+  cite::PartCounts counts = cite::cite_part_into(rt, part, exclusion, collector, true);
+  out.end_line = counts.end_line;
+  out.long_words = std::move(counts.long_words);
   for (size_t c = 0; c < out.sets.size(); ++c) {
     sizes[c] = out.sets[c].size();
     if (!out.sets[c].empty()) sort::sort_unique(out.sets[c]);

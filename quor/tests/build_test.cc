@@ -103,7 +103,30 @@ TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
   ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
   EXPECT_EQ(lines(), std::vector<std::string>{repeat("word ", 16).substr(0, 79)});
   EXPECT_FALSE(has(terms(), "KANGAROO"));
-  EXPECT_NE(host.output.find("78 bytes cut past column 80"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("  cut                     1  line cut at column 80, 78 bytes (--no-wrap)\n"),
+            std::string::npos)
+      << host.output;
+}
+
+// Whatever the fields cut is counted in the summary, one row each.
+TEST_F(Build, TheSummarySaysWhatWasCutAndHowMuch) {
+  write_file(dir / "in/a_long_file_name.txt", "internationalization and INTERNATIONALIZATION\nhyper" +
+                                                  std::string(30, 'x') + "\n");
+  write_file(dir / "in/log.txt", repeat("line\n", 70000));
+  write_file(dir / "in/short.txt", "plain\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_NE(host.output.find("\n  cut                     3  words longer than 16 characters, kept to their first "
+                             "16 (2 distinct)\n"
+                             "                          1  file name longer than 12 characters, a document's name "
+                             "their first 12\n"
+                             "                          1  file longer than 65,535 lines, kept as 2 documents of "
+                             "at most 65,535\n"),
+            std::string::npos)
+      << host.output;
+  write_file(dir / "in/log.txt", "line\n");
+  fs::remove(dir / "in/a_long_file_name.txt");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(host.output.find("  cut "), std::string::npos) << host.output;
 }
 
 TEST_F(Build, FormFeedsKeepTheirPageMeaningWhenWrapping) {
@@ -296,6 +319,46 @@ TEST_F(Build, ASyncOrACloseThatFailsLeavesOneWholeTextbaseTheOldOrTheNew) {
         EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
       }
     }
+  }
+}
+
+// The documents' ceiling (lowered here from 65535): more files than it, or
+// long files whose documents pass it, stop with one line saying what to do,
+// and the previous textbase stays as it was.
+TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplaced) {
+  write_file(dir / "in/a.txt", "alpha\n");
+  write_file(dir / "in/b.txt", "beta\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  const std::string qud = read_file(dir / "BASE.QUD"), qui = read_file(dir / "BASE.QUI");
+  struct Case {
+    const char* what;
+    std::string third;  // the text of a third file
+    int32_t ceiling;
+    std::string error;
+  } cases[] = {
+      {"more files", "gamma\n", 2,
+       "quor build: in: 3 files, more than the 2 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+      {"a long file's parts", repeat("gamma\n", 70000), 3,
+       "quor build: in/c.txt: the documents pass 3 at this file (of 3 files; a file of more than 65,535 lines makes "
+       "a document of each 65,535), more than the 3 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / "in/c.txt", c.third);
+    BuildOptions options;
+    options.base = "BASE";
+    options.paths = {"in"};
+    options.quiet = true;
+    options.documents = c.ceiling;
+    BuildFigures figures;
+    host.errors.clear();
+    EXPECT_EQ(testsupport::exit_code_of([&] { return run_build(host, options, figures); }), 1);
+    EXPECT_EQ(host.errors, c.error);
+    EXPECT_TRUE(read_file(dir / "BASE.QUD") == qud);
+    EXPECT_TRUE(read_file(dir / "BASE.QUI") == qui);
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 6u);  // in and the five files
   }
 }
 
