@@ -169,6 +169,10 @@ ErrorCode TestHost::make_durable(std::string_view name) {
 }
 
 bool TestHost::control(HostControl& request) {
+  if (std::holds_alternative<hint::Pause>(request)) {
+    ++pauses;
+    return true;
+  }
   if (auto* r = std::get_if<hint::FileListed>(&request)) {
     (void)r;
     return false;

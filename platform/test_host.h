@@ -153,6 +153,7 @@ class TestHost : public PosixHost {
   DateTime clock;                     // what now() reports
   double clock_step_seconds = 0;      // added to the clock after each reading
   int handle_limit = -1;              // last value asked of set_handle_limit
+  int pauses = 0;                     // calls of pause: counted, never waited
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
   bool printer_fails = false;         // then a job fails with this reason:
