@@ -488,6 +488,7 @@ class ReadAndCite {
     part_lines_ = 0;
     part->lines_before = part_start_;
     part->last = last;
+    part->rule = b_.options.rule;
     part_start_ = cs.lines_total;
     // The documents of the part's lines: from the one holding its first
     // line to the last one starting at or before its last line.
@@ -599,6 +600,7 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
+  index.rule = b.options.rule;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
@@ -612,7 +614,8 @@ void sort_phase(Build& b, const std::string& work_base) {
   });
   sort::LargeSortPlan plan{b.placement.h, work_base,
                            {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
-                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
+                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")},
+                           b.options.rule};
   if (b.spilled)
     sort::index_sets_large(rt, limits, plan, b.work, index);
   else
