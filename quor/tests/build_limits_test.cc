@@ -4,6 +4,7 @@
 // user's links inside the tree are not followed.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -204,6 +205,42 @@ TEST(BuildProgramPermissions, FoldersAndFilesThatMayNotBeReadAreNamedAsAccessDen
   EXPECT_EQ(file.output, "quor build: tree/unsearchable/c.txt: file access denied\n");
   ::chmod((dir / "tree/closed").c_str(), 0755);
   ::chmod((dir / "tree/unsearchable").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The work and run files of a build killed outright (its process gone) are
+// removed by the next build; a live process's and another user's are kept.
+TEST(BuildProgramLimits, TheWorkFilesOfADeadBuildAreRemovedByTheNext) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  write_file(dir / "in/a.txt", "lamp a\n");
+  // A process that has ended: its id is free (until the system reuses it).
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead), alive = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"BG.~" + d + ".abcdefghijkl.I$A", "BG.~" + d + ".abcdefghijkl.I$Z",
+                                          "ISORT$.X$A.~" + d + ".abcdefghijkl", "ISORT$.X$B.~" + d + ".mnopqrstuvwx"};
+  const std::vector<std::string> kept = {"BG.~" + alive + ".abcdefghijkl.I$A", "ISORT$.X$A.~" + alive + ".abcdefghijkl"};
+  for (const std::string& n : stale) write_file(dir / n, "work");
+  for (const std::string& n : kept) write_file(dir / n, "work");
+  std::string foreign = "BG.~" + d + ".zzzzzzzzzzzz.I$B";
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    write_file(dir / foreign, "theirs");
+    ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
+  }
+  auto r = fixture::run_quor(dir.path(), {"build", "-q", "BG", "in"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+  if (root) EXPECT_TRUE(fs::exists(dir / foreign));
 }
 
 }  // namespace
