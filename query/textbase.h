@@ -43,9 +43,12 @@ struct Textbase {
   // Open read-only once opened; never written. Readers move the positions
   // freely.
   platform::RecordFile qud, qui, qul, qut;
+  // The rule the index was cut with: QUORCITE's unless the build record
+  // names another.
+  textbase::TermRule rule;
 
   // The index as the lookups read it (index_reader.h).
-  IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul}; }
+  IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul, rule}; }
 };
 
 // Called as LOADDOCS loads the documents, with the name of the last one
