@@ -90,7 +90,8 @@ void CitationSources::append_text(CitedLine& out, const textbase::LINEREC& line,
   }
 }
 
-bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark) {
+bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark,
+                           std::span<const textbase::QUORADDR> ahead) {
   const textbase::DOCTABLE& docs = *tb_.docs;
   if (d.doc < 1 || d.doc > docs.count) return false;
   const textbase::DocEntry& e = docs[d.doc];
@@ -105,7 +106,7 @@ bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* 
     const textbase::QUORADDR a = e.first_line + static_cast<textbase::QUORADDR>(k);
     textbase::LINEREC next;
     if (mark && k + 1 < e.line_count) next = reader_->line(a + 1);
-    append_text(out, reader_->line(a), next, mark);
+    append_text(out, reader_->line(a, ahead), next, mark);
   };
   const uint32_t k = d.line - 1u;
   const textbase::DocumentLines* lines = record_ ? &lines_of(d.doc) : nullptr;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,10 @@ class CitationSources {
   bool from_files() const { return record_ != nullptr; }
 
   // The cited line of `d`; false when `d` names no line of a document.
-  // With `mark`, out.marks says which characters it marks.
-  bool cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark = nullptr);
+  // With `mark`, out.marks says which characters it marks. `ahead` holds
+  // the addresses the caller asks for next (LineReader::line).
+  bool cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark = nullptr,
+            std::span<const textbase::QUORADDR> ahead = {});
   // Whether `c` shows the same file line as `last` (a line wrapped into
   // several textbase lines is printed once). Never on a DOS-made textbase.
   bool same_line(const CitedLine& c, const CitedLine& last) const {

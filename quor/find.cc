@@ -184,10 +184,11 @@ class CitationPrinter {
   // A cited line (`match`) or a line of context around one. A file line
   // shown by several textbase lines is printed once, as a match when any
   // of them is one: each waits until a line of another file line comes.
-  void line(const textbase::DOCLINE& d, bool match) {
+  // `ahead`: the addresses of the lines asked for next (LineReader::line).
+  void line(const textbase::DOCLINE& d, bool match, std::span<const textbase::QUORADDR> ahead = {}) {
     const bool want_marks = match && (o_.colour || o_.json);
     CitedLine c;
-    if (!sources_.cite(d, c, want_marks ? &mark_ : nullptr)) return;
+    if (!sources_.cite(d, c, want_marks ? &mark_ : nullptr, ahead)) return;
     if (has_pending_ && sources_.same_line(c, pending_)) {
       if (match && !pending_match_) {
         pending_ = std::move(c);
@@ -201,6 +202,20 @@ class CitationPrinter {
     pending_at_ = d;
     pending_match_ = match;
     has_pending_ = true;
+  }
+
+  // The cited lines of an answer, in its order.
+  void lines(const std::vector<textbase::DOCLINE>& cited) {
+    std::vector<textbase::QUORADDR> at;
+    at.reserve(cited.size());
+    for (const textbase::DOCLINE& d : cited)
+      if (names_document(d)) at.push_back(textbase::ADDROF(docs(), d));
+    size_t k = 0;
+    for (const textbase::DOCLINE& d : cited) {
+      if (!names_document(d)) continue;
+      ++k;
+      line(d, true, std::span<const textbase::QUORADDR>(at).subspan(k));
+    }
   }
 
   void separator() {
@@ -460,8 +475,7 @@ int find_main(platform::Host& host, Args args) {
         print_with_context(printer, ev.result, *run.tb.docs, o);
         break;
       }
-      for (const textbase::DOCLINE& d : ev.result)
-        if (printer.names_document(d)) printer.line(d, true);
+      printer.lines(ev.result);
       break;
     case Answer::kRanked: {
       const std::vector<query::RankedDocument> ranked = query::rank_documents(*run.tb.docs, ev, o.top);
