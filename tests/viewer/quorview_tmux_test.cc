@@ -122,9 +122,12 @@ TEST_F(QuorviewTerminal, ATooSmallWindowSaysHowToLeaveAndALargerOneHasTheScreenC
       [&](const std::string& c) { return c.find("EXIT-130") != std::string::npos && !s->alternate_screen(); },
       &screen))
       << screen;
-  EXPECT_EQ(screen.rfind("Left at the user's request: the terminal is 70 x 24, smaller than 80 x\n 24.\nEXIT-130", 0),
-            0u)
-      << screen;
+  // The line may have wrapped and scrolled: read it back joined, with the
+  // pane's history.
+  const std::string joined = s->tmux({"capture-pane", "-p", "-J", "-S", "-30", "-t", "t"});
+  EXPECT_NE(joined.find("Left at the user's request: the terminal is 70 x 24, smaller than 80 x 24.\nEXIT-130"),
+            std::string::npos)
+      << joined;
   ASSERT_TRUE(s->wait_for([&](const std::string&) { return testsupport::file_exists(dir / "after"); }, &screen));
   EXPECT_EQ(read_file(dir / "before"), read_file(dir / "after"));
 }
