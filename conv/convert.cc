@@ -159,6 +159,7 @@ void truncate(ConvState& s) {
   ++s.truncated_bytes;
   if (!s.line_truncated) {
     s.line_truncated = true;
+    ++s.truncated_lines;
     textbase::writeln(s.rt, "Truncation at Line #" + std::to_string(s.doc_lines + 1));
   }
 }

@@ -72,6 +72,7 @@ struct ConvState {
   int32_t lines_total = 0;
   int64_t input_bytes = 0;
   int64_t truncated_bytes = 0;
+  int64_t truncated_lines = 0;  // lines cut at column 80
   uint16_t doc_lines = 0;
   int page_lines = 0;  // doc_lines mod 55
   std::string file_name;  // of the current file, for the report of its continuations

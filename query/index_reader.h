@@ -15,6 +15,7 @@
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -26,6 +27,11 @@ struct IndexFiles {
   const textbase::HashDir* hashdir = nullptr;
   platform::RecordFile* qui = nullptr;
   platform::RecordFile* qul = nullptr;
+  // The rule the index was cut with: under QUORCITE's every lookup goes
+  // through HASHDIR as the DOS edition's does; under another, a term the
+  // rule keeps out of the hash directory is found by a binary search of
+  // <base>.QUI (term_rule.h).
+  textbase::TermRule rule;
 };
 
 // Number of TERMRECs in <base>.QUI / DOCLINEs in <base>.QUL, from the file
@@ -42,6 +48,14 @@ int32_t hash_entry(textbase::Runtime& rt, const IndexFiles& index, int h, int32_
 // TERMREC n (1-based). n outside 1 to term_count is the run-time error
 // stop 100.
 textbase::TERMREC read_termrec(textbase::Runtime& rt, const IndexFiles& index, int32_t n);
+
+// The true number of citations of TERMREC n, `rec` (as read): its count
+// field, or for a saturated field (textbase::kSaturatedCount) the distance
+// from its first citation to the first of TERMREC n + 1, or to the end of
+// <base>.QUL for the last term; only then is anything read. A saturated
+// field whose group is shorter than 65535 or runs past <base>.QUL (files
+// that do not belong together) is the run-time error stop 100.
+uint32_t term_citations(textbase::Runtime& rt, const IndexFiles& index, int32_t n, const textbase::TERMREC& rec);
 
 // Reads out.size() consecutive DOCLINEs from record `first` (1-based) of
 // <base>.QUL with one block read. `first` below 1, or a range that runs

@@ -44,10 +44,35 @@ ScanEnd scan_from(Runtime& rt, const IndexFiles& index, int32_t j, const Term& s
   return end;
 }
 
+// The first record whose term is not below `sought`, by a binary search of
+// <base>.QUI (whose terms ascend strictly); the last record when all are
+// below. No records: number 0.
+ScanEnd lower_bound(Runtime& rt, const IndexFiles& index, const Term& sought, int32_t terms) {
+  ScanEnd end;
+  int32_t lo = 1, hi = terms;  // the answer lies in [lo, hi]
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (compare_terms(read_termrec(rt, index, mid).term, sought) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (terms == 0) return end;
+  end.rec = read_termrec(rt, index, lo);
+  end.number = lo;
+  end.last = lo == terms;
+  return end;
+}
+
 // The exact lookup behind TERMRECOF and QUORTERM: the record of `term`, when
 // it is in the index.
 std::optional<ScanEnd> find_term(Runtime& rt, const IndexFiles& index, const Term& term) {
   int32_t terms = term_count(rt, index);
+  if (!index.rule.in_hash_directory(term)) {
+    ScanEnd end = lower_bound(rt, index, term, terms);
+    if (end.number == 0 || compare_terms(end.rec.term, term) != 0) return std::nullopt;
+    return end;
+  }
   int32_t j = hash_entry(rt, index, textbase::HASHTERM(term), terms);
   if (j == 0) return std::nullopt;
   ScanEnd end = scan_from(rt, index, j, term, terms);
@@ -77,6 +102,15 @@ int32_t TERMRECOF(Runtime& rt, const IndexFiles& index, const Term& term) {
 
 int32_t NEARTERMOF(Runtime& rt, const IndexFiles& index, const Term& t) {
   const int32_t terms = term_count(rt, index);
+  if (!index.rule.is_quorcite()) {
+    ScanEnd end = lower_bound(rt, index, t, terms);
+    if (end.number == 0) return 0;
+    if (compare_terms(end.rec.term, t) < 0) return end.number;  // every term sorts below t
+    const int typed = letter_count(t);
+    for (int k = 0; k < typed; ++k)
+      if (end.rec.term[static_cast<size_t>(k)] != t[static_cast<size_t>(k)]) return 0;
+    return end.number;
+  }
   const char t1 = t[0], t2 = t[1], t3 = t[2];
   const int letters = letter_count(t);
   int h = textbase::HASHTERM(t);
@@ -140,19 +174,21 @@ TermCitations QUORTERM(Runtime& rt, const IndexFiles& index, const Term& term, C
   }
   const TERMREC& rec = found->rec;
   result.in_index = true;
-  result.indexed = rec.count;
   if (rec.count == 0) textbase::ERRORSTOP(rt, kNoCitsIndexed);
+  const uint32_t citations = term_citations(rt, index, found->number, rec);
+  result.indexed = citations;
+  result.maybe_cut_at_build = citations == textbase::kSaturatedCount;
   // The whole range must lie in <base>.QUL, also when only part is listed.
-  check_citation_range(rt, index, rec.first, rec.count);
-  const uint16_t take = static_cast<uint16_t>(std::min<uint32_t>(rec.count, list.capacity()));
+  check_citation_range(rt, index, rec.first, citations);
+  const uint32_t take = std::min(citations, list.capacity());
   if (!make_room(rt, list, take)) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   read_doclines(rt, index, rec.first, std::span<textbase::DOCLINE>(list.at.data() + 1, take));
   list.count = take;
-  result.cut = rec.count > take;
+  result.cut = citations > take;
   return result;
 }
 
-std::string cut_message(uint16_t indexed, int listed) {
+std::string cut_message(uint32_t indexed, uint32_t listed) {
   return "Term has " + std::to_string(indexed) + " citations: only the first " + std::to_string(listed) +
          " are listed";
 }

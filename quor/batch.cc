@@ -1,5 +1,6 @@
 #include "quor/batch.h"
 
+#include "query/textbase_check.h"
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
 
@@ -17,18 +18,29 @@ void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth) 
       textbase::ERRORSTOP(rt, tb.names.qut + ": no such textbase file");
   }
   query::allocate_tables(rt, tb);
-  query::open_files(rt, tb, depth == OpenDepth::kUnchecked ? query::Check::kCaller : query::Check::kStop);
   switch (depth) {
     case OpenDepth::kUnchecked:
+      query::open_and_load(rt, tb, {}, query::Check::kCaller);
+      break;
     case OpenDepth::kFiles:
+      query::open_files(rt, tb);
       break;
     case OpenDepth::kHashDir:
+      query::open_files(rt, tb);
       textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
       break;
     case OpenDepth::kTables:
-      query::load_tables(rt, tb);
+      query::open_and_load(rt, tb);
+      break;
+    case OpenDepth::kTablesCitationsOnUse:
+      query::open_and_load(rt, tb, {}, query::Check::kStopButCitations);
       break;
   }
+}
+
+void check_citations_used(BatchRun& run, std::span<const textbase::DOCLINE> cits) {
+  if (!query::cited_lines_held(*run.tb.docs, cits))
+    textbase::ERRORSTOP(run.rt, query::textbase_fault_message(query::TextbaseFault::kCitationsOutsideText, run.tb.names));
 }
 
 }  // namespace quor

@@ -1,5 +1,5 @@
 // The command line of quor build:
-//   quor build [--charset auto|utf8|cp437] [--wrap|--no-wrap] [--exclude FILE] [-q] BASE PATH...
+//   quor build [--charset auto|utf8|cp437] [--wrap|--no-wrap] [--exclude FILE] [--dos-terms] [-q] BASE PATH...
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "quor/charset.h"
 #include "quor/commands.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
@@ -18,10 +19,19 @@ struct BuildOptions {
   Charset charset = Charset::Auto;
   bool wrap = true;
   bool quiet = false;
+  // The rule the text is cut into terms by: today's words, or with
+  // --dos-terms QUORCITE's (the textbase is then byte for byte the one the
+  // utilities make).
+  textbase::TermRule rule = textbase::TermRule::words();
+  // Follow the symbolic links of other users inside the tree too.
+  bool follow_all_links = false;
   bool help = false;
   // The citations a build keeps in memory for its sort, in bytes of
   // records; past it they go to the hash-set work files (no option sets it).
   size_t held_citation_bytes = size_t{256} << 20;
+  // The documents a textbase may hold: the 65535 a DOCLINE numbers (no
+  // option sets it; a test lowers it rather than make 65536 files).
+  int32_t documents = 65535;
 };
 
 extern const char* const kBuildUsage;

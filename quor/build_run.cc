@@ -42,6 +42,24 @@ namespace {
 
 using textbase::check;
 
+// A count with thousands separated by commas: 61,922.
+std::string count_text(int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  int since = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    out.insert(out.begin(), digits[i]);
+    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
+  }
+  return out;
+}
+
+// The stop of a tree that makes more documents than a textbase numbers.
+std::string ceiling_reason(const std::string& what, int32_t ceiling) {
+  return what + ", more than the " + count_text(ceiling) +
+         " documents a textbase holds: build sub-trees as separate textbases (nothing was changed)";
+}
+
 // A file is read in one piece up to this size; a larger one in blocks of it.
 constexpr size_t kBlockBytes = size_t{1} << 20;
 // A NUL byte this near the start marks a file that is not text.
@@ -63,6 +81,7 @@ struct Build {
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
         progress(real, !o.quiet && real.err_is_terminal()) {
     rt.limits = build_limits();
+    rt.limits->documents = o.documents;
   }
 
   const BuildOptions& options;
@@ -157,19 +176,35 @@ struct Reader {
 
 // What reading one file gave.
 struct FileResult {
-  enum class Kind { Text, NotText, Unreadable, ReadError } kind = Kind::Text;
+  // Changed: the file came to its end before the size it had when opened.
+  enum class Kind { Text, NotText, Unreadable, ReadError, Changed } kind = Kind::Text;
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
-  int64_t bytes = 0, wrapped = 0, truncated = 0, replaced = 0;
+  int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
 };
 
-// Reads the next block of an open file into r.block; false on a read error.
-bool read_block(Reader& r, platform::Handle h, size_t& got, platform::ErrorCode& code) {
+// An open file, read no further than the size it had when it was opened:
+// a file that grows while the build runs (a log being written) cannot hold
+// the build, and what is read is the file as it stood.
+struct OpenFile {
+  platform::Handle h = platform::kNoHandle;
+  uint64_t size = 0;  // when opened
+  uint64_t read = 0;  // bytes read so far
+  bool changed = false;  // it ended before that size: shorter now than when opened
+  bool at_end() const { return read >= size; }
+};
+
+// Reads the next block of an open file into r.block; false on a read error
+// or when the file is found shorter than it was (in.changed).
+bool read_block(Reader& r, OpenFile& in, size_t& got, platform::ErrorCode& code) {
   got = 0;
-  code = r.host.read(h, r.block.get(), kBlockBytes, got);
-  return code == platform::kOk;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockBytes, in.size - in.read));
+  code = want == 0 ? platform::kOk : r.host.read(in.h, r.block.get(), want, got);
+  in.read += got;
+  if (code == platform::kOk && got < want) in.changed = true;
+  return code == platform::kOk && !in.changed;
 }
 
 // Feeds bytes to the conversion, through the transcoder when there is one.
@@ -185,20 +220,23 @@ void feed(Reader& r, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
 
 FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   FileResult out;
-  platform::Handle h = platform::kNoHandle;
+  OpenFile in;
+  platform::Handle& h = in.h;
   out.code = r.host.open(f.path, platform::OpenMode::ReadOnly, h);
+  if (out.code == platform::kOk) out.code = r.host.file_size(h, in.size);
   if (out.code != platform::kOk) {
+    if (h != platform::kNoHandle) r.host.close(h);
     out.kind = FileResult::Kind::Unreadable;
     return out;
   }
   auto fail = [&] {
     r.host.close(h);
-    out.kind = FileResult::Kind::ReadError;
+    out.kind = in.changed ? FileResult::Kind::Changed : FileResult::Kind::ReadError;
     return out;
   };
   size_t got = 0;
-  if (!read_block(r, h, got, out.code)) return fail();
-  bool whole = got < kBlockBytes;
+  if (!read_block(r, in, got, out.code)) return fail();
+  bool whole = in.at_end();
   if (std::memchr(r.block.get(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
     r.host.close(h);
     out.kind = FileResult::Kind::NotText;
@@ -210,13 +248,13 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
     Utf8Check check_utf8;
     check_utf8.feed(r.block.get(), got);
     if (!whole) {
-      for (;;) {
-        if (!read_block(r, h, got, out.code)) return fail();
-        if (got == 0) break;
+      while (!in.at_end()) {
+        if (!read_block(r, in, got, out.code)) return fail();
         check_utf8.feed(r.block.get(), got);
       }
       if ((out.code = r.host.seek(h, 0)) != platform::kOk) return fail();
-      if (!read_block(r, h, got, out.code)) return fail();
+      in.read = 0;
+      if (!read_block(r, in, got, out.code)) return fail();
     }
     utf8 = check_utf8.is_utf8_text();
   }
@@ -227,14 +265,15 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   cs.lines_total = 0;
   cs.wrapped_lines = 0;
   cs.truncated_bytes = 0;
+  cs.truncated_lines = 0;
   r.records.clear();
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
     feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
-    if (got < kBlockBytes) break;
-    if (!read_block(r, h, got, out.code)) return fail();
+    if (in.at_end()) break;
+    if (!read_block(r, in, got, out.code)) return fail();
   }
   r.host.close(h);
   if (utf8) {
@@ -248,6 +287,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
   out.wrapped = cs.wrapped_lines;
   out.truncated = cs.truncated_bytes;
+  out.truncated_lines = cs.truncated_lines;
   out.replaced = transcoder.replaced();
   out.utf8 = utf8;
   return out;
@@ -388,18 +428,28 @@ class ReadAndCite {
     switch (r.kind) {
       case FileResult::Kind::NotText: ++fig.not_text; return;
       case FileResult::Kind::Unreadable:
+        // Out of open files or memory is the build's fault, not the file's:
+        // skipping would drop a file that is perfectly readable.
+        if (is_exhaustion(r.code)) fail(b_, f.path, exhaustion_reason(r.code));
         ++fig.unreadable;
         warn(b_, f.path + ": " + reason_of(r.code) + ", skipped");
         return;
       case FileResult::Kind::ReadError: fail(b_, f.path, reason_of(r.code));
+      case FileResult::Kind::Changed: fail(b_, f.path, "changed while it was read (it is shorter than when opened)");
       case FileResult::Kind::Text: break;
     }
     conv::ConvState& cs = b_.conv;
     textbase::Runtime& rt = b_.rt;
     b_.host.set_subject(f.path);
     for (textbase::DocEntry e : r.docs) {
+      // Long files make several documents: the ceiling can be met with
+      // fewer files than documents.
       if (cs.docs->count >= cs.limits.documents)
-        textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
+        fail(b_, f.path,
+             ceiling_reason("the documents pass " + count_text(cs.limits.documents) + " at this file (of " +
+                            count_text(static_cast<int64_t>(b_.sources.files.size())) +
+                            " files; a file of more than 65,535 lines makes a document of each 65,535)",
+                            cs.limits.documents));
       e.first_line += cs.lines_total;
       (*cs.docs)[++cs.docs->count] = e;
     }
@@ -410,7 +460,13 @@ class ReadAndCite {
     cs.lines_total += static_cast<int32_t>(n);
     fig.input_bytes += r.bytes;
     fig.wrapped_lines += r.wrapped;
-    fig.truncated_bytes += r.truncated;
+    fig.cuts.truncated_bytes += r.truncated;
+    fig.cuts.truncated_lines += r.truncated_lines;
+    if (f.name.size() > textbase::kDocNameSize) ++fig.cuts.names;
+    if (r.docs.size() > 1) {
+      ++fig.cuts.long_files;
+      fig.cuts.parts += static_cast<int64_t>(r.docs.size());
+    }
     fig.replaced += r.replaced;
     if (r.utf8) ++fig.utf8_files;
 
@@ -432,6 +488,7 @@ class ReadAndCite {
     part_lines_ = 0;
     part->lines_before = part_start_;
     part->last = last;
+    part->rule = b_.options.rule;
     part_start_ = cs.lines_total;
     // The documents of the part's lines: from the one holding its first
     // line to the last one starting at or before its last line.
@@ -480,6 +537,9 @@ class ReadAndCite {
   void take_ready_parts(size_t keep) {
     while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
       SortedPart r = citing_->take();
+      BuildCuts& cuts = b_.figures.cuts;
+      cuts.long_words += r.long_words.words;
+      for (const auto& [term, n] : r.long_words.by_term) cuts.long_terms[term] += n;
       size_t bytes = 0;
       for (const std::vector<sort::CitKey>& set : r.sets) bytes += set.size() * sizeof(sort::CitKey);
       if (!b_.spilled && b_.held.bytes + bytes > b_.options.held_citation_bytes) spill_held();
@@ -540,7 +600,7 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
-  index.max_citations = limits.term_citations;
+  index.rule = b.options.rule;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
@@ -554,7 +614,8 @@ void sort_phase(Build& b, const std::string& work_base) {
   });
   sort::LargeSortPlan plan{b.placement.h, work_base,
                            {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
-                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
+                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")},
+                           b.options.rule};
   if (b.spilled)
     sort::index_sets_large(rt, limits, plan, b.work, index);
   else
@@ -590,11 +651,18 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   }
 
   std::string error;
-  if (!walk_sources(b->host, options.paths, own_files(*b), b->sources, error)) {
+  if (!walk_sources(b->host, options.paths, own_files(*b), b->sources, error, options.follow_all_links)) {
     b->host.set_subject("");
     textbase::ERRORSTOP(rt, error);
   }
   for (const std::string& w : b->sources.warnings) warn(*b, w + ", skipped");
+  // A document number is 16 bits: a tree of more files than that is
+  // refused before a file is read or anything replaced.
+  if (b->sources.files.size() > static_cast<size_t>(options.documents)) {
+    std::string paths;
+    for (const std::string& p : options.paths) paths += (paths.empty() ? "" : " ") + p;
+    fail(*b, paths, ceiling_reason(count_text(static_cast<int64_t>(b->sources.files.size())) + " files", options.documents));
+  }
   b->figures.files = static_cast<int64_t>(b->sources.files.size());
   b->figures.walk = b->sources.skipped;
   choose_exclusion(*b);
@@ -624,16 +692,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
 
 namespace {
 
-std::string count_text(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int since = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
-  }
-  return out;
-}
 
 void add_reason(std::string& why, int64_t n, const char* what) {
   if (n == 0) return;
@@ -650,9 +708,10 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
   add_reason(why, f.walk.broken_links, "links to nothing");
   add_reason(why, f.walk.repeated_folders, "folders reached twice");
   add_reason(why, f.walk.not_files, "not files");
+  add_reason(why, f.walk.foreign_links, "links of other users");
   add_reason(why, f.unreadable + f.walk.unreadable, "unreadable");
   int64_t skipped = f.not_text + f.walk.hidden + f.walk.broken_links + f.walk.repeated_folders + f.walk.not_files +
-                    f.unreadable + f.walk.unreadable;
+                    f.walk.foreign_links + f.unreadable + f.walk.unreadable;
 
   auto row = [](const char* label, int64_t n, const std::string& note) {
     char buf[64];
@@ -663,12 +722,28 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
   };
   std::string text = "Built " + base + " in " + textbase::real_field(f.seconds, 0, 1) + " seconds.\n";
   text += row("documents", f.documents, "from " + count_text(f.files) + " files, " + count_text(f.input_bytes) + " bytes");
-  std::string line_note;
-  if (f.wrapped_lines > 0) line_note = count_text(f.wrapped_lines) + " continued past column 80";
-  if (f.truncated_bytes > 0) line_note = count_text(f.truncated_bytes) + " bytes cut past column 80";
-  text += row("lines", f.lines, line_note);
+  text += row("lines", f.lines, f.wrapped_lines > 0 ? count_text(f.wrapped_lines) + " continued past column 80" : "");
   text += row("terms", f.terms, "distinct");
   text += row("citations", f.citations, "");
+  // What the textbase's fields could not hold, one row each, under one
+  // label; nothing when nothing was cut.
+  const BuildCuts& c = f.cuts;
+  const char* label = "cut";
+  auto cut_row = [&](int64_t n, const std::string& note) {
+    if (n == 0) return;
+    text += row(label, n, note);
+    label = "";
+  };
+  auto plural = [](int64_t n, const char* one, const char* many) { return n == 1 ? one : many; };
+  cut_row(c.long_words, std::string(plural(c.long_words, "word", "words")) +
+                            " longer than 16 characters, kept to their first 16 (" +
+                            count_text(static_cast<int64_t>(c.long_terms.size())) + " distinct)");
+  cut_row(c.names, std::string(plural(c.names, "file name", "file names")) +
+                       " longer than 12 characters, a document's name their first 12");
+  cut_row(c.truncated_lines, std::string(plural(c.truncated_lines, "line", "lines")) + " cut at column 80, " +
+                                 count_text(c.truncated_bytes) + " bytes (--no-wrap)");
+  cut_row(c.long_files, std::string(plural(c.long_files, "file", "files")) + " longer than 65,535 lines, kept as " +
+                            count_text(c.parts) + " documents of at most 65,535");
   text += row("skipped", skipped, why);
   text += row("replaced", f.replaced,
               f.utf8_files > 0 ? "characters, in " + count_text(f.utf8_files) + " UTF-8 files" : "characters");
