@@ -17,6 +17,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace cite {
 
@@ -36,6 +37,8 @@ struct Part {
   std::shared_ptr<const textbase::DOCTABLE> docs;
   uint16_t doc_offset = 0;
   bool last = false;  // the end of the text: a term still open is ended
+  // The rule its text is cut by (QUORCITE's for the utilities).
+  textbase::TermRule rule;
 };
 
 // Where the line being scanned changed: from citation `citation` (counted

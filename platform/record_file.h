@@ -79,6 +79,8 @@ class RecordFile {
   ErrorCode close();
 
   bool is_open() const { return handle_ != kNoHandle; }
+  // True when the file's name still leads to the file open here.
+  bool still_named() { return handle_ != kNoHandle && host_->same_file(handle_, name_); }
   size_t record_size() const { return record_size_; }
   uint64_t position() const { return position_; }
   const std::string& name() const { return name_; }

@@ -1,7 +1,9 @@
 #include "quor/batch.h"
 
+#include "query/textbase_check.h"
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
+#include "textbase/unusable_file.h"
 
 namespace quor {
 
@@ -16,19 +18,34 @@ void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth) 
     if (qut.open(tb.names.qut, textbase::kLineRecSize, platform::OpenMode::ReadOnly) == platform::kFileNotFound)
       textbase::ERRORSTOP(rt, tb.names.qut + ": no such textbase file");
   }
+  // A folder, FIFO or device at a name of the set is named as what it is,
+  // not as a bare access denied (nor waited on, for a FIFO).
+  for (const std::string* name : {&tb.names.qud, &tb.names.qui, &tb.names.qul, &tb.names.quq, &tb.names.qut})
+    textbase::refuse_unusable_file(rt, *name);
   query::allocate_tables(rt, tb);
-  query::open_files(rt, tb, depth == OpenDepth::kUnchecked ? query::Check::kCaller : query::Check::kStop);
   switch (depth) {
     case OpenDepth::kUnchecked:
+      query::open_and_load(rt, tb, {}, query::Check::kCaller);
+      break;
     case OpenDepth::kFiles:
+      query::open_files(rt, tb);
       break;
     case OpenDepth::kHashDir:
+      query::open_files(rt, tb);
       textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
       break;
     case OpenDepth::kTables:
-      query::load_tables(rt, tb);
+      query::open_and_load(rt, tb);
+      break;
+    case OpenDepth::kTablesCitationsOnUse:
+      query::open_and_load(rt, tb, {}, query::Check::kStopButCitations);
       break;
   }
+}
+
+void check_citations_used(BatchRun& run, std::span<const textbase::DOCLINE> cits) {
+  if (!query::cited_lines_held(*run.tb.docs, cits))
+    textbase::ERRORSTOP(run.rt, query::textbase_fault_message(query::TextbaseFault::kCitationsOutsideText, run.tb.names));
 }
 
 }  // namespace quor

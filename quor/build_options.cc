@@ -21,6 +21,10 @@ const char* const kBuildUsage =
     "  --no-wrap                  cut such a line at column 80, as QUORCONV does\n"
     "  --exclude FILE             the list of terms never to index (default BASE.QUX,\n"
     "                             else QUOR.QUX, else every term but THE and AND)\n"
+    "  --dos-terms                cut terms as QUORCITE does: 3 to 16 letters A to Z;\n"
+    "                             by default accented letters fold to their base\n"
+    "                             letters, digits and underscores join words, and\n"
+    "                             terms of 2 characters are indexed\n"
     "  --follow-links             follow also the symbolic links of other users inside\n"
     "                             the tree (by default only the user's own and root's)\n"
     "  -q, --quiet                print nothing but errors\n"
@@ -41,7 +45,7 @@ bool charset_named(const std::string& word, Charset& out) {
 bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   static constexpr OptionSpec kSpecs[] = {
       {'q', "quiet", false}, {0, "wrap", false}, {0, "no-wrap", false},
-      {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false},
+      {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false}, {0, "dos-terms", false},
   };
   CommandLine cl = parse_command_line(args, kSpecs);
   if (!cl.error.empty()) {
@@ -57,6 +61,8 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
       out.quiet = true;
     } else if (name == "follow-links") {
       out.follow_all_links = true;
+    } else if (name == "dos-terms") {
+      out.rule = textbase::TermRule::quorcite();
     } else if (name == "wrap" || name == "no-wrap") {
       out.wrap = name == "wrap";
     } else if (name == "charset") {

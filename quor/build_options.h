@@ -1,5 +1,5 @@
 // The command line of quor build:
-//   quor build [--charset auto|utf8|cp437] [--wrap|--no-wrap] [--exclude FILE] [-q] BASE PATH...
+//   quor build [--charset auto|utf8|cp437] [--wrap|--no-wrap] [--exclude FILE] [--dos-terms] [-q] BASE PATH...
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "quor/charset.h"
 #include "quor/commands.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
@@ -18,6 +19,10 @@ struct BuildOptions {
   Charset charset = Charset::Auto;
   bool wrap = true;
   bool quiet = false;
+  // The rule the text is cut into terms by: today's words, or with
+  // --dos-terms QUORCITE's (the textbase is then byte for byte the one the
+  // utilities make).
+  textbase::TermRule rule = textbase::TermRule::words();
   // Follow the symbolic links of other users inside the tree too.
   bool follow_all_links = false;
   bool help = false;

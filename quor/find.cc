@@ -359,8 +359,9 @@ int find_main(platform::Host& host, Args args) {
   if (!q.query) return command_error("find", "bad query: " + q.error, 2);
 
   BatchRun run(host, "find");
-  const bool text_needed = o.answer != Answer::kCount || !q.query->phrases.empty();
-  open_batch_textbase(run, cl.operands[0], text_needed ? OpenDepth::kTables : OpenDepth::kHashDir);
+  // The document table always: every citation of the answer is checked
+  // against it before anything is printed.
+  open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);
 
   uint64_t lines = 0;
   textbase::check(run.rt, run.tb.qut.size(lines), run.tb.qut);
@@ -394,6 +395,8 @@ int find_main(platform::Host& host, Args args) {
   if (ev.cut)
     command_error("find", "warning: a term has more citations than a list holds; only its first ones took part", 0);
 
+  // Every citation of the answer names a line of the text, or none is given.
+  check_citations_used(run, ev.result);
   CitationPrinter printer(run, reader, *q.query, o);
   switch (o.answer) {
     case Answer::kCount:

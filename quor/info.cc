@@ -125,7 +125,7 @@ int info_main(platform::Host& host, Args args) {
   std::optional<query::TextbaseFault> fault = query::textbase_files_fault(rt, tb);
   std::optional<uint64_t> pages;
   if (!fault) {
-    query::load_tables(rt, tb, {}, query::Check::kCaller);
+    // The opening loaded the tables from files that passed the first step.
     fault = query::textbase_tables_fault(rt, tb);
     uint64_t p = 0;
     for (int d = 1; d <= tb.docs->count; ++d)

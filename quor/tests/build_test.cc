@@ -9,12 +9,17 @@
 #include <map>
 
 #include "platform/test_host.h"
+#include "platform/posix_host.h"
+#include "query/term_lookup.h"
+#include "query/textbase.h"
 #include "quor/build_run.h"
 #include "quor/commands.h"
 #include "quor/progress.h"
 #include "tests/support/index_check.h"
 #include "textbase/citation_files.h"
 #include "textbase/records.h"
+#include "textbase/strings.h"
+#include "textbase/term_rule.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stop_code.h"
 
@@ -96,6 +101,89 @@ TEST_F(Build, LongLinesAreWrappedBetweenWordsSoEveryWordIsIndexed) {
   EXPECT_TRUE(has(t, "KANGAROO"));
   EXPECT_TRUE(has(t, "END"));
   EXPECT_NE(host.output.find("3 continued past column 80"), std::string::npos) << host.output;
+}
+
+// Today's words: accents folded, digits and identifiers kept whole, words
+// of 2 characters indexed, long words cut at 16; the index keeps the
+// invariants its readers rely on, read by the rule.
+TEST_F(Build, CutsTodaysWordsByDefaultAndDosTermsAsQuorcite) {
+  write_file(dir / "in/notes.txt",
+             "Caf\xC3\xA9 cafe CAF\xC3\x89 Stra\xC3\x9F" "e strasse na\xC3\xAFve\n"
+             "bzip2 ipv6 x86 ext4 i2c sha256 utf8 2024 404 0x1f\n"
+             "pthread_create(O_RDONLY) x86_64 __init__ e-mail\n"
+             "ls cp rm go io a I internationalization\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  std::vector<std::string> t = terms();
+  for (const char* w : {"CAFE", "STRASSE", "NAIVE", "BZIP2", "IPV6", "X86", "EXT4", "I2C", "SHA256", "UTF8", "2024",
+                        "404", "0X1F", "PTHREAD_CREATE", "O_RDONLY", "X86_64", "INIT", "EMAIL", "LS", "CP", "RM",
+                        "GO", "IO", "INTERNATIONALIZA"})
+    EXPECT_TRUE(has(t, w)) << w;
+  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "A", "I", "TION"}) EXPECT_FALSE(has(t, w)) << w;
+  EXPECT_EQ(textbase::check_index(index(), textbase::TermRule::words()), std::vector<std::string>{});
+  // CAFE stands in its line once for the three spellings.
+  for (const textbase::TERMREC& r : index().terms)
+    if (std::string(r.term.data(), 4) == "CAFE" && r.term[4] == ' ') EXPECT_EQ(r.count, 1);
+
+  ASSERT_EQ(build({"--dos-terms", "BASE", "in"}), 0) << host.errors;
+  t = terms();
+  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "CREATE", "INTERNATIONALIZA", "TION"})
+    EXPECT_TRUE(has(t, w)) << w;
+  for (const char* w : {"NAIVE", "BZIP2", "LS", "X86"}) EXPECT_FALSE(has(t, w)) << w;
+  EXPECT_EQ(textbase::check_index(index()), std::vector<std::string>{});
+}
+
+// The DOS edition reads a textbase of today's words by QUORCITE's rules
+// alone (HASHDIR and forward scans) and still finds every letters-only
+// term; a reader of the rule finds every term. The words are chosen so that
+// terms with digits or underscores share hash values with letter terms and
+// stand before (1ST, X86) or after (O_RDONLY) them.
+TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
+  write_file(dir / "in/a.txt",
+             "1st ast aster astern 2nd and andes 3d ad adz\n"
+             "xa x86 xavier x86_64 xaa o_rdonly oar oars oz ozone\n"
+             "zz9 zebra zz zzz ab_c abc aby abz ayz azz azure 0x1f axe\n"
+             "404 2024 ls lsb i2c ia iab\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  const std::vector<textbase::TERMREC> all = index().terms;
+  platform::PosixHost posix;
+  textbase::Runtime rt(posix);
+  query::Textbase tb(posix);
+  query::open_textbase(rt, tb, "BASE");
+  auto letters_only = [](const textbase::Term& t) {
+    for (char c : t)
+      if (c != ' ' && !textbase::is_letter(c)) return false;
+    return true;
+  };
+  for (textbase::TermRule rule : {textbase::TermRule::quorcite(), textbase::TermRule::words()}) {
+    tb.rule = rule;
+    int found = 0;
+    for (size_t n = 0; n < all.size(); ++n) {
+      const textbase::Term& t = all[n].term;
+      if (rule.is_quorcite() && !letters_only(t)) continue;
+      const std::string name(textbase::term_text(t));
+      EXPECT_EQ(query::TERMRECOF(rt, tb.index(), t), static_cast<int32_t>(n + 1)) << name << " " << rule.name();
+      if (name.find(' ') > 3 || !rule.is_quorcite())
+        EXPECT_EQ(query::NEARTERMOF(rt, tb.index(), t), static_cast<int32_t>(n + 1)) << name << " " << rule.name();
+      ++found;
+    }
+    EXPECT_GT(found, 20) << rule.name();
+  }
+  // Every hash directory entry names a letters-only term, where the DOS
+  // edition's browse list lands for one to three typed letters.
+  for (int32_t entry : index().hashdir)
+    if (entry != 0) EXPECT_TRUE(letters_only(all[static_cast<size_t>(entry - 1)].term)) << entry;
+  // The browse list of the rule: a typed prefix stands on the first term
+  // that begins with it.
+  tb.rule = textbase::TermRule::words();
+  auto near = [&](const char* typed) {
+    int32_t r = query::NEARTERMOF(rt, tb.index(), textbase::make_term(typed));
+    return r == 0 ? std::string() : std::string(textbase::TRIMRIGHT(textbase::term_text(all[r - 1].term)));
+  };
+  EXPECT_EQ(near("X8"), "X86");
+  EXPECT_EQ(near("XA"), "XA");
+  EXPECT_EQ(near("O_"), "O_RDONLY");
+  EXPECT_EQ(near("4"), "404");
+  EXPECT_EQ(near("QQ"), "");
 }
 
 TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
@@ -279,10 +367,46 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
       // A short write is a failure too: a build never goes on without records.
       EXPECT_EQ(code, 1) << nth;
       EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+      // The file is named as the user knows it, never by its temporary name.
+      EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
       EXPECT_EQ(testsupport::list_dir(dir.path()), names) << nth;
       for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
     }
     EXPECT_GT(nth, 5);
+  }
+}
+
+TEST_F(Build, ASyncOrACloseThatFailsLeavesOneWholeTextbaseTheOldOrTheNew) {
+  write_file(dir / "in/a.txt", repeat("alpha beta gamma delta\n", 40));
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  auto textbase = [&] {
+    std::map<std::string, std::string> files;
+    for (const std::string& n : testsupport::list_dir(dir.path()))
+      if (n != "in") files[n] = read_file(dir / n);
+    return files;
+  };
+  const auto old_set = textbase();
+  write_file(dir / "in/b.txt", "iota kappa\n");
+  for (platform::HostCall call : {platform::HostCall::Sync, platform::HostCall::Close}) {
+    // The calls of a whole build, then each of them failing in turn.
+    const int before = host.calls(call);
+    ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+    const int calls = host.calls(call) - before;
+    const auto new_set = textbase();
+    ASSERT_GT(calls, 2);
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(testing::Message() << (call == platform::HostCall::Sync ? "sync " : "close ") << nth);
+      for (const auto& [n, bytes] : old_set) write_file(dir / n, bytes);
+      host.fail_call(call, nth, platform::kDiskWrite);
+      const int code = build({"BASE", "in"});
+      const auto now = textbase();
+      EXPECT_TRUE(now == old_set || now == new_set) << "files left: " << now.size();
+      if (code != 0) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+        EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
+      }
+    }
   }
 }
 
@@ -373,7 +497,7 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
   ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.rfind("Built NEW in ", 0), 0u) << r.output;
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
@@ -417,7 +541,7 @@ TEST(BuildProgram, TextCitedInPartsGivesTheUtilitiesTextbase) {
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
   options.env.clear();  // quor build takes the large limits itself
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("45,000"), std::string::npos) << r.output;  // the lines
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})

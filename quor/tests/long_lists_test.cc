@@ -28,7 +28,8 @@ struct LongLists : ::testing::Test {
     lines("big.txt", "kernel", 70000);  // two documents of one file
     lines("atlas.txt", "atlas", 65535);
     lines("small.txt", "kernels", 2);
-    auto r = run_quor(dir->path(), {"build", "-q", "BIG", "src"});
+    // Letters-only terms, so that the numbers of the lines are no terms.
+    auto r = run_quor(dir->path(), {"build", "-q", "--dos-terms", "BIG", "src"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
   }
   static void TearDownTestSuite() { delete dir; }
