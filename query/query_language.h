@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -52,6 +53,14 @@ struct QueryNode {
   std::vector<QueryNode> children;
 };
 
+// A word of the query that cannot stand in the index as typed, under the
+// textbase's term rule: what was searched for it instead, and why.
+struct WordNote {
+  std::string word;      // as typed (code page 437)
+  std::string reason;    // "this textbase keeps only letters in its terms"
+  std::string searched;  // the term searched for it, "" when nothing can match it
+};
+
 struct ParsedQuery {
   // An OR of the groups, at least one.
   QueryNode root;
@@ -60,6 +69,8 @@ struct ParsedQuery {
   std::vector<textbase::Term> labels;
   // Every phrase that is not excluded, its folded words: marked as phrases.
   std::vector<std::vector<std::string>> phrases;
+  // The words searched otherwise than typed, in the order typed.
+  std::vector<WordNote> notes;
 };
 
 struct ParseOutcome {
@@ -81,7 +92,15 @@ inline constexpr int kMaxPhraseWords = 16;
 // Parses `typed` (code page 437 bytes; case as typed). An empty query, or
 // one of separators only, gives ok with an empty root (no children): the
 // caller treats it as command B treats an empty line.
-ParseOutcome parse_query(std::string_view typed);
+//
+// Words are folded by the textbase's term rule (term_rule.h), as its text
+// was cut: under the rule of `quor build` accented letters become their
+// base letters and an underscore joins a word (it is no AND); a word
+// longer than 16 characters is searched as its first 16 (the '*' of a
+// prefix not counted). Under QUORCITE's rule a word with digits or accented
+// letters is searched as its first run of letters. Each such word, and
+// each word too short to be a term, gives a WordNote.
+ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule = {});
 
 // The query as one line of text, for the listing of command B when nothing
 // matched: one line per top-level group, "OR # 1: CAT + -DOG + "SPIN LOCK"".

@@ -15,6 +15,7 @@
 #include "quor/citation_lines.h"
 #include "quor/commands.h"
 #include "quor/find_query.h"
+#include "quor/word_notes.h"
 #include "quor/line_marks.h"
 #include "quor/line_reader.h"
 #include "quor/options.h"
@@ -266,7 +267,7 @@ class CitationPrinter {
     // of a term split at the line's end, and where a phrase may go on.
     textbase::LINEREC next;
     if (d.line < doc.line_count) next = reader_.line(a + 1);
-    return marks_of_line(run_.rt, rec, next, labels_, phrases_);
+    return marks_of_line(run_.rt, rec, next, labels_, phrases_, run_.tb.rule);
   }
 
   // Where a citation stands: the document's number and name, its line
@@ -362,6 +363,13 @@ int find_main(platform::Host& host, Args args) {
   // The document table always: every citation of the answer is checked
   // against it before anything is printed.
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);
+  // The words as the textbase's own rule folds them; each word that cannot
+  // match as typed says why on standard error.
+  if (!run.tb.rule.is_quorcite()) {
+    q = make_find_query(Args(cl.operands).subspan(1), run.tb.rule);
+    if (!q.query) return command_error("find", "bad query: " + q.error, 2);
+  }
+  for (const std::string& note : word_notes(run.rt, run.tb, *q.query)) command_error("find", note, 0);
 
   uint64_t lines = 0;
   textbase::check(run.rt, run.tb.qut.size(lines), run.tb.qut);
