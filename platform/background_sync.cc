@@ -103,6 +103,11 @@ void BackgroundSync::start_threads() {
   }
 }
 
+void BackgroundSync::fail_next(const std::string& path, int err) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fail_next_[path] = err;
+}
+
 int BackgroundSync::take_error(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = errors_.find(path);
@@ -127,8 +132,13 @@ void BackgroundSync::run() {
     const int fd = request.fd;
     waiting_.erase(next);
     syncing_.insert(path);
+    int e = 0;
+    if (auto failing = fail_next_.find(path); failing != fail_next_.end()) {
+      e = failing->second;
+      fail_next_.erase(failing);
+    }
     lock.unlock();
-    int e = ::fdatasync(fd) == 0 ? 0 : errno;
+    if (e == 0) e = ::fdatasync(fd) == 0 ? 0 : errno;
     ::close(fd);
     lock.lock();
     syncing_.erase(path);

@@ -235,7 +235,16 @@ namespace {
 // (nor following a link at it).
 ErrorCode create_exclusive(const std::string& path, Handle& out) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return dos_error_from_errno(errno);
+  if (fd < 0) {
+    // Nothing to create in: a folder that is gone, or one that is there and
+    // takes no new files (those of the proc file system), which is a
+    // refusal, not a missing file.
+    if (errno == ENOENT) {
+      struct stat st {};
+      return ::stat(folder_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kAccessDenied : kPathNotFound;
+    }
+    return dos_error_from_errno(errno);
+  }
   out = fd;
   return kOk;
 }

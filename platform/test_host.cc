@@ -1,5 +1,9 @@
 #include "platform/test_host.h"
 
+#include <cerrno>
+
+#include "platform/background_sync.h"
+
 namespace platform {
 
 void ScriptedKeyboard::type(std::string_view text) {
@@ -145,6 +149,10 @@ ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<F
     return e;
   }
   return PosixHost::find(spec, attr_mask, out);
+}
+
+void TestHost::fail_background_sync(std::string_view name) {
+  BackgroundSync::instance().fail_next(host_path_of(name), EIO);
 }
 
 ErrorCode TestHost::close(Handle h) {

@@ -119,6 +119,10 @@ class TestHost : public PosixHost {
   void short_call(HostCall call, int nth);
   // The older form for writes: Fail is error 101, Short as short_call.
   void fault_write(int nth, WriteFault fault);
+  // The next sync the background syncer takes of file `name` (a file to
+  // keep, as it grows or when it is closed: background_sync.h) fails as a
+  // lost write.
+  void fail_background_sync(std::string_view name);
   // The nth allocation of a table (heap_grants) from now is refused.
   void refuse_allocation(int nth) {
     std::lock_guard<std::mutex> lock(faults_mutex_);

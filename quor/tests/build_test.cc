@@ -367,10 +367,46 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
       // A short write is a failure too: a build never goes on without records.
       EXPECT_EQ(code, 1) << nth;
       EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+      // The file is named as the user knows it, never by its temporary name.
+      EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
       EXPECT_EQ(testsupport::list_dir(dir.path()), names) << nth;
       for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
     }
     EXPECT_GT(nth, 5);
+  }
+}
+
+TEST_F(Build, ASyncOrACloseThatFailsLeavesOneWholeTextbaseTheOldOrTheNew) {
+  write_file(dir / "in/a.txt", repeat("alpha beta gamma delta\n", 40));
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  auto textbase = [&] {
+    std::map<std::string, std::string> files;
+    for (const std::string& n : testsupport::list_dir(dir.path()))
+      if (n != "in") files[n] = read_file(dir / n);
+    return files;
+  };
+  const auto old_set = textbase();
+  write_file(dir / "in/b.txt", "iota kappa\n");
+  for (platform::HostCall call : {platform::HostCall::Sync, platform::HostCall::Close}) {
+    // The calls of a whole build, then each of them failing in turn.
+    const int before = host.calls(call);
+    ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+    const int calls = host.calls(call) - before;
+    const auto new_set = textbase();
+    ASSERT_GT(calls, 2);
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(testing::Message() << (call == platform::HostCall::Sync ? "sync " : "close ") << nth);
+      for (const auto& [n, bytes] : old_set) write_file(dir / n, bytes);
+      host.fail_call(call, nth, platform::kDiskWrite);
+      const int code = build({"BASE", "in"});
+      const auto now = textbase();
+      EXPECT_TRUE(now == old_set || now == new_set) << "files left: " << now.size();
+      if (code != 0) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+        EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
+      }
+    }
   }
 }
 
