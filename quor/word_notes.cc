@@ -1,5 +1,6 @@
 #include "quor/word_notes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cite/exclusion.h"
@@ -10,6 +11,8 @@
 namespace quor {
 
 namespace {
+
+constexpr const char* kExcluded = "this textbase's exclusion list leaves it out of the index; nothing can match it";
 
 std::string line_of(const query::WordNote& n) {
   return utf8_of(n.word) + ": " + n.reason + "; " +
@@ -36,9 +39,20 @@ std::vector<std::string> word_notes(textbase::Runtime& rt, query::Textbase& tb, 
   plain_terms(q.root, terms);
   std::unique_ptr<cite::ExclusionTable> list;
   bool list_read = false;
+  // A textbase made by quor build records the terms its list left out.
+  std::vector<std::string> recorded;
+  const bool has_recorded = tb.record && tb.record->rule;
+  if (has_recorded)
+    for (const std::string& p : tb.record->rule->parameters)
+      if (p.rfind("exclude:", 0) == 0) recorded.push_back(p.substr(8));
   for (const query::QueryNode* t : terms) {
     if (static_cast<int>(t->text.size()) < tb.rule.min_length()) continue;  // noted by the parser
     if (query::TERMRECOF(rt, tb.index(), t->term) != 0) continue;
+    if (has_recorded) {
+      if (std::find(recorded.begin(), recorded.end(), t->text) != recorded.end())
+        lines.push_back(utf8_of(t->text) + ": " + kExcluded);
+      continue;
+    }
     if (!list_read) {
       // The list the build would have chosen from the textbase's own
       // files; without one, QUORCITE's THE and AND.
@@ -47,7 +61,7 @@ std::vector<std::string> word_notes(textbase::Runtime& rt, query::Textbase& tb, 
     }
     const bool excluded = list ? cite::ISEXCLUDED(*list, t->term) != 0 : (t->text == "THE" || t->text == "AND");
     if (excluded)
-      lines.push_back(utf8_of(t->text) + ": this textbase's exclusion list leaves it out of the index; nothing can match it");
+      lines.push_back(utf8_of(t->text) + ": " + kExcluded);
   }
   return lines;
 }

@@ -16,8 +16,9 @@ namespace quor {
 
 // The note lines (without "quor find: ") for the parsed query on the open
 // textbase `tb`: the parser's notes, then each term that is not in the
-// index because the textbase's exclusion list leaves it out (THE and AND
-// without a list; <base>.QUX when the textbase has one).
+// index because the textbase's exclusion list leaves it out: the list its
+// build record names, or for a DOS-made textbase <base>.QUX when it has
+// one, else QUORCITE's THE and AND.
 std::vector<std::string> word_notes(textbase::Runtime& rt, query::Textbase& tb, const query::ParsedQuery& q);
 
 }  // namespace quor
