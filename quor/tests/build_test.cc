@@ -335,6 +335,9 @@ TEST_F(Build, OnATerminalOneProgressLineIsRedrawnInPlaceAndErasedBeforeTheSummar
 TEST(Progress, TheLineSaysThePhaseTheShareDoneAndTheTimeLeft) {
   EXPECT_EQ(Progress::line_text("reading", "files", 4123, 8848, 2.75), "reading  4123 of 8848 files   46%  0:03 left");
   EXPECT_EQ(Progress::line_text("citing", "lines", 0, 100, 0.0), "citing   0 of 100 lines    0%");
+  // One file read in the first half second gives no estimate of hours.
+  EXPECT_EQ(Progress::line_text("reading", "files", 1, 56000, 0.5), "reading  1 of 56000 files    0%");
+  EXPECT_EQ(Progress::line_text("reading", "files", 560, 56000, 1.0), "reading  560 of 56000 files    1%  1:39 left");
   EXPECT_EQ(Progress::line_text("sorting", "term sets", 26, 26, 9.0), "sorting  26 of 26 term sets  100%");
 }
 
