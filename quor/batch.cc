@@ -6,6 +6,7 @@
 #include "query/textbase_check.h"
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
+#include "textbase/unusable_file.h"
 
 namespace quor {
 
@@ -48,6 +49,10 @@ void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth) 
     if (!text_file_there(rt.host, without.qut)) textbase::ERRORSTOP(rt, without.qut + ": no such textbase file");
     tb.names = without;
   }
+  // A folder, FIFO or device at a name of the set is named as what it is,
+  // not as a bare access denied (nor waited on, for a FIFO).
+  for (const std::string* name : {&tb.names.qud, &tb.names.qui, &tb.names.qul, &tb.names.quq, &tb.names.qut})
+    textbase::refuse_unusable_file(rt, *name);
   query::allocate_tables(rt, tb);
   switch (depth) {
     case OpenDepth::kUnchecked:

@@ -612,9 +612,11 @@ void sort_phase(Build& b, const std::string& work_base) {
       b.progress.update(c - 'A');
     }
   });
-  sort::LargeSortPlan plan{b.placement.h, work_base,
-                           {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
-                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")},
+  const std::string runs[2] = {b.placement.r + "ISORT$.X$A", b.placement.x + "ISORT$.X$B"};
+  // The run files of builds killed outright are removed as their names are
+  // used again (only the user's own, of processes that are gone).
+  for (const std::string& name : runs) b.host.remove_stale_temps(name);
+  sort::LargeSortPlan plan{b.placement.h, work_base, {b.host.temp_name_for(runs[0]), b.host.temp_name_for(runs[1])},
                            b.options.rule};
   if (b.spilled)
     sort::index_sets_large(rt, limits, plan, b.work, index);
@@ -674,6 +676,9 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->qui_temp = b->pending.add(b->placement.i + b->names.qui);
   b->qul_temp = b->pending.add(b->placement.l + b->names.qul);
   b->quq_temp = b->pending.add(b->placement.q + b->names.quq);
+  // The work files of a build killed outright (BASE.~PID.xxx.I$A and so on)
+  // go before this one makes its own beside them.
+  b->host.remove_stale_temps(b->placement.h + b->names.base);
   b->work_base = b->host.temp_name_for(b->names.base);
   const std::string& work_base = b->work_base;
 

@@ -175,10 +175,10 @@ class CitationPrinter {
   bool names_document(const textbase::DOCLINE& d) const { return d.doc >= 1 && d.doc <= docs().count; }
 
   // A cited line (`match`) or a line of context around one.
-  void line(const textbase::DOCLINE& d, bool match) {
+  void line(const textbase::DOCLINE& d, bool match, std::span<const textbase::QUORADDR> ahead = {}) {
     const textbase::DocEntry& doc = docs()[d.doc];
     const textbase::QUORADDR a = textbase::ADDROF(docs(), d);
-    const textbase::LINEREC rec = reader_.line(a);
+    const textbase::LINEREC rec = reader_.line(a, ahead);
     const bool want_marks = match && (o_.colour || o_.json);
     LineMarks marks{};
     if (want_marks) marks = marks_of(doc, d, a, rec);
@@ -199,6 +199,20 @@ class CitationPrinter {
     s.append(line_text(rec, o_.colour && match ? &marks : nullptr));
     s.push_back('\n');
     out_.maybe_flush();
+  }
+
+  // The cited lines of an answer, in its order.
+  void lines(const std::vector<textbase::DOCLINE>& cited) {
+    std::vector<textbase::QUORADDR> at;
+    at.reserve(cited.size());
+    for (const textbase::DOCLINE& d : cited)
+      if (names_document(d)) at.push_back(textbase::ADDROF(docs(), d));
+    size_t k = 0;
+    for (const textbase::DOCLINE& d : cited) {
+      if (!names_document(d)) continue;
+      ++k;
+      line(d, true, std::span<const textbase::QUORADDR>(at).subspan(k));
+    }
   }
 
   void separator() {
@@ -416,8 +430,7 @@ int find_main(platform::Host& host, Args args) {
         print_with_context(printer, ev.result, *run.tb.docs, o);
         break;
       }
-      for (const textbase::DOCLINE& d : ev.result)
-        if (printer.names_document(d)) printer.line(d, true);
+      printer.lines(ev.result);
       break;
     case Answer::kRanked: {
       const std::vector<query::RankedDocument> ranked = query::rank_documents(*run.tb.docs, ev, o.top);

@@ -3,6 +3,8 @@
 // terms, and refused by the viewer at start-up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "quor/tests/quor_fixture.h"
@@ -40,6 +42,28 @@ TEST(DamagedTextbase, AnIndexOverAnotherTextbasesTextIsRefusedByEveryReader) {
   auto view = testsupport::run_program(testsupport::bin("quorview"), {"SAMPLE"}, o);
   EXPECT_EQ(view.exit_code, 1);
   EXPECT_NE(view.output.find("*ERROR* " + message), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(DamagedTextbase, AFifoOrFolderAtANameOfTheSetIsNamedAsWhatItIs) {
+  testsupport::TempDir dir;
+  query::fixture::build_textbase(dir.path(), "DEMO");
+  fs::remove(dir / "DEMO.QUI");
+  ASSERT_EQ(::mkfifo((dir / "DEMO.QUI").c_str(), 0644), 0);
+  fs::remove(dir / "DEMO.QUL");
+  fs::create_directory(dir / "DEMO.QUL");
+  for (const char* command : {"find", "terms", "info"}) {
+    SCOPED_TRACE(command);
+    auto r = fixture::run_quor(dir.path(), {command, "DEMO", "lamp"});
+    if (std::string(command) != "find") r = fixture::run_quor(dir.path(), {command, "DEMO"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "quor " + std::string(command) + ": QUOR file DEMO.QUI is a FIFO (named pipe), not a regular file\n");
+  }
 }
 
 }  // namespace
