@@ -280,7 +280,7 @@ class CitationPrinter {
     // of a term split at the line's end, and where a phrase may go on.
     textbase::LINEREC next;
     if (d.line < doc.line_count) next = reader_.line(a + 1);
-    return marks_of_line(run_.rt, rec, next, labels_, phrases_);
+    return marks_of_line(run_.rt, rec, next, labels_, phrases_, run_.tb.rule);
   }
 
   // Where a citation stands: the document's number and name, its line
@@ -398,7 +398,7 @@ int find_main(platform::Host& host, Args args) {
     }
     return found;
   };
-  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity};
+  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity, run.tb.rule};
   query::Evaluation ev = query::evaluate_query(ctx, *q.query, o.answer == Answer::kRanked);
   for (const std::string& name : maybe_cut)
     command_error("find",
