@@ -20,11 +20,20 @@ namespace {
 const textbase::LINEREC kBlankLine;
 
 void new_line(ConvState& s) {
+  s.line_begun = false;
+  s.record_join = textbase::Join::kOwn;
   s.line.fill(' ');
   s.column = 0;
   s.first_col = s.last_col = 0;
   s.line_truncated = false;
   s.wrap_skip_spaces = false;
+}
+
+// The record after a break goes on with the file line of the one before.
+void begin_continuation(ConvState& s, textbase::Join join) {
+  s.line_begun = true;
+  s.record_line = s.file_line;
+  s.record_join = join;
 }
 
 // The first and last columns of the line holding a character other than a
@@ -59,6 +68,7 @@ void wrap_line(ConvState& s) {
   }
   ENDLINE(s);
   ++s.wrapped_lines;
+  begin_continuation(s, space != 0 ? textbase::Join::kSpace : textbase::Join::kDirect);
   std::memcpy(s.line.data(), carried.data(), keep);
   s.column = keep;
   mark_columns(s, keep);
@@ -76,6 +86,7 @@ bool wrap_before(ConvState& s, uint8_t b) {
     // The break falls on this space: the line ends as it stands.
     ENDLINE(s);
     ++s.wrapped_lines;
+    begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
     return false;
   }
@@ -87,10 +98,14 @@ bool wrap_before(ConvState& s, uint8_t b) {
 // first line end after a form feed only clears the form-feed flag, so text
 // on the form feed's line joins the next line.
 void line_end(ConvState& s) {
-  if (s.form_feed)
+  if (s.form_feed) {
     s.form_feed = false;
-  else
+    // A form feed's line of its own shows no line: the next one begins
+    // with the next file line.
+    if (s.column == 0) s.line_begun = false;
+  } else {
     ENDLINE(s);
+  }
 }
 
 void form_feed(ConvState& s) {
@@ -110,6 +125,7 @@ void tab(ConvState& s) {
     }
     ENDLINE(s);
     ++s.wrapped_lines;
+    begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
     return;
   }
@@ -183,6 +199,8 @@ void start_document(ConvState& s) {
   s.page_lines = 0;
   s.form_feed = false;
   s.after_cr = false;
+  s.file_line = 1;
+  s.last_shown = 0;
   new_line(s);
 }
 
@@ -230,6 +248,10 @@ uint64_t store_run(ConvState& s, const uint8_t* from, uint64_t run) {
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
+    if (!s.line_begun) {
+      s.line_begun = true;
+      s.record_line = s.file_line;
+    }
     if (b >= 32 && !s.wrap_skip_spaces) {
       // A run of printable bytes at once: those that fall in columns 1 to
       // 80 are stored. Past column 80 the rest are truncated (and counted
@@ -278,10 +300,16 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
       continue;
     }
     switch (b) {
-      case 13: line_end(s); break;
+      case 13:
+        line_end(s);
+        ++s.file_line;
+        break;
       case 10:
         // The LF of a CR LF pair is ignored; a lone LF ends a line as CR does.
-        if (!after_cr) line_end(s);
+        if (!after_cr) {
+          line_end(s);
+          ++s.file_line;
+        }
         break;
       case 12: form_feed(s); break;
       case 9: tab(s); break;
@@ -290,7 +318,32 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   }
 }
 
+namespace {
+
+// The line map's code of the text record being ended.
+void map_text_record(ConvState& s) {
+  const uint32_t shown = s.line_begun ? s.record_line : s.file_line;
+  textbase::LineMap& map = *s.line_map;
+  if (s.record_join == textbase::Join::kSpace) {
+    map.add(textbase::LineMap::kWrapped);
+  } else if (s.record_join == textbase::Join::kDirect) {
+    map.add(textbase::LineMap::kJump);
+    map.jumps.push_back(0);
+  } else if (shown == s.last_shown + 1) {
+    map.add(textbase::LineMap::kNextLine);
+  } else if (shown == s.last_shown) {
+    map.add(textbase::LineMap::kWrapped);
+  } else {
+    map.add(textbase::LineMap::kJump);
+    map.jumps.push_back(shown - s.last_shown);
+  }
+  s.last_shown = shown;
+}
+
+}  // namespace
+
 void ENDLINE(ConvState& s) {
+  if (s.line_map) map_text_record(s);
   textbase::LINEREC r;
   r.first = s.first_col;
   r.last = s.last_col;
@@ -316,7 +369,10 @@ void PUTLINE(ConvState& s, const textbase::LINEREC& record) {
 }
 
 void PADPAGE(ConvState& s, int n) {
-  for (int i = 0; i < n; ++i) PUTLINE(s, kBlankLine);
+  for (int i = 0; i < n; ++i) {
+    if (s.line_map) s.line_map->add(textbase::LineMap::kPadding);
+    PUTLINE(s, kBlankLine);
+  }
 }
 
 void BIOPUT(ConvState& s) {

@@ -5,6 +5,7 @@
 #include "quor/build_options.h"
 #include "quor/build_run.h"
 #include "quor/commands.h"
+#include "quor/source_paths.h"
 
 namespace quor {
 
@@ -20,6 +21,7 @@ int build_main(platform::Host& host, Args args) {
     host.out(kBuildUsage);
     return 0;
   }
+  if (options.folder.empty()) options.folder = current_folder();
   BuildFigures figures;
   int code = run_build(host, options, figures);
   if (code == 0 && !options.quiet) host.out(summary_text(options.base, figures));

@@ -57,6 +57,10 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   // Options in the order given: the last of --wrap and --no-wrap counts.
   for (const ParsedOption& o : cl.options) {
     std::string_view name = o.spec->long_name;
+    if (name != "quiet") {
+      out.option_words.push_back("--" + std::string(name));
+      if (o.spec->takes_value) out.option_words.push_back(o.value);
+    }
     if (name == "quiet") {
       out.quiet = true;
     } else if (name == "follow-links") {
@@ -88,6 +92,7 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   }
   out.base = cl.operands[0];
   out.paths.assign(cl.operands.begin() + 1, cl.operands.end());
+  out.named_paths = out.paths;
   return true;
 }
 

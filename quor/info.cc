@@ -100,6 +100,13 @@ IndexSurvey survey_index(BatchRun& run, uint64_t documents) {
   return need;
 }
 
+// What the build record says of the textbase (a DOS-made one has none,
+// and no line says so).
+std::string record_text(const query::Textbase& tb) {
+  if (tb.record) return tb.names.qub() + " (made by quor build; term rule " + std::string(tb.record->rule_name()) + ")";
+  return tb.names.qub() + " ignored: " + tb.record_note + "; read by the DOS rules";
+}
+
 }  // namespace
 
 int info_main(platform::Host& host, Args args) {
@@ -164,6 +171,7 @@ int info_main(platform::Host& host, Args args) {
   } else {
     field(t, "limits", "unknown");
   }
+  if (tb.record || !tb.record_note.empty()) field(t, "record", record_text(tb));
   field(t, "files",
         fault ? "do not belong together: " + query::textbase_fault_message(*fault, n) : std::string("belong together"));
   return fault ? 1 : 0;

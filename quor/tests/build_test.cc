@@ -446,7 +446,7 @@ TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplace
     EXPECT_EQ(host.errors, c.error);
     EXPECT_TRUE(read_file(dir / "BASE.QUD") == qud);
     EXPECT_TRUE(read_file(dir / "BASE.QUI") == qui);
-    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 6u);  // in and the five files
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 7u);  // in and the six files
   }
 }
 
@@ -477,7 +477,7 @@ TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTex
     EXPECT_TRUE(spilled.spilled);
     for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
       EXPECT_TRUE(read_file(dir / (std::string("FILES") + ext)) == read_file(dir / (std::string("HELD") + ext))) << ext;
-    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, HELD.* and FILES.*: no work file left
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 13u);  // in, HELD.* and FILES.* (six each): no work file left
   }
 }
 
@@ -507,7 +507,7 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
                 [&] { std::string s = read_file(dir / "NEW.QUI"); return std::vector<uint8_t>(s.begin(), s.end()); }(),
                 [&] { std::string s = read_file(dir / "NEW.QUL"); return std::vector<uint8_t>(s.begin(), s.end()); }())),
             std::vector<std::string>{});
-  EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, OLD.* and NEW.*: nothing else left
+  EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 12u);  // in, OLD.* (five) and NEW.* (six): nothing else left
 }
 
 // Enough text for the build to read, convert and cite it in several parts
