@@ -321,7 +321,7 @@ TEST_F(Build, UsageErrorsGiveOneLineAndTheUsage) {
     const char* first_line;
   } cases[] = {
       {{}, "quor build: the textbase name BASE is missing"},
-      {{"BASE"}, "quor build: no PATH to build from"},
+      {{"BASE"}, "quor build: no PATH to build from, and no build record BASE.QUB to build BASE again from"},
       {{"--frobnicate", "BASE", "in"}, "quor build: unknown option '--frobnicate'"},
       {{"--charset", "latin1", "BASE", "in"}, "quor build: unknown character set 'latin1' (auto, utf8 or cp437)"},
       {{"BASE", "in", "--exclude"}, "quor build: option '--exclude' needs a value"},
