@@ -39,11 +39,18 @@ struct Refusal {
 
 // The characters into tokens: separators one by one, words, phrases,
 // parentheses, and a hyphen at the start of a word as NOT.
-bool lex(std::string_view s, std::vector<Token>& out, Refusal& why) {
+bool lex(std::string_view s, textbase::TermRule rule, std::vector<Token>& out, Refusal& why) {
+  auto word_byte = [rule](char c) { return !rule.fold(static_cast<uint8_t>(c)).empty(); };
+  // Under a rule with joiners, an underscore between two term characters
+  // belongs to the word.
+  auto joins = [&](size_t k) {
+    return s[k] == '_' && rule.is_joiner('_') && k > 0 && k + 1 < s.size() && word_byte(s[k - 1]) &&
+           word_byte(s[k + 1]);
+  };
   size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
-    if (is_and_char(c)) {
+    if (is_and_char(c) && !joins(i)) {
       out.push_back({TK::kAnd, std::string(1, c)});
       ++i;
     } else if (is_or_char(c)) {
@@ -65,7 +72,8 @@ bool lex(std::string_view s, std::vector<Token>& out, Refusal& why) {
       i = end + 1;
     } else {
       size_t end = i;
-      while (end < s.size() && !is_sep_char(s[end]) && s[end] != '(' && s[end] != ')' && s[end] != '"') ++end;
+      while (end < s.size() && (!is_sep_char(s[end]) || joins(end)) && s[end] != '(' && s[end] != ')' && s[end] != '"')
+        ++end;
       std::string_view word = s.substr(i, end - i);
       i = end;
       // Hyphens at the start of a word exclude it; hyphens elsewhere are
@@ -130,7 +138,8 @@ bool collapse(const std::vector<Token>& in, std::vector<Token>& out, Refusal& wh
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Refusal& why) : t_(tokens), why_(why) {}
+  Parser(const std::vector<Token>& tokens, textbase::TermRule rule, Refusal& why)
+      : t_(tokens), rule_(rule), why_(why) {}
 
   bool parse(ParsedQuery& q) {
     q.root.kind = QueryNode::Kind::kOr;
@@ -229,7 +238,7 @@ class Parser {
       case TK::kPhrase: {
         node.kind = QueryNode::Kind::kPhrase;
         node.text = tok.text;
-        node.words = phrase_words(tok.text);
+        node.words = phrase_words(tok.text, rule_);
         if (node.words.empty()) return fail("the phrase \"" + tok.text + "\" holds no word");
         if (static_cast<int>(node.words.size()) > kMaxPhraseWords) return fail("a phrase of more than 16 words");
         return true;
@@ -251,10 +260,17 @@ class Parser {
   }
 
   bool word(const std::string& typed, QueryNode& node) {
+    // Command B's terms are the typed letters and digits in upper case;
+    // another rule folds the word as it folds the text.
     std::string w;
-    for (char c : typed) w.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    for (char c : typed) {
+      if (rule_.is_quorcite() || c == '*' || c == '_')
+        w.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+      else
+        w.append(rule_.fold(static_cast<uint8_t>(c)));
+    }
     for (size_t i = 0; i < w.size(); ++i) {
-      if (is_term_char(w[i])) continue;
+      if (is_term_char(w[i]) || w[i] == '_') continue;
       if (w[i] == '*' && i + 1 == w.size() && i > 0) continue;
       return fail("a '*' stands only at the end of a term (HARB*)");
     }
@@ -316,13 +332,14 @@ class Parser {
 
  private:
   const std::vector<Token>& t_;
+  textbase::TermRule rule_;
   Refusal& why_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
-ParseOutcome parse_query(std::string_view typed) {
+ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule) {
   ParseOutcome r;
   // Spaces at either end go first, as command B trims its line.
   size_t b = typed.find_first_not_of(' ');
@@ -336,7 +353,8 @@ ParseOutcome parse_query(std::string_view typed) {
     if (c == '"') in_phrase = !in_phrase;
     if (in_phrase || c == '"') continue;
     char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!(is_sep_char(u) || is_term_char(u) || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
+    const bool term_char = is_term_char(u) || (!rule.is_quorcite() && !rule.fold(static_cast<uint8_t>(c)).empty());
+    if (!(is_sep_char(u) || term_char || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
   }
   if (!why.invalid.empty()) {
     r.invalid = why.invalid;
@@ -346,7 +364,7 @@ ParseOutcome parse_query(std::string_view typed) {
     return r;
   }
   std::vector<Token> raw, tokens;
-  if (!lex(s, raw, why) || !collapse(raw, tokens, why) || !Parser(tokens, why).parse(r.query)) {
+  if (!lex(s, rule, raw, why) || !collapse(raw, tokens, why) || !Parser(tokens, rule, why).parse(r.query)) {
     r.error = why.error;
     r.invalid = why.invalid;
     return r;

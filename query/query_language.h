@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -78,10 +79,14 @@ inline constexpr int kMaxQueryGroups = 8;
 inline constexpr int kMaxGroupItems = 8;
 inline constexpr int kMaxPhraseWords = 16;
 
-// Parses `typed` (code page 437 bytes; case as typed). An empty query, or
-// one of separators only, gives ok with an empty root (no children): the
-// caller treats it as command B treats an empty line.
-ParseOutcome parse_query(std::string_view typed);
+// Parses `typed` (code page 437 bytes; case as typed) for a textbase cut by
+// `rule`. Under QUORCITE's rule a term is what command B takes (letters
+// and digits, in upper case); under another rule the words are folded as
+// that rule folds text (accented letters, and an underscore between two
+// term characters is part of the word, not an AND: PTHREAD_CREATE). An
+// empty query, or one of separators only, gives ok with an empty root (no
+// children): the caller treats it as command B treats an empty line.
+ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The query as one line of text, for the listing of command B when nothing
 // matched: one line per top-level group, "OR # 1: CAT + -DOG + "SPIN LOCK"".

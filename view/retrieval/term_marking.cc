@@ -73,7 +73,7 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
 }
 
 bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               const std::vector<std::vector<std::string>>& phrases, SearchImage& image) {
+               const std::vector<std::vector<std::string>>& phrases, SearchImage& image, textbase::TermRule rule) {
   if (phrases.empty()) return MARKTERMS(rt, page, labels, image);
   build_search_image(page, image);
   bool hit = mark_labels(page, labels, image);
@@ -85,7 +85,7 @@ bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
     rec.first = static_cast<uint8_t>(row.first_column());
     rec.last = static_cast<uint8_t>(row.last_column());
   }
-  for (const query::PhraseSpan& s : query::phrase_spans(lines, phrases)) {
+  for (const query::PhraseSpan& s : query::phrase_spans(lines, phrases, rule)) {
     const int r = s.line + 1;
     for (int k = s.first_column; k <= s.last_column && k <= kPageWidth; ++k)
       if (!image.marked(r, k)) image.mark(r, k);

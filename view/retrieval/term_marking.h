@@ -23,6 +23,7 @@
 #include "query/citation_list.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {
@@ -61,7 +62,8 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
 // neither marks the cited row and the query has labels, MARKWORDS and its
 // fallback run as MARKTERMS runs them. Without phrases this is MARKTERMS.
 bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               const std::vector<std::vector<std::string>>& phrases, SearchImage& image);
+               const std::vector<std::vector<std::string>>& phrases, SearchImage& image,
+               textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The first fallback, on the cited row c = page.cited_row of an image that
 // MARKTERMS built: every whole word of row c (a run of word characters,
