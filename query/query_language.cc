@@ -10,19 +10,9 @@ namespace query {
 
 namespace {
 
-// Under QUORCITE's rule an underscore joins terms as an AND; under a rule
-// that joins identifiers it is part of the word.
-bool is_and_char(char c, textbase::TermRule rule) {
-  return c == ' ' || c == '&' || c == '+' || c == '.' || (c == '_' && !rule.is_joiner('_'));
-}
+bool is_and_char(char c) { return c == ' ' || c == '&' || c == '+' || c == '.' || c == '_'; }
 bool is_or_char(char c) { return c == ',' || c == ';' || c == '|'; }
-bool is_sep_char(char c, textbase::TermRule rule) { return is_and_char(c, rule) || is_or_char(c); }
-// An accented letter of code page 437 (it folds to a letter under the rule
-// of today's words): a word character in every query, searched by the
-// textbase's own rule.
-bool is_accented(char c) {
-  return static_cast<unsigned char>(c) >= 0x80 && textbase::TermRule::words().is_term_char(static_cast<uint8_t>(c));
-}
+bool is_sep_char(char c) { return is_and_char(c) || is_or_char(c); }
 bool is_term_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // A character in upper case: the ASCII letters, and the accented letters
@@ -40,6 +30,13 @@ char upper_case(char c) {
     case 0xA4: return '\xA5';  // ñ Ñ
     default: return c;
   }
+}
+
+// An accented letter of code page 437: a word character in every query,
+// searched by the textbase's own rule (under QUORCITE's it breaks the word,
+// which the note says).
+bool is_accented(char c) {
+  return static_cast<unsigned char>(c) >= 0x80 && textbase::TermRule::words().is_term_char(static_cast<uint8_t>(c));
 }
 
 struct Token {
@@ -67,10 +64,17 @@ struct Refusal {
 // The characters into tokens: separators one by one, words, phrases,
 // parentheses, and a hyphen at the start of a word as NOT.
 bool lex(std::string_view s, textbase::TermRule rule, std::vector<Token>& out, Refusal& why) {
+  auto word_byte = [rule](char c) { return !rule.fold(static_cast<uint8_t>(c)).empty(); };
+  // Under a rule with joiners, an underscore between two term characters
+  // belongs to the word.
+  auto joins = [&](size_t k) {
+    return s[k] == '_' && rule.is_joiner('_') && k > 0 && k + 1 < s.size() && word_byte(s[k - 1]) &&
+           word_byte(s[k + 1]);
+  };
   size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
-    if (is_and_char(c, rule)) {
+    if (is_and_char(c) && !joins(i)) {
       out.push_back({TK::kAnd, std::string(1, c)});
       ++i;
     } else if (is_or_char(c)) {
@@ -92,7 +96,8 @@ bool lex(std::string_view s, textbase::TermRule rule, std::vector<Token>& out, R
       i = end + 1;
     } else {
       size_t end = i;
-      while (end < s.size() && !is_sep_char(s[end], rule) && s[end] != '(' && s[end] != ')' && s[end] != '"') ++end;
+      while (end < s.size() && (!is_sep_char(s[end]) || joins(end)) && s[end] != '(' && s[end] != ')' && s[end] != '"')
+        ++end;
       std::string_view word = s.substr(i, end - i);
       i = end;
       // Hyphens at the start of a word exclude it; hyphens elsewhere are
@@ -258,7 +263,7 @@ class Parser {
       case TK::kPhrase: {
         node.kind = QueryNode::Kind::kPhrase;
         node.text = tok.text;
-        node.words = phrase_words(tok.text);
+        node.words = phrase_words(tok.text, rule_);
         if (node.words.empty()) return fail("the phrase \"" + tok.text + "\" holds no word");
         if (static_cast<int>(node.words.size()) > kMaxPhraseWords) return fail("a phrase of more than 16 words");
         return true;
@@ -285,27 +290,26 @@ class Parser {
       if (i + 1 == typed.size() && i > 0) continue;
       return fail("a '*' stands only at the end of a term (HARB*)");
     }
-    const textbase::TermRule rule = rule_;
-    textbase::FoldedWord f = textbase::fold_query_word(rule, typed);
-    std::string w = f.text.substr(0, kMaxTermLetters);
-    auto note = [&](std::string reason, bool matches) {
-      std::string shown;
-      for (char c : typed) shown.push_back(upper_case(c));
-      notes_.push_back({shown, std::move(reason), matches ? w + (node.kind == QueryNode::Kind::kPrefix ? "*" : "") : ""});
-    };
+    const textbase::FoldedWord f = textbase::fold_query_word(rule_, typed);
+    const std::string w = f.text.substr(0, kMaxTermLetters);
     // A prefix of 16 characters or more stands for the one term of its
     // first 16: a term holds no more.
     const bool prefix = f.prefix && f.text.size() < kMaxTermLetters;
     node.kind = prefix ? QueryNode::Kind::kPrefix : QueryNode::Kind::kTerm;
     node.text = w;
     if (!prefix) node.term = textbase::make_term(w);
-    const std::string letters = rule.is_quorcite() ? "letters" : "characters";
+    auto note = [&](std::string reason, bool matches) {
+      std::string shown;
+      for (char c : typed) shown.push_back(upper_case(c));
+      notes_.push_back({shown, std::move(reason), matches ? w + (prefix ? "*" : "") : ""});
+    };
+    const std::string unit = rule_.is_quorcite() ? "letters" : "characters";
     if (f.broken) {
-      note("this textbase keeps only letters in its terms", static_cast<int>(w.size()) >= rule.min_length() || prefix);
+      note("this textbase keeps only letters in its terms", static_cast<int>(w.size()) >= rule_.min_length() || prefix);
     } else if (f.cut) {
-      note("a term holds 16 " + letters, true);
-    } else if (!prefix && !w.empty() && static_cast<int>(w.size()) < rule.min_length()) {
-      note("this textbase keeps terms of " + std::to_string(rule.min_length()) + " " + letters + " or more", false);
+      note("a term holds 16 " + unit, true);
+    } else if (!prefix && !w.empty() && static_cast<int>(w.size()) < rule_.min_length()) {
+      note("this textbase keeps terms of " + std::to_string(rule_.min_length()) + " " + unit + " or more", false);
     }
     return true;
   }
@@ -378,9 +382,8 @@ ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule) {
     if (c == '"') in_phrase = !in_phrase;
     if (in_phrase || c == '"') continue;
     char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!(is_sep_char(u, rule) || is_term_char(u) || is_accented(u) || (u == '_' && rule.is_joiner('_')) || u == '-' ||
-          u == '*' || u == '(' || u == ')'))
-      why.invalid.push_back(c);
+    const bool term_char = is_term_char(u) || is_accented(u) || (!rule.is_quorcite() && !rule.fold(static_cast<uint8_t>(c)).empty());
+    if (!(is_sep_char(u) || term_char || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
   }
   if (!why.invalid.empty()) {
     r.invalid = why.invalid;

@@ -56,7 +56,7 @@ struct QueryNode {
 // A word of the query that cannot stand in the index as typed, under the
 // textbase's term rule: what was searched for it instead, and why.
 struct WordNote {
-  std::string word;      // as typed (code page 437)
+  std::string word;      // as typed, in upper case (code page 437)
   std::string reason;    // "this textbase keeps only letters in its terms"
   std::string searched;  // the term searched for it, "" when nothing can match it
 };
@@ -89,18 +89,21 @@ inline constexpr int kMaxQueryGroups = 8;
 inline constexpr int kMaxGroupItems = 8;
 inline constexpr int kMaxPhraseWords = 16;
 
-// Parses `typed` (code page 437 bytes; case as typed). An empty query, or
-// one of separators only, gives ok with an empty root (no children): the
-// caller treats it as command B treats an empty line.
+// Parses `typed` (code page 437 bytes; case as typed) for a textbase cut by
+// `rule`. Under QUORCITE's rule a term is what command B takes (letters
+// and digits, in upper case); under another rule the words are folded as
+// that rule folds text (accented letters, and an underscore between two
+// term characters is part of the word, not an AND: PTHREAD_CREATE). An
+// empty query, or one of separators only, gives ok with an empty root (no
+// children): the caller treats it as command B treats an empty line.
 //
-// Words are folded by the textbase's term rule (term_rule.h), as its text
-// was cut: under the rule of `quor build` accented letters become their
-// base letters and an underscore joins a word (it is no AND); a word
-// longer than 16 characters is searched as its first 16 (the '*' of a
-// prefix not counted). Under QUORCITE's rule a word with digits or accented
-// letters is searched as its first run of letters. Each such word, and
-// each word too short to be a term, gives a WordNote.
-ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule = {});
+// A word longer than the 16 characters of a term is searched as its first
+// 16 (the '*' of a prefix is not counted, and a prefix of 16 or more is the
+// one term of its first 16). Under QUORCITE's rule a word with digits or
+// accented letters is searched as its first run of letters (BZIP for
+// BZIP2, as the index holds it). Each such word, and each word too short
+// to be a term, gives a WordNote.
+ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The query as one line of text, for the listing of command B when nothing
 // matched: one line per top-level group, "OR # 1: CAT + -DOG + "SPIN LOCK"".

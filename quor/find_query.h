@@ -13,6 +13,7 @@
 #include "query/query_language.h"
 #include "quor/commands.h"
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 

@@ -66,6 +66,26 @@ TEST(QueryLanguage, EachFormParsesToItsGroups) {
   for (const Case& c : cases) EXPECT_EQ(groups_of(c.typed), c.groups) << c.typed;
 }
 
+TEST(QueryLanguage, WordsAreFoldedByTheRuleOfTheTextbase) {
+  const textbase::TermRule words = textbase::TermRule::words();
+  auto groups = [](const std::string& typed, textbase::TermRule rule) {
+    ParseOutcome p = parse_query(typed, rule);
+    EXPECT_TRUE(p.ok) << typed << ": " << p.error;
+    return query_group_lines(p.query);
+  };
+  // Under QUORCITE's rule an underscore is an AND; under WORDS, between
+  // two term characters, it is part of the word.
+  EXPECT_EQ(groups("pthread_create", textbase::TermRule::quorcite()),
+            (std::vector<std::string>{"OR # 1: PTHREAD + CREATE"}));
+  EXPECT_EQ(groups("pthread_create _init", words), (std::vector<std::string>{"OR # 1: PTHREAD_CREATE + INIT"}));
+  EXPECT_EQ(groups("caf\x82 x86_64", words), (std::vector<std::string>{"OR # 1: CAFE + X86_64"}));
+  // Under QUORCITE's rule an accented letter breaks the term, as the index
+  // was cut: the word is searched as its letters before it (with a note).
+  EXPECT_EQ(groups("caf\x82", textbase::TermRule::quorcite()), (std::vector<std::string>{"OR # 1: CAF"}));
+  EXPECT_EQ(groups("\"Caf\x82 au lait\" \"x86_64 build\"", words),
+            (std::vector<std::string>{"OR # 1: \"CAFE AU LAIT\" + \"X86_64 BUILD\""}));
+}
+
 TEST(QueryLanguage, LabelsAndPhrasesAreWhatIsMarked) {
   ParseOutcome p = parse_query("harb* \"the tide\" -gull, cat");
   ASSERT_TRUE(p.ok) << p.error;

@@ -133,7 +133,7 @@ bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
     rec.first = static_cast<uint8_t>(row.first_column());
     rec.last = static_cast<uint8_t>(row.last_column());
   }
-  for (const query::PhraseSpan& s : query::phrase_spans(lines, phrases)) {
+  for (const query::PhraseSpan& s : query::phrase_spans(lines, phrases, rule)) {
     const int r = s.line + 1;
     for (int k = s.first_column; k <= s.last_column && k <= kPageWidth; ++k)
       if (!image.marked(r, k)) image.mark(r, k);
