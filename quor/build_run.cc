@@ -704,7 +704,19 @@ void sort_phase(Build& b, const std::string& work_base) {
 // Writes the build record for the five new files, under its temporary name.
 void write_record(Build& b) {
   textbase::BuildRecord& rec = b.record;
-  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), {}};
+  // The rule's parameters: the terms the exclusion list left out, so that a
+  // query can say why such a word finds nothing.
+  std::vector<std::string> excluded;
+  if (b.exclusion) {
+    for (int32_t i = 1; i <= b.exclusion->count; ++i) {
+      std::string_view t = textbase::term_text(b.exclusion->entries[static_cast<size_t>(i)]);
+      t = t.substr(0, t.find(' '));
+      if (!t.empty()) excluded.push_back("exclude:" + std::string(t));
+    }
+  } else {
+    excluded = {"exclude:THE", "exclude:AND"};
+  }
+  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), std::move(excluded)};
   rec.spec = textbase::BuildSpec{b.options.folder, b.options.named_paths, b.options.option_words};
   std::string failed;
   platform::ErrorCode code =

@@ -63,7 +63,7 @@ struct TermRuleRecord {
   std::string name;
   std::vector<std::string> parameters;
 };
-inline constexpr std::string_view kQuorciteRuleName = "QUORCITE";  // TermRule::quorcite().name()
+inline constexpr std::string_view kQuorciteRuleName = "quorcite";  // TermRule::quorcite().name()
 
 // SPEC: what `quor build BASE` needs to build the textbase again: the
 // folder the build ran in, its PATHs as typed, and its option words as

@@ -174,5 +174,41 @@ TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {
   }
 }
 
+TEST_F(SourceLines, InfoNamesWhatChangedAndABuildWithNoPathBringsItUpToDate) {
+  write_file(dir / "in/edited.txt", "word one\n");
+  write_file(dir / "in/removed.txt", "word two\n");
+  write_file(dir / "in/kept.txt", "word three\n");
+  write_file(dir / "stop.txt", "three\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "--exclude", "stop.txt", "--no-wrap", "BASE", "in"}).exit_code, 0);
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("sources:    3 files, as the build read them\n"),
+            std::string::npos);
+
+  write_file(dir / "in/edited.txt", "word one, edited\n");
+  fs::remove(dir / "in/removed.txt");
+  write_file(dir / "in/sub/added.txt", "word four\n");
+  fixture::QuorRun info = run_quor(dir.path(), {"info", "BASE"});
+  EXPECT_NE(info.out.find("sources:    3 files; 1 changed, 1 removed, 1 added since the build (quor build BASE "
+                          "brings it up to date)\nchanged:    in/edited.txt\nremoved:    in/removed.txt\n"
+                          "added:      in/sub/added.txt\n"),
+            std::string::npos)
+      << info.out;
+  // find notes a changed file once, however many of its lines it prints.
+  fixture::QuorRun found = run_quor(dir.path(), {"find", "BASE", "word"});
+  EXPECT_EQ(found.err,
+            "quor find: note: in/edited.txt has changed since the textbase was built; quor build BASE brings it up to "
+            "date\n");
+
+  // Built again from below the build's folder, with the recorded PATHs and
+  // options (the exclusion file named from the build's folder).
+  fixture::QuorRun rebuilt = run_quor(dir / "in", {"build", "-q", "../BASE"});
+  ASSERT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("sources:    3 files, as the build read them\n"),
+            std::string::npos);
+  found = run_quor(dir.path(), {"find", "BASE", "word"});
+  EXPECT_EQ(found.out, "in/edited.txt:1:word one, edited\nin/kept.txt:1:word three\nin/sub/added.txt:1:word four\n");
+  EXPECT_EQ(found.err, "");
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", "three"}).out, "0\n");  // still excluded
+}
+
 }  // namespace
 }  // namespace quor

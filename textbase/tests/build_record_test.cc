@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "textbase/build_record.h"
+#include "textbase/term_rule.h"
 
 namespace textbase {
 namespace {
@@ -56,6 +57,7 @@ TEST(BuildRecord, NoRuleSectionMeansQuorcitesRule) {
   ASSERT_EQ(decode_build_record(encode(r), back), "");
   EXPECT_FALSE(back.rule);
   EXPECT_EQ(back.rule_name(), kQuorciteRuleName);
+  EXPECT_EQ(kQuorciteRuleName, TermRule::quorcite().name());
 }
 
 TEST(BuildRecord, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
