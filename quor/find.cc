@@ -17,6 +17,7 @@
 #include "quor/citation_source.h"
 #include "quor/commands.h"
 #include "quor/find_query.h"
+#include "quor/word_notes.h"
 #include "quor/line_marks.h"
 #include "quor/line_reader.h"
 #include "quor/options.h"
@@ -174,7 +175,7 @@ class CitationPrinter {
         sources_(run.rt, run.tb, o.json || locale_is_utf8(run.real)), out_(run.real) {
     for (const textbase::Term& t : q.labels) labels_.push(t);
     mark_ = [this](const textbase::LINEREC& line, const textbase::LINEREC& next) {
-      return marks_of_line(run_.rt, line, next, labels_, phrases_);
+      return marks_of_line(run_.rt, line, next, labels_, phrases_, run_.tb.rule);
     };
   }
   ~CitationPrinter() { flush_line(); }
@@ -411,13 +412,16 @@ int find_main(platform::Host& host, Args args) {
     return usage_error("find", cl.operands.empty() ? "the textbase BASE is missing" : "the QUERY is missing", kUsage);
   FindOptions o;
   if (std::string why = read_options(host, cl, o); !why.empty()) return usage_error("find", why, kUsage);
-  FindQueryResult q = make_find_query(Args(cl.operands).subspan(1));
-  if (!q.query) return command_error("find", "bad query: " + q.error, 2);
 
   BatchRun run(host, "find");
   // The document table always: every citation of the answer is checked
   // against it before anything is printed.
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);
+  // The words are folded by the rule the index was cut with.
+  FindQueryResult q = make_find_query(Args(cl.operands).subspan(1), run.tb.rule);
+  if (!q.query) return command_error("find", "bad query: " + q.error, 2);
+  // Each word that cannot match as typed says why on standard error.
+  for (const std::string& note : word_notes(run.rt, run.tb, *q.query)) command_error("find", note, 0);
 
   uint64_t lines = 0;
   textbase::check(run.rt, run.tb.qut.size(lines), run.tb.qut);
@@ -433,14 +437,15 @@ int find_main(platform::Host& host, Args args) {
     std::optional<std::string> prefix = prefix_term(term);
     query::TermCitations found =
         prefix ? prefix_citations(run.rt, run.tb, *prefix, list) : query::QUORTERM(run.rt, index, term, list);
-    if (found.maybe_cut_at_build) {
+    // A textbase with a build record was built keeping every citation.
+    if (found.maybe_cut_at_build && !run.tb.record) {
       std::string_view t = textbase::term_text(term);
       std::string name(t.substr(0, t.find(' ')));
       if (std::find(maybe_cut.begin(), maybe_cut.end(), name) == maybe_cut.end()) maybe_cut.push_back(name);
     }
     return found;
   };
-  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity};
+  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity, run.tb.rule};
   query::Evaluation ev = query::evaluate_query(ctx, *q.query, o.answer == Answer::kRanked);
   for (const std::string& name : maybe_cut)
     command_error("find",
