@@ -83,6 +83,7 @@ struct FolderEntry {
   bool foreign_link = false;
   uint64_t device = 0, inode = 0;
   uint64_t size = 0;
+  int64_t mtime_ns = 0;  // the modification time of what it leads to, ns since 1970
 };
 
 // Local date and time of day, in the parts the DOS clock services give.

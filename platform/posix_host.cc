@@ -837,6 +837,7 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
   e.device = static_cast<uint64_t>(st.st_dev);
   e.inode = static_cast<uint64_t>(st.st_ino);
   e.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  e.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return e;
 }
 

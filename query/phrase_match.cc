@@ -4,28 +4,40 @@ namespace query {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
-
-// The word builder of QUORCITE, without its 16-letter cut: letters and
-// hyphens go in, a space or a line end is a word break (which a trailing
-// hyphen survives), anything else a term break.
+// The term builder of the rule, without its 16-character cut: term
+// characters and joiners go in, a space or a line end is a word break
+// (which a trailing hyphen survives), anything else a term break.
 class WordBuilder {
  public:
-  explicit WordBuilder(std::vector<TextWord>& out) : out_(out) {}
+  WordBuilder(std::vector<TextWord>& out, textbase::TermRule rule) : out_(out), rule_(rule) {}
 
-  void add(char c, int line, int column) {
-    if (c == '-') {
-      if (word_.letters.empty()) return;
-      hyphen_ = true;
-      return;
+  // Byte `b` of the text at a line and column.
+  void put(uint8_t b, int line, int column) {
+    std::string_view folded = rule_.fold(b);
+    if (!folded.empty()) {
+      add(folded, line, column);
+    } else if (b == ' ') {
+      word_break();
+    } else if (b == '-') {
+      if (!word_.letters.empty()) hyphen_ = true;
+    } else if (rule_.is_joiner(b)) {
+      // An underscore inside a word stays in it, when a character follows.
+      if (!word_.letters.empty()) ++underscores_;
+    } else {
+      term_break();
     }
+  }
+
+  void add(std::string_view folded, int line, int column) {
     if (word_.letters.empty()) {
       word_.line = line;
       word_.column = column;
+      underscores_ = 0;
     }
-    hyphen_ = false;  // a hyphen between letters is dropped
-    word_.letters.push_back(c);
+    hyphen_ = false;  // a hyphen between characters is dropped
+    word_.letters.append(static_cast<size_t>(underscores_), '_');
+    underscores_ = 0;
+    word_.letters.append(folded);
     word_.end_line = line;
     word_.end_column = column;
   }
@@ -47,17 +59,20 @@ class WordBuilder {
   void end() {
     if (!word_.letters.empty()) out_.push_back(std::move(word_));
     word_ = TextWord{};
+    underscores_ = 0;
   }
   std::vector<TextWord>& out_;
+  textbase::TermRule rule_;
   TextWord word_;
   bool hyphen_ = false;
+  int underscores_ = 0;  // joiners waiting for the next character of the word
 };
 
 }  // namespace
 
-std::vector<TextWord> text_words(std::span<const textbase::LINEREC> lines) {
+std::vector<TextWord> text_words(std::span<const textbase::LINEREC> lines, textbase::TermRule rule) {
   std::vector<TextWord> words;
-  WordBuilder b(words);
+  WordBuilder b(words, rule);
   for (size_t i = 0; i < lines.size(); ++i) {
     const textbase::LINEREC& rec = lines[i];
     std::string_view text = rec.view();
@@ -65,33 +80,18 @@ std::vector<TextWord> text_words(std::span<const textbase::LINEREC> lines) {
       b.term_break();  // a blank line
       continue;
     }
-    for (size_t k = rec.first - 1; k < text.size(); ++k) {
-      char c = upper(text[k]);
-      if (c == ' ')
-        b.word_break();
-      else if (is_letter(c) || c == '-')
-        b.add(c, static_cast<int>(i), static_cast<int>(k + 1));
-      else
-        b.term_break();
-    }
+    for (size_t k = rec.first - 1; k < text.size(); ++k)
+      b.put(static_cast<uint8_t>(text[k]), static_cast<int>(i), static_cast<int>(k + 1));
     b.word_break();
   }
   b.term_break();
   return words;
 }
 
-std::vector<std::string> phrase_words(std::string_view text) {
+std::vector<std::string> phrase_words(std::string_view text, textbase::TermRule rule) {
   std::vector<TextWord> words;
-  WordBuilder b(words);
-  for (size_t k = 0; k < text.size(); ++k) {
-    char c = upper(text[k]);
-    if (c == ' ')
-      b.word_break();
-    else if (is_letter(c) || c == '-')
-      b.add(c, 0, static_cast<int>(k + 1));
-    else
-      b.term_break();
-  }
+  WordBuilder b(words, rule);
+  for (size_t k = 0; k < text.size(); ++k) b.put(static_cast<uint8_t>(text[k]), 0, static_cast<int>(k + 1));
   b.term_break();
   std::vector<std::string> out;
   out.reserve(words.size());
@@ -112,10 +112,10 @@ std::vector<size_t> find_phrase(const std::vector<TextWord>& words, const std::v
 }
 
 std::vector<PhraseSpan> phrase_spans(std::span<const textbase::LINEREC> lines,
-                                     const std::vector<std::vector<std::string>>& phrases) {
+                                     const std::vector<std::vector<std::string>>& phrases, textbase::TermRule rule) {
   std::vector<PhraseSpan> spans;
   if (phrases.empty()) return spans;
-  const std::vector<TextWord> words = text_words(lines);
+  const std::vector<TextWord> words = text_words(lines, rule);
   for (const std::vector<std::string>& phrase : phrases) {
     for (size_t i : find_phrase(words, phrase)) {
       const TextWord& a = words[i];

@@ -2,12 +2,14 @@
 // them. A phrase of a query is checked here against the text of the lines;
 // the index only narrows down the lines to look at (query_eval.h).
 //
-// The words are those of QUORCITE's term rule, not cut at 16 letters and
-// not left out when short or excluded: runs of the letters A to Z (a to z
-// taken in upper case); a hyphen between letters is dropped (E-MAIL is
-// EMAIL), and a hyphen at the end of a line or before a space joins the
-// word with the next one (INFOR- / MATION is INFORMATION); every other
-// character (digits, punctuation, bytes of 128 and above) ends a word.
+// The words are those of the textbase's term rule (textbase/term_rule.h),
+// not cut at 16 characters and not left out when short or excluded: runs
+// of the rule's term characters, folded as it folds them (under QUORCITE's
+// rule the letters A to Z, a to z taken in upper case; under WORDS also
+// digits and accented letters, and an underscore inside a word); a hyphen
+// between them is dropped (E-MAIL is EMAIL), and a hyphen at the end of a
+// line or before a space joins the word with the next one (INFOR- / MATION
+// is INFORMATION); every other character ends a word.
 //
 // A phrase is a run of words equal to its words in their order. It may run
 // over a line end onto the next line of the document, but no further: a
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -36,11 +39,13 @@ struct TextWord {
 };
 
 // The words of consecutive lines of one document, in order.
-std::vector<TextWord> text_words(std::span<const textbase::LINEREC> lines);
+std::vector<TextWord> text_words(std::span<const textbase::LINEREC> lines,
+                                 textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The words of a piece of text on one line (a query's phrase), folded as
 // above; a hyphen at its end is dropped.
-std::vector<std::string> phrase_words(std::string_view text);
+std::vector<std::string> phrase_words(std::string_view text,
+                                      textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // Whether word b may follow word a within one phrase: b begins on the line
 // where a ends or on the next one.
@@ -61,6 +66,7 @@ struct PhraseSpan {
 
 // Every stretch of the lines covered by an occurrence of one of the phrases.
 std::vector<PhraseSpan> phrase_spans(std::span<const textbase::LINEREC> lines,
-                                     const std::vector<std::vector<std::string>>& phrases);
+                                     const std::vector<std::vector<std::string>>& phrases,
+                                     textbase::TermRule rule = textbase::TermRule::quorcite());
 
 }  // namespace query

@@ -187,7 +187,7 @@ std::vector<DOCLINE> phrase_citations(const EvalContext& ctx, const std::vector<
       const textbase::DocEntry& doc = docs[d];
       if (doc.line_count == 0) continue;
       std::vector<textbase::LINEREC> lines = read_lines(ctx.lines, doc, 1, doc.line_count);
-      std::vector<TextWord> tw = text_words(lines);
+      std::vector<TextWord> tw = text_words(lines, ctx.rule);
       for (size_t i : find_phrase(tw, words))
         found.push_back({static_cast<uint16_t>(d), static_cast<uint16_t>(tw[i].line + 1)});
     }
@@ -229,7 +229,7 @@ std::vector<DOCLINE> phrase_citations(const EvalContext& ctx, const std::vector<
         ++e;
       }
       if (first <= last) {
-        std::vector<TextWord> tw = text_words(read_lines(ctx.lines, doc, first, last));
+        std::vector<TextWord> tw = text_words(read_lines(ctx.lines, doc, first, last), ctx.rule);
         for (size_t i : find_phrase(tw, words)) {
           const uint16_t anchor_line = static_cast<uint16_t>(first + tw[i + k].line);
           const DOCLINE a{d, anchor_line};

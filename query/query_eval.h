@@ -33,6 +33,7 @@
 #include "textbase/doctable.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -50,6 +51,8 @@ struct EvalContext {
   const TermSource& terms;
   LineSource& lines;
   uint16_t proximity = kStartProximity;
+  // The rule the index was cut with: a phrase's words are cut alike.
+  textbase::TermRule rule = textbase::TermRule::quorcite();
 };
 
 // The citations of one positive term, prefix or phrase of the query, for

@@ -15,6 +15,30 @@ bool is_or_char(char c) { return c == ',' || c == ';' || c == '|'; }
 bool is_sep_char(char c) { return is_and_char(c) || is_or_char(c); }
 bool is_term_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+// A character in upper case: the ASCII letters, and the accented letters
+// whose capital code page 437 has.
+char upper_case(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  switch (static_cast<unsigned char>(c)) {
+    case 0x82: return '\x90';  // é É
+    case 0x84: return '\x8E';  // ä Ä
+    case 0x86: return '\x8F';  // å Å
+    case 0x87: return '\x80';  // ç Ç
+    case 0x91: return '\x92';  // æ Æ
+    case 0x94: return '\x99';  // ö Ö
+    case 0x81: return '\x9A';  // ü Ü
+    case 0xA4: return '\xA5';  // ñ Ñ
+    default: return c;
+  }
+}
+
+// An accented letter of code page 437: a word character in every query,
+// searched by the textbase's own rule (under QUORCITE's it breaks the word,
+// which the note says).
+bool is_accented(char c) {
+  return static_cast<unsigned char>(c) >= 0x80 && textbase::TermRule::words().is_term_char(static_cast<uint8_t>(c));
+}
+
 struct Token {
   enum class Kind { kWord, kPhrase, kOpen, kClose, kAnd, kOr, kNot, kEmpty };
   Kind kind;
@@ -39,11 +63,18 @@ struct Refusal {
 
 // The characters into tokens: separators one by one, words, phrases,
 // parentheses, and a hyphen at the start of a word as NOT.
-bool lex(std::string_view s, std::vector<Token>& out, Refusal& why) {
+bool lex(std::string_view s, textbase::TermRule rule, std::vector<Token>& out, Refusal& why) {
+  auto word_byte = [rule](char c) { return !rule.fold(static_cast<uint8_t>(c)).empty(); };
+  // Under a rule with joiners, an underscore between two term characters
+  // belongs to the word.
+  auto joins = [&](size_t k) {
+    return s[k] == '_' && rule.is_joiner('_') && k > 0 && k + 1 < s.size() && word_byte(s[k - 1]) &&
+           word_byte(s[k + 1]);
+  };
   size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
-    if (is_and_char(c)) {
+    if (is_and_char(c) && !joins(i)) {
       out.push_back({TK::kAnd, std::string(1, c)});
       ++i;
     } else if (is_or_char(c)) {
@@ -65,7 +96,8 @@ bool lex(std::string_view s, std::vector<Token>& out, Refusal& why) {
       i = end + 1;
     } else {
       size_t end = i;
-      while (end < s.size() && !is_sep_char(s[end]) && s[end] != '(' && s[end] != ')' && s[end] != '"') ++end;
+      while (end < s.size() && (!is_sep_char(s[end]) || joins(end)) && s[end] != '(' && s[end] != ')' && s[end] != '"')
+        ++end;
       std::string_view word = s.substr(i, end - i);
       i = end;
       // Hyphens at the start of a word exclude it; hyphens elsewhere are
@@ -130,7 +162,8 @@ bool collapse(const std::vector<Token>& in, std::vector<Token>& out, Refusal& wh
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Refusal& why) : t_(tokens), why_(why) {}
+  Parser(const std::vector<Token>& tokens, textbase::TermRule rule, Refusal& why)
+      : t_(tokens), rule_(rule), why_(why) {}
 
   bool parse(ParsedQuery& q) {
     q.root.kind = QueryNode::Kind::kOr;
@@ -142,6 +175,7 @@ class Parser {
     }
     if (static_cast<int>(q.root.children.size()) > kMaxQueryGroups) return fail("more than 8 OR groups in the query");
     for (const QueryNode& g : q.root.children) collect(g, q);
+    q.notes = std::move(notes_);
     if (static_cast<int>(q.labels.size()) > kMaxLabels) return fail("more than 64 terms in the query");
     return true;
   }
@@ -229,7 +263,7 @@ class Parser {
       case TK::kPhrase: {
         node.kind = QueryNode::Kind::kPhrase;
         node.text = tok.text;
-        node.words = phrase_words(tok.text);
+        node.words = phrase_words(tok.text, rule_);
         if (node.words.empty()) return fail("the phrase \"" + tok.text + "\" holds no word");
         if (static_cast<int>(node.words.size()) > kMaxPhraseWords) return fail("a phrase of more than 16 words");
         return true;
@@ -251,25 +285,36 @@ class Parser {
   }
 
   bool word(const std::string& typed, QueryNode& node) {
-    std::string w;
-    for (char c : typed) w.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
-    for (size_t i = 0; i < w.size(); ++i) {
-      if (is_term_char(w[i])) continue;
-      if (w[i] == '*' && i + 1 == w.size() && i > 0) continue;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      if (typed[i] != '*') continue;
+      if (i + 1 == typed.size() && i > 0) continue;
       return fail("a '*' stands only at the end of a term (HARB*)");
     }
-    if (!w.empty() && w.back() == '*') {
-      node.kind = QueryNode::Kind::kPrefix;
-      node.text = w.substr(0, w.size() - 1);
-      if (node.text.size() > kMaxTermLetters) return fail("query term longer than 16 characters");
-      return true;
-    }
-    if (w.size() > kMaxTermLetters) return fail("query term longer than 16 characters");
-    node.kind = QueryNode::Kind::kTerm;
+    const textbase::FoldedWord f = textbase::fold_query_word(rule_, typed);
+    const std::string w = f.text.substr(0, kMaxTermLetters);
+    // A prefix of 16 characters or more stands for the one term of its
+    // first 16: a term holds no more.
+    const bool prefix = f.prefix && f.text.size() < kMaxTermLetters;
+    node.kind = prefix ? QueryNode::Kind::kPrefix : QueryNode::Kind::kTerm;
     node.text = w;
-    node.term = textbase::make_term(w);
+    if (!prefix) node.term = textbase::make_term(w);
+    auto note = [&](std::string reason, bool matches) {
+      std::string shown;
+      for (char c : typed) shown.push_back(upper_case(c));
+      notes_.push_back({shown, std::move(reason), matches ? w + (prefix ? "*" : "") : ""});
+    };
+    const std::string unit = rule_.is_quorcite() ? "letters" : "characters";
+    if (f.broken) {
+      note("this textbase keeps only letters in its terms", static_cast<int>(w.size()) >= rule_.min_length() || prefix);
+    } else if (f.cut) {
+      note("a term holds 16 " + unit, true);
+    } else if (!prefix && !w.empty() && static_cast<int>(w.size()) < rule_.min_length()) {
+      note("this textbase keeps terms of " + std::to_string(rule_.min_length()) + " " + unit + " or more", false);
+    }
     return true;
   }
+
+  std::vector<WordNote> notes_;
 
   void collect(const QueryNode& n, ParsedQuery& q) {
     if (n.excluded) return;
@@ -316,13 +361,14 @@ class Parser {
 
  private:
   const std::vector<Token>& t_;
+  textbase::TermRule rule_;
   Refusal& why_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
-ParseOutcome parse_query(std::string_view typed) {
+ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule) {
   ParseOutcome r;
   // Spaces at either end go first, as command B trims its line.
   size_t b = typed.find_first_not_of(' ');
@@ -336,7 +382,8 @@ ParseOutcome parse_query(std::string_view typed) {
     if (c == '"') in_phrase = !in_phrase;
     if (in_phrase || c == '"') continue;
     char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!(is_sep_char(u) || is_term_char(u) || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
+    const bool term_char = is_term_char(u) || is_accented(u) || (!rule.is_quorcite() && !rule.fold(static_cast<uint8_t>(c)).empty());
+    if (!(is_sep_char(u) || term_char || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
   }
   if (!why.invalid.empty()) {
     r.invalid = why.invalid;
@@ -346,7 +393,7 @@ ParseOutcome parse_query(std::string_view typed) {
     return r;
   }
   std::vector<Token> raw, tokens;
-  if (!lex(s, raw, why) || !collapse(raw, tokens, why) || !Parser(tokens, why).parse(r.query)) {
+  if (!lex(s, rule, raw, why) || !collapse(raw, tokens, why) || !Parser(tokens, rule, why).parse(r.query)) {
     r.error = why.error;
     r.invalid = why.invalid;
     return r;

@@ -35,8 +35,15 @@ std::vector<RankedDocument> rank_documents(const textbase::DOCTABLE& docs, const
   const double avglen = total_lines > 0 ? static_cast<double>(total_lines) / n_docs : 1.0;
 
   // The answer's documents and their distinct lines.
+  // The groups' parts are each in text order: merged, not sorted afresh.
   std::vector<DOCLINE> answer = ev.result;
-  std::sort(answer.begin(), answer.end(), textbase::DOCLINELESS);
+  size_t sorted_to = 0;
+  for (size_t i = 1; i <= answer.size(); ++i) {
+    if (i < answer.size() && !textbase::DOCLINELESS(answer[i], answer[i - 1])) continue;
+    std::inplace_merge(answer.begin(), answer.begin() + static_cast<long>(sorted_to),
+                       answer.begin() + static_cast<long>(i), textbase::DOCLINELESS);
+    sorted_to = i;
+  }
   answer.erase(std::unique(answer.begin(), answer.end()), answer.end());
   std::vector<int32_t> slot(static_cast<size_t>(n_docs) + 1, -1);
   for (const DOCLINE& d : answer) {
@@ -66,22 +73,6 @@ std::vector<RankedDocument> rank_documents(const textbase::DOCTABLE& docs, const
     }
   }
 
-  // Each document's best line: the most scored items cited on it.
-  size_t at = 0;
-  for (RankedDocument& r : ranked) {
-    while (at < answer.size() && answer[at].doc < r.doc) ++at;
-    int best_count = -1;
-    for (size_t i = at; i < answer.size() && answer[i].doc == r.doc; ++i) {
-      int count = 0;
-      for (const LeafCitations* leaf : leaves)
-        count += std::binary_search(leaf->citations.begin(), leaf->citations.end(), answer[i], textbase::DOCLINELESS);
-      if (count > best_count) {
-        best_count = count;
-        r.best = answer[i];
-      }
-    }
-  }
-
   auto better = [](const RankedDocument& a, const RankedDocument& b) {
     return a.score != b.score ? a.score > b.score : a.doc < b.doc;
   };
@@ -90,6 +81,21 @@ std::vector<RankedDocument> rank_documents(const textbase::DOCTABLE& docs, const
     ranked.resize(top);
   } else {
     std::sort(ranked.begin(), ranked.end(), better);
+  }
+
+  // Each ranked document's best line: the most scored items cited on it.
+  for (RankedDocument& r : ranked) {
+    auto from = std::lower_bound(answer.begin(), answer.end(), DOCLINE{r.doc, 0}, textbase::DOCLINELESS);
+    int best_count = -1;
+    for (auto it = from; it != answer.end() && it->doc == r.doc; ++it) {
+      int count = 0;
+      for (const LeafCitations* leaf : leaves)
+        count += std::binary_search(leaf->citations.begin(), leaf->citations.end(), *it, textbase::DOCLINELESS);
+      if (count > best_count) {
+        best_count = count;
+        r.best = *it;
+      }
+    }
   }
   return ranked;
 }

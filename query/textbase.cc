@@ -1,7 +1,9 @@
 #include "query/textbase.h"
 
 #include <optional>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "query/textbase_check.h"
 #include "textbase/allocate.h"
@@ -78,7 +80,14 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
     const bool last = attempt == kOpenTries;
     // A set that agrees is taken when nothing was replaced under it, or when
     // it keeps being replaced (a writer that never rests).
-    if (!fault && (last || set_unchanged(tb))) return;
+    if (!fault && (last || set_unchanged(tb))) {
+      load_build_record(rt, tb);
+      // An index cut by a rule this program does not know is not read by
+      // the wrong one.
+      if (tb.unknown_rule && check != Check::kCaller)
+        textbase::ERRORSTOP(rt, "QUOR textbase " + tb.names.base + " " + tb.record_note);
+      return;
+    }
     if (last) {
       if (check != Check::kCaller) textbase::ERRORSTOP(rt, textbase_fault_message(*fault, tb.names));
       return;
@@ -86,6 +95,92 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
     close_files(tb);
     rt.host.pause(kOpenPauseMs);
   }
+}
+
+namespace {
+
+// The fingerprint of the set as opened (textbase::fingerprint_files over
+// the open files): false when a file cannot be read.
+bool open_set_fingerprint(Textbase& tb, textbase::Fingerprint& f) {
+  if (tb.qut.bytes(f.qut) != platform::kOk || tb.qud.bytes(f.qud) != platform::kOk ||
+      tb.qui.bytes(f.qui) != platform::kOk || tb.qul.bytes(f.qul) != platform::kOk || !tb.hashdir)
+    return false;
+  f.quq = textbase::kHashDirSize;
+  uint64_t h = textbase::record_hash(tb.hashdir->bytes);
+  const uint64_t docs = f.qud / textbase::kDocRecSize;
+  std::array<uint8_t, textbase::kDocRecSize> rec;
+  for (uint64_t r : {uint64_t{0}, docs == 0 ? 0 : docs - 1}) {
+    if (docs == 0) break;
+    if (tb.qud.seek(r) != platform::kOk || tb.qud.read_record(rec.data()) != platform::kOk) return false;
+    h = textbase::record_hash(rec, h);
+  }
+  f.hash = h;
+  return true;
+}
+
+}  // namespace
+
+void load_build_record(textbase::Runtime& rt, Textbase& tb) {
+  tb.record.reset();
+  tb.record_note.clear();
+  tb.rule = textbase::TermRule::quorcite();
+  tb.unknown_rule = false;
+  platform::Host& host = rt.host;
+  const std::string name = tb.names.qub();
+  // Looked for first, so that a DOS-made textbase costs no failed call.
+  platform::FolderEntry entry;
+  if (host.path_entry(name, entry) != platform::kOk) return;
+  platform::Handle h = platform::kNoHandle;
+  if (host.open(name, platform::OpenMode::ReadOnly, h) != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  uint64_t size = 0;
+  std::vector<uint8_t> bytes;
+  platform::ErrorCode code = host.file_size(h, size);
+  // A record is a few bytes a line: one past the line address's reach is
+  // not one.
+  if (code == platform::kOk && size > (uint64_t{1} << 34)) {
+    host.close(h);
+    tb.record_note = "not a build record";
+    return;
+  }
+  if (code == platform::kOk) {
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    code = host.read(h, bytes.data(), bytes.size(), done);
+    bytes.resize(done);
+  }
+  host.close(h);
+  if (code != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  auto record = std::make_unique<textbase::BuildRecord>();
+  if (std::string why = textbase::decode_build_record(bytes, *record); !why.empty()) {
+    tb.record_note = why;
+    return;
+  }
+  textbase::Fingerprint now;
+  if (!open_set_fingerprint(tb, now) || !(now == record->bind)) {
+    tb.record_note = "made for other files";
+    return;
+  }
+  // A record that does not describe every document and line is of no use.
+  if (record->docs.size() != now.qud / textbase::kDocRecSize || record->lines.lines != now.qut / textbase::kLineRecSize) {
+    tb.record_note = "does not describe the files";
+    return;
+  }
+  // The rule the index was cut with. A name this program does not know
+  // leaves the record aside: the index cannot be read by its rule.
+  std::optional<textbase::TermRule> rule = textbase::TermRule::named(record->rule_name());
+  if (!rule) {
+    tb.record_note = "names the term rule '" + std::string(record->rule_name()) + "', which this program does not know";
+    tb.unknown_rule = true;
+    return;
+  }
+  tb.rule = *rule;
+  tb.record = std::move(record);
 }
 
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base) {

@@ -24,6 +24,7 @@
 
 #include "platform/host.h"
 #include "platform/record_file.h"
+#include "textbase/build_record.h"
 #include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
@@ -46,6 +47,17 @@ struct Textbase {
   // The rule the index was cut with: QUORCITE's unless the build record
   // names another.
   textbase::TermRule rule;
+
+  // The build record of a textbase made by quor build, once
+  // load_build_record has found one that belongs to these files; nullptr
+  // for a DOS-made textbase (read by the DOS rules, exactly) and for one
+  // whose record is damaged or belongs to other files, and then
+  // `record_note` says why ("damaged DOCS section", "made for other files").
+  std::unique_ptr<textbase::BuildRecord> record;
+  std::string record_note;
+  // The record names a term rule this program does not know (record_note
+  // says which): the index is not read.
+  bool unknown_rule = false;
 
   // The index as the lookups read it (index_reader.h).
   IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul, rule}; }
@@ -77,6 +89,15 @@ void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show =
 inline constexpr int kOpenTries = 6;
 inline constexpr unsigned kOpenPauseMs = 20;
 void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {}, Check check = Check::kStop);
+
+// Reads <base>.QUB when there is one and keeps it in tb.record when it
+// decodes and its BIND matches the files as opened (their sizes, the hash
+// directory loaded and the first and last document records read through
+// the open .QUD, so a record put in place by a rebuild after the set was
+// opened does not match it); open_and_load ends with it. else tb.record stays empty
+// and tb.record_note says why. Never stops: a record that cannot be read
+// only means the DOS rules.
+void load_build_record(textbase::Runtime& rt, Textbase& tb);
 
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
 // three steps above (the last two by open_and_load). A missing <base>.QUT is the run-time error stop like

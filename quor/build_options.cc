@@ -7,8 +7,10 @@ namespace quor {
 const char* const kBuildUsage =
     "usage: quor build [OPTIONS] BASE PATH...\n"
     "\n"
-    "Makes the textbase BASE (BASE.QUT, .QUD, .QUI, .QUL, .QUQ) from the PATHs, or\n"
-    "replaces it whole once the new one is complete. A folder is read with its\n"
+    "Makes the textbase BASE (BASE.QUT, .QUD, .QUI, .QUL, .QUQ and its build record\n"
+    "BASE.QUB) from the PATHs, or replaces it whole once the new one is complete;\n"
+    "with no PATH, builds BASE again from the PATHs and options it was built with\n"
+    "(options given now are added to them). A folder is read with its\n"
     "subfolders in name order, a file as it is; a quoted pattern such as 'notes/*.txt'\n"
     "takes the matching files of one folder. Hidden entries and files that are not\n"
     "text are skipped.\n"
@@ -57,6 +59,10 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   // Options in the order given: the last of --wrap and --no-wrap counts.
   for (const ParsedOption& o : cl.options) {
     std::string_view name = o.spec->long_name;
+    if (name != "quiet") {
+      out.option_words.push_back("--" + std::string(name));
+      if (o.spec->takes_value) out.option_words.push_back(o.value);
+    }
     if (name == "quiet") {
       out.quiet = true;
     } else if (name == "follow-links") {
@@ -82,12 +88,14 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
     error = "the textbase name BASE is missing";
     return false;
   }
-  if (cl.operands.size() < 2) {
-    error = "no PATH to build from";
+  if (cl.operands.size() > 1 && cl.operands[1].empty()) {
+    error = "an empty PATH";
     return false;
   }
+  // No PATH: the textbase is built again from its build record's.
   out.base = cl.operands[0];
   out.paths.assign(cl.operands.begin() + 1, cl.operands.end());
+  out.named_paths = out.paths;
   return true;
 }
 

@@ -26,6 +26,15 @@ struct BuildOptions {
   // Follow the symbolic links of other users inside the tree too.
   bool follow_all_links = false;
   bool help = false;
+  // What the build record keeps for `quor build BASE`: the option words as
+  // typed (all but -q), the folder the PATHs are named from, and the PATHs
+  // as named there. A rebuild from another folder opens the PATHs joined
+  // to that folder (`paths`) and records them as they were named
+  // (`record_prefix` is stripped from each file's path).
+  std::vector<std::string> option_words;
+  std::string folder;
+  std::vector<std::string> named_paths;
+  std::string record_prefix;
   // The citations a build keeps in memory for its sort, in bytes of
   // records; past it they go to the hash-set work files (no option sets it).
   size_t held_citation_bytes = size_t{256} << 20;

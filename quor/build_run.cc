@@ -27,7 +27,10 @@
 #include "quor/sorted_citing.h"
 #include "sort/index_writer.h"
 #include "sort/large_sort.h"
+#include "textbase/build_record.h"
+#include "textbase/term_rule.h"
 #include "textbase/citation_files.h"
+#include "textbase/disk_full.h"
 #include "textbase/fileset.h"
 #include "textbase/writer_lock.h"
 #include "textbase/format.h"
@@ -105,6 +108,9 @@ struct Build {
   // once they do not, all are in the work files (`spilled`).
   sort::HeldSets held;
   bool spilled = false;
+  // The build record, filled as the files are taken; BIND last.
+  textbase::BuildRecord record;
+  std::string qub_temp;
 };
 
 [[noreturn]] void fail(Build& b, const std::string& subject, const std::string& reason) {
@@ -124,7 +130,8 @@ void warn(Build& b, const std::string& text) {
 std::set<FileId> own_files(Build& b) {
   std::set<FileId> own;
   const textbase::FileNames& n = b.names;
-  for (const std::string& name : {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup()}) {
+  for (const std::string& name :
+       {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup(), n.qub()}) {
     platform::FolderEntry e;
     if (b.host.path_entry(name, e) == platform::kOk) own.insert(id_of(e));
   }
@@ -165,6 +172,7 @@ struct Reader {
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
+    conv.line_map = &map;
   }
   BuildHost host;
   textbase::Runtime rt;
@@ -173,6 +181,7 @@ struct Reader {
   std::unique_ptr<uint8_t[]> block{new uint8_t[kBlockBytes]};
   std::string transcoded;
   std::vector<uint8_t> records;
+  textbase::LineMap map;  // of the file being read
 };
 
 // What reading one file gave.
@@ -182,6 +191,10 @@ struct FileResult {
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
+  textbase::LineMap map;                     // of its line records
+  // Per document: the file line of its first line, and the index in
+  // map.jumps of the first jump its own lines use.
+  std::vector<uint32_t> first_file_lines, first_jumps;
   int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
 };
@@ -217,6 +230,35 @@ void feed(Reader& r, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
   r.transcoded.clear();
   utf8->feed(bytes, n, r.transcoded);
   conv::convert_bytes(r.conv, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
+}
+
+// The file line each document of a file begins with, and where its jumps
+// begin: the map walked from the file's first line (a document's first line
+// shows what the map says, whatever the line before it was).
+void file_lines_of_documents(FileResult& out) {
+  const textbase::LineMap& map = out.map;
+  uint32_t shown = 0;
+  size_t jump = 0;
+  size_t doc = 0;
+  for (uint64_t i = 0; i < map.lines && doc < out.docs.size(); ++i) {
+    const textbase::QUORADDR a = static_cast<textbase::QUORADDR>(i + 1);
+    switch (map.at(a)) {
+      case textbase::LineMap::kPadding:
+      case textbase::LineMap::kWrapped: break;
+      case textbase::LineMap::kNextLine: ++shown; break;
+      case textbase::LineMap::kJump: shown += jump < map.jumps.size() ? map.jumps[jump] : 0, ++jump; break;
+    }
+    if (out.docs[doc].first_line == a) {
+      out.first_file_lines.push_back(shown == 0 ? 1 : shown);
+      out.first_jumps.push_back(static_cast<uint32_t>(jump));
+      ++doc;
+    }
+  }
+  // Documents of no lines (an empty file) begin at line 1.
+  while (out.first_file_lines.size() < out.docs.size()) {
+    out.first_file_lines.push_back(1);
+    out.first_jumps.push_back(static_cast<uint32_t>(jump));
+  }
 }
 
 FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
@@ -268,6 +310,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   cs.truncated_bytes = 0;
   cs.truncated_lines = 0;
   r.records.clear();
+  r.map = textbase::LineMap{};
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
@@ -286,6 +329,8 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   conv::BIOPUT(cs);
   out.records.swap(r.records);
   for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
+  out.map = std::move(r.map);
+  file_lines_of_documents(out);
   out.wrapped = cs.wrapped_lines;
   out.truncated = cs.truncated_bytes;
   out.truncated_lines = cs.truncated_lines;
@@ -470,6 +515,7 @@ class ReadAndCite {
     }
     fig.replaced += r.replaced;
     if (r.utf8) ++fig.utf8_files;
+    record_sources(f, r);
 
     if (n == 0) return;
     part_lines_ += n;
@@ -478,6 +524,26 @@ class ReadAndCite {
     if (part_lines_ >= cite::kPartLines &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
       give_part(false);
+  }
+
+  // The file's documents and line map, into the build record.
+  void record_sources(const SourceFile& f, const FileResult& r) {
+    textbase::BuildRecord& rec = b_.record;
+    const std::string& prefix = b_.options.record_prefix;
+    textbase::DocumentSource src;
+    src.path = !prefix.empty() && f.path.starts_with(prefix) ? f.path.substr(prefix.size()) : f.path;
+    src.size = f.size;
+    src.mtime_ns = f.mtime_ns;
+    src.kind = r.utf8 ? textbase::kSourceUtf8 : 0;
+    const uint32_t jumps_before = static_cast<uint32_t>(rec.lines.jumps.size());
+    for (size_t d = 0; d < r.docs.size(); ++d) {
+      src.part = r.docs.size() > 1 ? static_cast<uint16_t>(d + 1) : 0;
+      src.first_file_line = r.first_file_lines[d];
+      src.first_jump = jumps_before + r.first_jumps[d];
+      rec.docs.push_back(src);
+    }
+    for (uint64_t i = 1; i <= r.map.lines; ++i) rec.lines.add(r.map.at(static_cast<textbase::QUORADDR>(i)));
+    rec.lines.jumps.insert(rec.lines.jumps.end(), r.map.jumps.begin(), r.map.jumps.end());
   }
 
   // Hands the lines gathered since the last part to the writing thread, to
@@ -636,6 +702,37 @@ void sort_phase(Build& b, const std::string& work_base) {
   b.figures.citations = index.doclines_written;
 }
 
+// Writes the build record for the five new files, under its temporary name.
+void write_record(Build& b) {
+  textbase::BuildRecord& rec = b.record;
+  // The rule's parameters: the terms the exclusion list left out, so that a
+  // query can say why such a word finds nothing.
+  std::vector<std::string> excluded;
+  if (b.exclusion) {
+    for (int32_t i = 1; i <= b.exclusion->count; ++i) {
+      std::string_view t = textbase::term_text(b.exclusion->entries[static_cast<size_t>(i)]);
+      t = t.substr(0, t.find(' '));
+      if (!t.empty()) excluded.push_back("exclude:" + std::string(t));
+    }
+  } else {
+    excluded = {"exclude:THE", "exclude:AND"};
+  }
+  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), std::move(excluded)};
+  rec.spec = textbase::BuildSpec{b.options.folder, b.options.named_paths, b.options.option_words};
+  std::string failed;
+  platform::ErrorCode code =
+      textbase::fingerprint_files(b.host, b.qut_temp, b.qud_temp, b.qui_temp, b.qul_temp, b.quq_temp, rec.bind, failed);
+  if (code != platform::kOk) fail(b, failed, is_exhaustion(code) ? exhaustion_reason(code) : reason_of(code));
+  const std::vector<uint8_t> bytes = textbase::encode(rec);
+  platform::RecordFile qub(b.host);
+  b.host.set_subject(b.qub_temp);
+  check(b.rt, qub.create_new(b.qub_temp, 1), qub);
+  size_t done = 0;
+  check(b.rt, qub.write_block(bytes.data(), bytes.size(), done), qub);
+  if (done < bytes.size()) textbase::disk_full_stop(b.rt, b.names.qub());
+  check(b.rt, qub.close(), qub);
+}
+
 }  // namespace
 
 int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& figures) {
@@ -678,6 +775,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->qui_temp = b->pending.add(b->placement.i + b->names.qui);
   b->qul_temp = b->pending.add(b->placement.l + b->names.qul);
   b->quq_temp = b->pending.add(b->placement.q + b->names.quq);
+  b->qub_temp = b->pending.add(b->names.qub());
   // The work files of a build killed outright (BASE.~PID.xxx.I$A and so on)
   // go before this one makes its own beside them.
   b->host.remove_stale_temps(b->placement.h + b->names.base);
@@ -686,6 +784,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
 
   ReadAndCite(*b, work_base).run();
   sort_phase(*b, work_base);
+  write_record(*b);
   b->host.set_subject(b->names.base);
   check(rt, b->pending.commit());
 

@@ -12,9 +12,12 @@
 #include "query/rank.h"
 #include "query/term_lookup.h"
 #include "quor/batch.h"
+#include "platform/cp437.h"
 #include "quor/citation_lines.h"
+#include "quor/citation_source.h"
 #include "quor/commands.h"
 #include "quor/find_query.h"
+#include "quor/word_notes.h"
 #include "quor/line_marks.h"
 #include "quor/line_reader.h"
 #include "quor/options.h"
@@ -29,7 +32,12 @@ constexpr std::string_view kUsage =
     "usage: quor find [OPTIONS] BASE QUERY...\n"
     "\n"
     "Runs a query on the textbase BASE and prints each line it cites as\n"
-    "NAME:LINE:text, in the order of the viewer's command B.\n"
+    "PATH:LINE:text, in the order of the viewer's command B. On a textbase made\n"
+    "by quor build, PATH is the file's path (relative to the current folder when\n"
+    "the file is below it) and LINE its line, a line wrapped into several is\n"
+    "printed once, whole, and a file changed since the build is noted once on\n"
+    "standard error; on one made by the DOS programs, the document's name and\n"
+    "its line within the document.\n"
     "\n"
     "The query (the words of QUERY joined by spaces):\n"
     "  lamp winter       both words within the AND proximity in lines of each\n"
@@ -53,14 +61,14 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  -p N, --proximity=N      the AND proximity in lines (default 1)\n"
     "  -c, --count              print only the number of citations\n"
-    "  -l, --files-with-matches print each matching document's name once\n"
+    "  -l, --files-with-matches print each matching file's path once\n"
     "  -A N, --after-context=N  print N lines after each cited line\n"
     "  -B N, --before-context=N print N lines before each cited line\n"
     "  -C N, --context=N        print N lines before and after; context lines\n"
-    "                           are NAME-LINE-text, groups apart are split\n"
+    "                           are PATH-LINE-text, groups apart are split\n"
     "                           by a line '--'; each line once, in text order\n"
     "  --rank                   print the matching documents, most relevant\n"
-    "                           first (BM25): SCORE LINES NAME:LINE:best line\n"
+    "                           first (BM25): SCORE LINES PATH:LINE:best line\n"
     "  --top N                  with --rank, only the first N documents\n"
     "  --json                   one JSON object per line: per citation (per\n"
     "                           document with --rank)\n"
@@ -148,12 +156,6 @@ std::string read_options(platform::Host& host, const CommandLine& cl, FindOption
   return {};
 }
 
-std::string_view trimmed_name(const textbase::DocEntry& e) {
-  std::string_view n = e.name_view();
-  size_t end = n.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : n.substr(0, end + 1);
-}
-
 class QutLines : public query::LineSource {
  public:
   explicit QutLines(LineReader& r) : r_(r) {}
@@ -164,76 +166,95 @@ class QutLines : public query::LineSource {
 };
 
 // Prints the citations of an answer: where each stands and its text, as a
-// line of text or a JSON object.
+// line of text or a JSON object. Where a citation stands is the file's path
+// and line on a textbase made by quor build (CitationSources).
 class CitationPrinter {
  public:
   CitationPrinter(BatchRun& run, LineReader& reader, const query::ParsedQuery& q, const FindOptions& o)
-      : run_(run), reader_(reader), o_(o), phrases_(q.phrases), out_(run.real) {
+      : run_(run), reader_(reader), o_(o), phrases_(q.phrases),
+        sources_(run.rt, run.tb, o.json || locale_is_utf8(run.real)), out_(run.real) {
     for (const textbase::Term& t : q.labels) labels_.push(t);
+    mark_ = [this](const textbase::LINEREC& line, const textbase::LINEREC& next) {
+      return marks_of_line(run_.rt, line, next, labels_, phrases_, run_.tb.rule);
+    };
   }
+  ~CitationPrinter() { flush_line(); }
 
   bool names_document(const textbase::DOCLINE& d) const { return d.doc >= 1 && d.doc <= docs().count; }
 
-  // A cited line (`match`) or a line of context around one.
-  void line(const textbase::DOCLINE& d, bool match) {
-    const textbase::DocEntry& doc = docs()[d.doc];
-    const textbase::QUORADDR a = textbase::ADDROF(docs(), d);
-    const textbase::LINEREC rec = reader_.line(a);
+  // A cited line (`match`) or a line of context around one. A file line
+  // shown by several textbase lines is printed once, as a match when any
+  // of them is one: each waits until a line of another file line comes.
+  // `ahead`: the addresses of the lines asked for next (LineReader::line).
+  void line(const textbase::DOCLINE& d, bool match, std::span<const textbase::QUORADDR> ahead = {}) {
     const bool want_marks = match && (o_.colour || o_.json);
-    LineMarks marks{};
-    if (want_marks) marks = marks_of(doc, d, a, rec);
-    if (o_.json) {
-      nlohmann::ordered_json j;
-      j["type"] = match ? "match" : "context";
-      locate(j, d, a);
-      j["text"] = line_text(rec, nullptr);
-      if (match) j["marks"] = mark_columns(marks);
-      emit(j);
+    CitedLine c;
+    if (!sources_.cite(d, c, want_marks ? &mark_ : nullptr, ahead)) return;
+    if (has_pending_ && sources_.same_line(c, pending_)) {
+      if (match && !pending_match_) {
+        pending_ = std::move(c);
+        pending_at_ = d;
+        pending_match_ = true;
+      }
       return;
     }
-    std::string& s = out_.text();
-    s.append(utf8_of(trimmed_name(doc)));
-    s.push_back(match ? ':' : '-');
-    s.append(std::to_string(d.line));
-    s.push_back(match ? ':' : '-');
-    s.append(line_text(rec, o_.colour && match ? &marks : nullptr));
-    s.push_back('\n');
-    out_.maybe_flush();
+    flush_line();
+    pending_ = std::move(c);
+    pending_at_ = d;
+    pending_match_ = match;
+    has_pending_ = true;
+  }
+
+  // The cited lines of an answer, in its order.
+  void lines(const std::vector<textbase::DOCLINE>& cited) {
+    std::vector<textbase::QUORADDR> at;
+    at.reserve(cited.size());
+    for (const textbase::DOCLINE& d : cited)
+      if (names_document(d)) at.push_back(textbase::ADDROF(docs(), d));
+    size_t k = 0;
+    for (const textbase::DOCLINE& d : cited) {
+      if (!names_document(d)) continue;
+      ++k;
+      line(d, true, std::span<const textbase::QUORADDR>(at).subspan(k));
+    }
   }
 
   void separator() {
+    flush_line();
     if (o_.json) return;
     out_.text().append("--\n");
   }
 
   void name(uint16_t doc) {
+    note_changed(doc);
     if (o_.json) {
       nlohmann::ordered_json j;
       j["doc"] = doc;
-      j["name"] = utf8_of(trimmed_name(docs()[doc]));
+      j["name"] = sources_.path_of(doc);
       emit(j);
       return;
     }
-    out_.text().append(utf8_of(trimmed_name(docs()[doc])));
+    out_.text().append(sources_.path_of(doc));
     out_.text().push_back('\n');
     out_.maybe_flush();
   }
 
+  // The first document of the file of `doc`: -l names a file once.
+  uint16_t file_of(uint16_t doc) const { return sources_.file_of(doc); }
+
   void ranked(size_t rank, const query::RankedDocument& r) {
-    const textbase::DocEntry& doc = docs()[r.doc];
-    const textbase::QUORADDR a = textbase::ADDROF(docs(), r.best);
-    const textbase::LINEREC rec = reader_.line(a);
     const bool want_marks = o_.colour || o_.json;
-    LineMarks marks{};
-    if (want_marks) marks = marks_of(doc, r.best, a, rec);
+    CitedLine c;
+    if (!sources_.cite(r.best, c, want_marks ? &mark_ : nullptr)) return;
+    note_changed(c.doc);
     if (o_.json) {
       nlohmann::ordered_json j;
       j["rank"] = rank;
       j["score"] = std::round(r.score * 1e4) / 1e4;
       j["matching_lines"] = r.matching_lines;
-      locate(j, r.best, a);
-      j["text"] = line_text(rec, nullptr);
-      j["marks"] = mark_columns(marks);
+      locate(j, c, r.best);
+      j["text"] = c.text;
+      j["marks"] = mark_columns(c.marks);
       emit(j);
       return;
     }
@@ -243,7 +264,7 @@ class CitationPrinter {
     s.append(score);
     s.append(std::to_string(r.matching_lines));
     s.push_back(' ');
-    append_citation_line(s, trimmed_name(doc), r.best.line, rec, o_.colour ? &marks : nullptr);
+    append_cited(s, c, ':', o_.colour);
     out_.maybe_flush();
   }
 
@@ -260,32 +281,62 @@ class CitationPrinter {
  private:
   const textbase::DOCTABLE& docs() const { return *run_.tb.docs; }
 
-  LineMarks marks_of(const textbase::DocEntry& doc, const textbase::DOCLINE& d, textbase::QUORADDR a,
-                     const textbase::LINEREC& rec) {
-    // The next line of the document, where the viewer looks for the rest
-    // of a term split at the line's end, and where a phrase may go on.
-    textbase::LINEREC next;
-    if (d.line < doc.line_count) next = reader_.line(a + 1);
-    return marks_of_line(run_.rt, rec, next, labels_, phrases_);
+  void flush_line() {
+    if (!has_pending_) return;
+    has_pending_ = false;
+    const CitedLine& c = pending_;
+    const bool match = pending_match_;
+    note_changed(c.doc);
+    if (o_.json) {
+      nlohmann::ordered_json j;
+      j["type"] = match ? "match" : "context";
+      locate(j, c, pending_at_);
+      j["text"] = c.text;
+      if (match) j["marks"] = mark_columns(c.marks);
+      emit(j);
+      return;
+    }
+    append_cited(out_.text(), c, match ? ':' : '-', o_.colour && match);
+    out_.maybe_flush();
   }
 
-  // Where a citation stands: the document's number and name, its line
-  // within the document and its line of the textbase.
-  void locate(nlohmann::ordered_json& j, const textbase::DOCLINE& d, textbase::QUORADDR a) const {
+  // "PATH:LINE:text" (with '-' for a context line) and a newline.
+  static void append_cited(std::string& s, const CitedLine& c, char sep, bool marked) {
+    s.append(c.path);
+    s.push_back(sep);
+    s.append(std::to_string(c.line));
+    s.push_back(sep);
+    s.append(marked ? marked_text(c) : c.text);
+    s.push_back('\n');
+  }
+
+  // Notes once on standard error that a file printed from has changed
+  // since the build: its lines may no longer be where the textbase says.
+  void note_changed(uint16_t doc) {
+    if (noted_ || !sources_.changed(doc)) return;
+    noted_ = true;
+    run_.real.err("quor find: note: " + platform::printable_name(sources_.path_of(doc)) +
+                  " has changed since the textbase was built; quor build " + run_.tb.names.base +
+                  " brings it up to date\n");
+  }
+
+  // Where a citation stands: the document's number, the file's path (or
+  // the document's name), the file's line (or the line within the
+  // document) and the cited line of the textbase.
+  void locate(nlohmann::ordered_json& j, const CitedLine& c, const textbase::DOCLINE& d) const {
     j["doc"] = d.doc;
-    j["name"] = utf8_of(trimmed_name(docs()[d.doc]));
-    j["line"] = d.line;
-    j["address"] = a;
+    j["name"] = c.path;
+    j["line"] = c.line;
+    j["address"] = textbase::ADDROF(docs(), d);
   }
 
-  // The marked stretches as [first, last] columns, 1-based, counted in
-  // characters of the text.
-  static nlohmann::json mark_columns(const LineMarks& marks) {
+  // The marked stretches as [first, last] characters of the text, 1-based.
+  static nlohmann::json mark_columns(const std::vector<bool>& marks) {
     nlohmann::json spans = nlohmann::json::array();
-    for (int k = 0; k < textbase::kLineWidth; ++k) {
-      if (!marks[static_cast<size_t>(k)]) continue;
-      int e = k;
-      while (e + 1 < textbase::kLineWidth && marks[static_cast<size_t>(e + 1)]) ++e;
+    for (size_t k = 0; k < marks.size(); ++k) {
+      if (!marks[k]) continue;
+      size_t e = k;
+      while (e + 1 < marks.size() && marks[e + 1]) ++e;
       spans.push_back({k + 1, e + 1});
       k = e;
     }
@@ -293,8 +344,8 @@ class CitationPrinter {
   }
 
   void emit(const nlohmann::ordered_json& j) {
-    // Text that is not valid UTF-8 cannot come from utf8_of; replace rather
-    // than stop if it ever does.
+    // Paths are bytes as on disk: one that is not valid UTF-8 is replaced
+    // rather than stopping the output.
     out_.text().append(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     out_.text().push_back('\n');
     out_.maybe_flush();
@@ -305,6 +356,12 @@ class CitationPrinter {
   const FindOptions& o_;
   query::TermLabels labels_;
   const Phrases& phrases_;
+  CitationSources sources_;
+  MarkLine mark_;
+  CitedLine pending_;
+  textbase::DOCLINE pending_at_;
+  bool pending_match_ = false, has_pending_ = false;
+  bool noted_ = false;
   Output out_;
 };
 
@@ -355,13 +412,16 @@ int find_main(platform::Host& host, Args args) {
     return usage_error("find", cl.operands.empty() ? "the textbase BASE is missing" : "the QUERY is missing", kUsage);
   FindOptions o;
   if (std::string why = read_options(host, cl, o); !why.empty()) return usage_error("find", why, kUsage);
-  FindQueryResult q = make_find_query(Args(cl.operands).subspan(1));
-  if (!q.query) return command_error("find", "bad query: " + q.error, 2);
 
   BatchRun run(host, "find");
   // The document table always: every citation of the answer is checked
   // against it before anything is printed.
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);
+  // The words are folded by the rule the index was cut with.
+  FindQueryResult q = make_find_query(Args(cl.operands).subspan(1), run.tb.rule);
+  if (!q.query) return command_error("find", "bad query: " + q.error, 2);
+  // Each word that cannot match as typed says why on standard error.
+  for (const std::string& note : word_notes(run.rt, run.tb, *q.query)) command_error("find", note, 0);
 
   uint64_t lines = 0;
   textbase::check(run.rt, run.tb.qut.size(lines), run.tb.qut);
@@ -384,7 +444,7 @@ int find_main(platform::Host& host, Args args) {
     }
     return found;
   };
-  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity};
+  query::EvalContext ctx{run.rt, *run.tb.docs, source, text, o.proximity, run.tb.rule};
   query::Evaluation ev = query::evaluate_query(ctx, *q.query, o.answer == Answer::kRanked);
   for (const std::string& name : maybe_cut)
     command_error("find",
@@ -403,10 +463,13 @@ int find_main(platform::Host& host, Args args) {
       printer.count(ev.result.size());
       break;
     case Answer::kNames: {
+      // Each file once: the parts of a long file are one file.
       std::vector<bool> shown(static_cast<size_t>(run.tb.docs->count) + 1);
       for (const textbase::DOCLINE& d : ev.result) {
-        if (!printer.names_document(d) || shown[d.doc]) continue;
-        shown[d.doc] = true;
+        if (!printer.names_document(d)) continue;
+        const uint16_t file = printer.file_of(d.doc);
+        if (shown[file]) continue;
+        shown[file] = true;
         printer.name(d.doc);
       }
       break;
@@ -416,8 +479,7 @@ int find_main(platform::Host& host, Args args) {
         print_with_context(printer, ev.result, *run.tb.docs, o);
         break;
       }
-      for (const textbase::DOCLINE& d : ev.result)
-        if (printer.names_document(d)) printer.line(d, true);
+      printer.lines(ev.result);
       break;
     case Answer::kRanked: {
       const std::vector<query::RankedDocument> ranked = query::rank_documents(*run.tb.docs, ev, o.top);

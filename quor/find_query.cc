@@ -11,7 +11,7 @@ std::optional<std::string> prefix_term(const textbase::Term& term) {
   return std::string(t.substr(0, t.size() - 1));
 }
 
-FindQueryResult make_find_query(Args words) {
+FindQueryResult make_find_query(Args words, textbase::TermRule rule) {
   std::string typed;
   for (const std::string& w : words) {
     if (!typed.empty()) typed.push_back(' ');
@@ -30,7 +30,7 @@ FindQueryResult make_find_query(Args words) {
     t.finish(cp437);
     typed = std::move(cp437);
   }
-  query::ParseOutcome p = query::parse_query(typed);
+  query::ParseOutcome p = query::parse_query(typed, rule);
   if (!p.ok) return {std::nullopt, p.error};
   if (p.query.root.children.empty()) return {std::nullopt, "the query is empty"};
   return {std::move(p.query), {}};

@@ -13,6 +13,7 @@
 #include "query/query_language.h"
 #include "quor/commands.h"
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
@@ -25,7 +26,8 @@ struct FindQueryResult {
   std::optional<query::ParsedQuery> query;
   std::string error;
 };
-FindQueryResult make_find_query(Args words);
+// The words are folded by the textbase's term rule `rule` (query_language.h).
+FindQueryResult make_find_query(Args words, textbase::TermRule rule = {});
 
 // For a term of the query that ends in '*', the prefix it stands for
 // ("HARB"); nothing for an ordinary term.

@@ -15,6 +15,7 @@
 #include "quor/citation_lines.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
@@ -23,6 +24,7 @@ using Phrases = std::vector<std::vector<std::string>>;
 // `next` is the following line of the document (a blank one when the
 // cited line is its last). An empty cited line has no marks.
 LineMarks marks_of_line(textbase::Runtime& rt, const textbase::LINEREC& line, const textbase::LINEREC& next,
-                        const query::TermLabels& labels, const Phrases& phrases = {});
+                        const query::TermLabels& labels, const Phrases& phrases = {},
+                        textbase::TermRule rule = {});
 
 }  // namespace quor
