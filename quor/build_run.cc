@@ -21,6 +21,7 @@
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
+#include "quor/cut_notes.h"
 #include "cite/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
@@ -46,17 +47,6 @@ namespace {
 
 using textbase::check;
 
-// A count with thousands separated by commas: 61,922.
-std::string count_text(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int since = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
-  }
-  return out;
-}
 
 // The stop of a tree that makes more documents than a textbase numbers.
 std::string ceiling_reason(const std::string& what, int32_t ceiling) {
@@ -705,6 +695,7 @@ void sort_phase(Build& b, const std::string& work_base) {
 // Writes the build record for the five new files, under its temporary name.
 void write_record(Build& b) {
   textbase::BuildRecord& rec = b.record;
+  rec.cuts = record_cuts(b.figures.cuts);
   // The rule's parameters: the terms the exclusion list left out, so that a
   // query can say why such a word finds nothing.
   std::vector<std::string> excluded;
@@ -807,6 +798,23 @@ void add_reason(std::string& why, int64_t n, const char* what) {
 
 }  // namespace
 
+textbase::Cuts record_cuts(const BuildCuts& c) {
+  textbase::Cuts out;
+  out.long_terms = static_cast<uint64_t>(c.long_words);
+  out.cut_lines = static_cast<uint64_t>(c.truncated_lines);
+  out.cut_bytes = static_cast<uint64_t>(c.truncated_bytes);
+  out.split_files = static_cast<uint64_t>(c.long_files);
+  out.parts = static_cast<uint64_t>(c.parts);
+  out.long_names = static_cast<uint64_t>(c.names);
+  out.distinct_words = c.long_terms.size();
+  for (const auto& [term, n] : c.long_terms) out.words.push_back({term, static_cast<uint64_t>(n)});
+  // The most frequent first; equal counts in term order.
+  std::stable_sort(out.words.begin(), out.words.end(),
+                   [](const textbase::CutWord& a, const textbase::CutWord& b) { return a.count > b.count; });
+  if (out.words.size() > textbase::kCutWordsKept) out.words.resize(textbase::kCutWordsKept);
+  return out;
+}
+
 std::string summary_text(const std::string& base, const BuildFigures& f) {
   std::string why;
   add_reason(why, f.not_text, "not text");
@@ -833,23 +841,11 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
   text += row("citations", f.citations, "");
   // What the textbase's fields could not hold, one row each, under one
   // label; nothing when nothing was cut.
-  const BuildCuts& c = f.cuts;
   const char* label = "cut";
-  auto cut_row = [&](int64_t n, const std::string& note) {
-    if (n == 0) return;
-    text += row(label, n, note);
+  for (const CutNote& note : cut_notes(record_cuts(f.cuts), false)) {
+    text += row(label, static_cast<int64_t>(note.count), note.text);
     label = "";
-  };
-  auto plural = [](int64_t n, const char* one, const char* many) { return n == 1 ? one : many; };
-  cut_row(c.long_words, std::string(plural(c.long_words, "word", "words")) +
-                            " longer than 16 characters, kept to their first 16 (" +
-                            count_text(static_cast<int64_t>(c.long_terms.size())) + " distinct)");
-  cut_row(c.names, std::string(plural(c.names, "file name", "file names")) +
-                       " longer than 12 characters, a document's name their first 12");
-  cut_row(c.truncated_lines, std::string(plural(c.truncated_lines, "line", "lines")) + " cut at column 80, " +
-                                 count_text(c.truncated_bytes) + " bytes (--no-wrap)");
-  cut_row(c.long_files, std::string(plural(c.long_files, "file", "files")) + " longer than 65,535 lines, kept as " +
-                            count_text(c.parts) + " documents of at most 65,535");
+  }
   text += row("skipped", skipped, why);
   text += row("replaced", f.replaced,
               f.utf8_files > 0 ? "characters, in " + count_text(f.utf8_files) + " UTF-8 files" : "characters");

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "textbase/build_record.h"
 #include "textbase/records.h"
 #include "quor/build_options.h"
 #include "quor/source_walk.h"
@@ -58,6 +59,9 @@ struct BuildFigures {
   bool spilled = false;        // the citations outgrew the memory held for them: the work files took them
   double seconds = 0;
 };
+
+// The CUTS section of the build record for what a build cut.
+textbase::Cuts record_cuts(const BuildCuts& cuts);
 
 // Runs the build on the real host `host`. Returns 0 after a complete build,
 // with `figures` filled; every failure ends the process with exit code 1

@@ -437,7 +437,8 @@ int find_main(platform::Host& host, Args args) {
     std::optional<std::string> prefix = prefix_term(term);
     query::TermCitations found =
         prefix ? prefix_citations(run.rt, run.tb, *prefix, list) : query::QUORTERM(run.rt, index, term, list);
-    if (found.maybe_cut_at_build) {
+    // A textbase with a build record was built keeping every citation.
+    if (found.maybe_cut_at_build && !run.tb.record) {
       std::string_view t = textbase::term_text(term);
       std::string name(t.substr(0, t.find(' ')));
       if (std::find(maybe_cut.begin(), maybe_cut.end(), name) == maybe_cut.end()) maybe_cut.push_back(name);
