@@ -34,6 +34,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/disk_full.h"
 #include "textbase/fileset.h"
+#include "textbase/writer_lock.h"
 #include "textbase/format.h"
 #include "textbase/hashdir.h"
 #include "textbase/pending_files.h"
@@ -848,6 +849,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   // The base name is used whole: a modern path may be longer than QUORCONV's
   // 64 characters.
   b->names = textbase::SETNAMES(options.base);
+  textbase::LOCKBASE(rt, b->names, "quor build");
   if (textbase::EXISTS(rt, b->names.qup())) {
     b->host.set_subject(b->names.qup());
     textbase::READPLACEMENT(rt, b->names.qup(), textbase::kQuorsortPlacement, b->placement);
