@@ -2,14 +2,11 @@
 
 #include <utility>
 
-#include "platform/exit_signals.h"
 
 namespace cite {
 
-WorkFileWriter::WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets) : rt_(rt), sets_(sets) {
-  platform::SignalsBlockedInNewThreads blocked;
-  thread_ = std::thread([this] { run(); });
-}
+WorkFileWriter::WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets)
+    : rt_(rt), sets_(sets), thread_([this] { run(); }) {}
 
 WorkFileWriter::~WorkFileWriter() {
   {
@@ -18,7 +15,7 @@ WorkFileWriter::~WorkFileWriter() {
     jobs_.clear();
   }
   work_.notify_all();
-  thread_.join();
+  thread_.wait();
 }
 
 void WorkFileWriter::write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count) {

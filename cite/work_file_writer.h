@@ -22,9 +22,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/threads.h"
 #include "textbase/citation_files.h"
 #include "textbase/runtime.h"
 
@@ -85,7 +85,7 @@ class WorkFileWriter {
   char failed_set_ = 0;
   platform::ErrorCode failed_error_ = platform::kOk;
   size_t failed_done_ = 0, failed_wanted_ = 0;
-  std::thread thread_;
+  platform::Thread thread_;
 };
 
 }  // namespace cite

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/exit_signals.h"
 #include "platform/record_file.h"
 
 namespace conv {
@@ -16,8 +15,7 @@ ReadAhead::ReadAhead(platform::Host& host, std::vector<std::string> paths, size_
   for (size_t r = 0; r < n; ++r) readers_.push_back(std::make_unique<Reader>());
   at_hand_.resize(n);
   done_with_.resize(n);
-  platform::SignalsBlockedInNewThreads blocked;
-  for (size_t r = 0; r < n; ++r) readers_[r]->thread = std::thread([this, r] { run(r); });
+  for (size_t r = 0; r < n; ++r) readers_[r]->thread = platform::Thread([this, r] { run(r); });
 }
 
 ReadAhead::~ReadAhead() {
@@ -26,7 +24,7 @@ ReadAhead::~ReadAhead() {
     { std::lock_guard<std::mutex> lock(r->mutex); }
     r->block_free.notify_all();
   }
-  for (auto& r : readers_) r->thread.join();
+  for (auto& r : readers_) r->thread.wait();
 }
 
 void ReadAhead::run(size_t reader) {

@@ -19,7 +19,6 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/background_sync.h"
@@ -27,6 +26,7 @@
 #include "platform/exit_signals.h"
 #include "platform/system_host.h"
 #include "platform/printer_job.h"
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -372,6 +372,9 @@ ErrorCode PosixHost::read(Handle h, void* buf, size_t bytes, size_t& done) {
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
+    // Every handle is of a regular file, whose read comes back short only
+    // at its end: asking again would only be told so.
+    if (done < bytes) break;
   }
   return kOk;
 }
@@ -579,21 +582,11 @@ ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
   std::vector<size_t> own, closed;
   for (size_t i = 0; i < names.size(); ++i)
     if (errors[i] == kOk) (BackgroundSync::instance().has_final(paths[i]) ? closed : own).push_back(i);
-  std::vector<std::thread> syncers;
-  {
-    SignalsBlockedInNewThreads blocked;
-    for (size_t k = 1; k < own.size(); ++k) {
-      const size_t i = own[k];
-      try {
-        syncers.emplace_back([&paths, &errors, i] { errors[i] = sync_file(paths[i], true); });
-      } catch (const std::system_error&) {
-        errors[i] = sync_file(paths[i], true);
-      }
-    }
-  }
-  if (!own.empty()) errors[own[0]] = sync_file(paths[own[0]], true);
+  run_side_by_side(static_cast<int>(own.size()), [&](int k) {
+    const size_t i = own[static_cast<size_t>(k)];
+    errors[i] = sync_file(paths[i], true);
+  });
   for (size_t i : closed) errors[i] = sync_file(paths[i], true);
-  for (std::thread& t : syncers) t.join();
   for (ErrorCode e : errors)
     if (e != kOk) return e;
   return kOk;

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <new>
 #include <set>
 #include <vector>
@@ -21,7 +20,7 @@
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
-#include "cite/ordered_pool.h"
+#include "platform/threads.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
 #include "quor/sorted_citing.h"
@@ -49,6 +48,19 @@ constexpr size_t kTextProbeBytes = 8192;
 
 // Threads for each stage that runs side by side: reading, citing, sorting.
 int worker_threads() { return cite::citing_threads(); }
+
+// The input a thread of its own pays for. Below it, a build reads, cites
+// and sorts on the calling thread alone: starting, feeding and waiting for
+// threads costs more than they save on a folder of notes.
+constexpr uint64_t kBytesPerThread = uint64_t{4} << 20;
+
+// Threads for each stage of a build of `files` (0: none but the caller's).
+int threads_for(const std::vector<SourceFile>& files) {
+  uint64_t bytes = 0;
+  for (const SourceFile& f : files) bytes += f.size;
+  const uint64_t wanted = std::min<uint64_t>(bytes / kBytesPerThread, files.size());
+  return static_cast<int>(std::min<uint64_t>(wanted, static_cast<uint64_t>(worker_threads())));
+}
 
 // The limits of a build: the large ones, with as many sorting threads as
 // the other stages have.
@@ -79,6 +91,7 @@ struct Build {
   textbase::Placement placement;
   std::string qut_temp, qud_temp, qui_temp, qul_temp, quq_temp;
   std::string work_base;  // the base name of the work files: a temporary name of the run
+  int threads = 0;        // for each stage that runs side by side (0: the caller's alone)
   std::unique_ptr<cite::ExclusionTable> exclusion;
   WalkResult sources;
   // The citations, set by set, while they fit in options.held_citation_bytes;
@@ -261,71 +274,31 @@ struct Citer {
   SetSizes sizes{};  // of the last part this thread cited
 };
 
-// The files read side by side: each reading thread claims the next file,
-// at most `ahead` files past the one the caller takes, and the caller takes
-// the results in file order. The threads wait on atomics, not on a lock, so
-// a busy machine that deschedules one thread never holds up the others.
+// The files read side by side and taken in file order, at most eight files
+// a thread past the one the caller takes. Each reading thread has a
+// Reader of its own, made on first use; with no threads the caller reads
+// each file when it takes it.
 class FileWindow {
  public:
   FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
-      : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
-        ahead_(static_cast<size_t>(threads) * 8) {
-    // Each reader starts as soon as its state is made: the first files are
-    // under way while the other readers are still being set up.
-    readers_.resize(static_cast<size_t>(threads));
-    platform::SignalsBlockedInNewThreads blocked;
-    try {
-      for (int i = 0; i < threads; ++i) {
-        readers_[static_cast<size_t>(i)] = std::make_unique<Reader>(b.host, b.options);
-        Reader* reader = readers_[static_cast<size_t>(i)].get();
-        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options.charset); });
-      }
-    } catch (...) {
-      stop();
-      throw;
-    }
-  }
-  ~FileWindow() { stop(); }
+      : b_(b), files_(files), readers_(static_cast<size_t>(std::max(threads, 1))),
+        window_(files.size(), threads, static_cast<size_t>(std::max(threads, 1)) * 8,
+                [this](size_t i, int thread) { return read(i, thread); }) {}
 
   // The result of file i, waiting for it; files are taken in order.
-  FileResult take(size_t i) {
-    for (int r = ready_[i].load(); r == 0; r = ready_[i].load()) ready_[i].wait(0);
-    FileResult out = std::move(results_[i]);
-    taken_.store(i + 1);
-    taken_.notify_all();
-    return out;
-  }
+  FileResult take(size_t i) { return window_.take(i); }
 
  private:
-  void read_files(Reader& reader, Charset charset) {
-    for (;;) {
-      size_t i = next_.fetch_add(1);
-      if (i >= files_.size()) return;
-      for (size_t t = taken_.load(); i >= t + ahead_; t = taken_.load()) taken_.wait(t);
-      if (stopping_.load()) return;
-      results_[i] = read_file(reader, files_[i], charset);
-      ready_[i].store(1);
-      ready_[i].notify_one();
-    }
+  FileResult read(size_t i, int thread) {
+    std::unique_ptr<Reader>& reader = readers_[static_cast<size_t>(thread)];
+    if (!reader) reader = std::make_unique<Reader>(b_.host, b_.options);
+    return read_file(*reader, files_[i], b_.options.charset);
   }
 
-  // A stop part-way: the readers stop at their next file.
-  void stop() {
-    stopping_.store(true);
-    taken_.store(files_.size() + ahead_);
-    taken_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-  }
-
+  Build& b_;
   const std::vector<SourceFile>& files_;
-  std::vector<FileResult> results_;
-  std::unique_ptr<std::atomic<int>[]> ready_;
-  const size_t ahead_;
-  std::atomic<size_t> next_{0}, taken_{0};
-  std::atomic<bool> stopping_{false};
-  std::vector<std::unique_ptr<Reader>> readers_;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<Reader>> readers_;  // by thread, each touched by its thread alone
+  platform::OrderedWindow<FileResult> window_;    // last: its threads end before the readers go
 };
 
 class ReadAndCite {
@@ -338,15 +311,14 @@ class ReadAndCite {
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
 
-    // No more threads than files: a small build starts few.
-    const int threads =
-        static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
-    for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
+    // No threads for a small build, and no more than files for a larger one.
+    const int threads = b_.threads;
+    for (int i = 0; i < std::max(threads, 1); ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
-    cite::OrderedPool<SortedPart> citing(threads);
+    platform::OrderedPool<SortedPart> citing(threads);
     citing_ = &citing;
     // The text is written to .QUT on a thread of its own, a part at a time.
-    cite::OrderedPool<platform::ErrorCode> writing(1);
+    platform::OrderedPool<platform::ErrorCode> writing(threads > 0 ? 1 : 0);
     writing_ = &writing;
     const std::vector<SourceFile>& files = b_.sources.files;
     b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
@@ -521,8 +493,8 @@ class ReadAndCite {
   const std::string& work_base_;
   std::unique_ptr<textbase::CitationSets> sets_;
   std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
-  cite::OrderedPool<SortedPart>* citing_ = nullptr;
-  cite::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
+  platform::OrderedPool<SortedPart>* citing_ = nullptr;
+  platform::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
   size_t part_lines_ = 0;                   // the lines they hold
   textbase::QUORADDR part_start_ = 0;  // the lines before them
@@ -597,6 +569,8 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   for (const std::string& w : b->sources.warnings) warn(*b, w + ", skipped");
   b->figures.files = static_cast<int64_t>(b->sources.files.size());
   b->figures.walk = b->sources.skipped;
+  b->threads = threads_for(b->sources.files);
+  b->rt.limits->sort_workers = b->threads;
   choose_exclusion(*b);
 
   // Every file of the new textbase is written under a temporary name; the

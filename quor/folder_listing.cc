@@ -5,9 +5,8 @@
 #include <deque>
 #include <mutex>
 #include <set>
-#include <thread>
 
-#include "platform/exit_signals.h"
+#include "platform/threads.h"
 
 namespace quor {
 
@@ -38,6 +37,18 @@ class TreeLister {
     queue_.push_back(Job{path, id_of(e)});
   }
 
+  // Lists the folder queued first, if any, on its own; true when that
+  // queued more.
+  bool list_one() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    list(job, lock);
+    return !queue_.empty();
+  }
+
   // Lists folders until none is queued and none is being listed.
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -48,14 +59,7 @@ class TreeLister {
       queue_.pop_front();
       ++busy_;
       lock.unlock();
-      FolderListing listing;
-      listing.code = host_.list_folder(job.path, listing.entries);
-      if (listing.code == platform::kOk) sort_entries(listing.entries);
-      lock.lock();
-      for (const platform::FolderEntry& child : listing.entries)
-        if (child.kind == platform::FolderEntry::Kind::Folder && !child.name.empty() && child.name[0] != '.')
-          add(path_in(job.path, child.name), child);
-      listings_[job.id] = std::move(listing);
+      list(job, lock);
       --busy_;
       ready_.notify_all();
     }
@@ -66,6 +70,19 @@ class TreeLister {
     std::string path;
     FileId id;
   };
+  // Lists the folder of `job` without the lock, then queues its folders
+  // under it; ends with the lock held.
+  void list(const Job& job, std::unique_lock<std::mutex>& lock) {
+    FolderListing listing;
+    listing.code = host_.list_folder(job.path, listing.entries);
+    if (listing.code == platform::kOk) sort_entries(listing.entries);
+    lock.lock();
+    for (const platform::FolderEntry& child : listing.entries)
+      if (child.kind == platform::FolderEntry::Kind::Folder && !child.name.empty() && child.name[0] != '.')
+        add(path_in(job.path, child.name), child);
+    listings_[job.id] = std::move(listing);
+  }
+
   platform::Host& host_;
   FolderListings& listings_;
   std::mutex mutex_;
@@ -81,13 +98,10 @@ void list_tree(platform::Host& host, const std::string& path, const platform::Fo
                FolderListings& listings) {
   TreeLister lister(host, listings);
   lister.add(path, top);
-  std::vector<std::thread> workers;
-  {
-    platform::SignalsBlockedInNewThreads blocked;
-    for (int i = 1; i < threads; ++i) workers.emplace_back([&lister] { lister.run(); });
-  }
-  lister.run();
-  for (std::thread& t : workers) t.join();
+  // The top folder first, on this thread alone: a folder without folders in
+  // it (the most common) is listed without starting a thread.
+  if (!lister.list_one()) return;
+  platform::run_side_by_side(threads, [&lister](int) { lister.run(); });
 }
 
 }  // namespace quor
