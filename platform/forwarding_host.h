@@ -30,15 +30,10 @@ class ForwardingHost : public Host {
   ErrorCode rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }
   ErrorCode link(std::string_view a, std::string_view b) override { return inner_.link(a, b); }
   ErrorCode make_durable(std::string_view n) override { return inner_.make_durable(n); }
-  ErrorCode make_data_durable(std::string_view n) override { return inner_.make_data_durable(n); }
-  ErrorCode make_entries_durable(std::string_view n) override { return inner_.make_entries_durable(n); }
-  ErrorCode make_all_data_durable(std::span<const std::string> n) override { return inner_.make_all_data_durable(n); }
-  void will_keep(std::string_view n) override { inner_.will_keep(n); }
-  void will_make(std::span<const std::string> n) override { inner_.will_make(n); }
+  // Every hint, map_view among them, in one call.
+  bool control(HostControl& c) override { return inner_.control(c); }
   FileKind kind_of(std::string_view n) override { return inner_.kind_of(n); }
   ErrorCode find(std::string_view s, uint8_t m, std::vector<FindEntry>& o) override { return inner_.find(s, m, o); }
-  bool file_listed(std::string_view n) override { return inner_.file_listed(n); }
-  bool files_from_threads() override { return inner_.files_from_threads(); }
   ErrorCode list_folder(std::string_view f, std::vector<FolderEntry>& o) override { return inner_.list_folder(f, o); }
   ErrorCode path_entry(std::string_view n, FolderEntry& o) override { return inner_.path_entry(n, o); }
   bool drive_mapped(char d) override { return inner_.drive_mapped(d); }
@@ -46,7 +41,6 @@ class ForwardingHost : public Host {
   DateTime now() override { return inner_.now(); }
   ErrorCode disk_figures(uint64_t& t, uint64_t& f) override { return inner_.disk_figures(t, f); }
   void memory_figures(uint64_t& a, uint64_t& l) override { inner_.memory_figures(a, l); }
-  bool heap_grants(size_t bytes) override { return inner_.heap_grants(bytes); }
   std::string setting(std::string_view n) override { return inner_.setting(n); }
   std::string temp_name_for(std::string_view n) override { return inner_.temp_name_for(n); }
   void remove_stale_temps(std::string_view n) override { inner_.remove_stale_temps(n); }
@@ -64,6 +58,10 @@ class ForwardingHost : public Host {
   [[noreturn]] void terminate(int code) override {
     inner_.terminate(code);
     std::abort();  // terminate never returns
+  }
+  [[noreturn]] void stop(const Stop& s) override {
+    inner_.stop(s);
+    std::abort();  // stop never returns
   }
 
  private:

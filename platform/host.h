@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/exit_plan.h"
@@ -76,6 +77,9 @@ struct FolderEntry {
   std::string name;
   Kind kind = Kind::Other;
   bool link = false;
+  // The name is a link owned by neither the user nor the system
+  // administrator (the rule open uses for the files of a textbase).
+  bool foreign_link = false;
   uint64_t device = 0, inode = 0;
   uint64_t size = 0;
 };
@@ -102,6 +106,50 @@ struct PrintResult {
   std::string failure_text() const { return destination + ": " + reason; }
 };
 
+// The requests of Host::control, one for each hint. A host that answers
+// one fills in its result fields.
+namespace hint {
+struct DataDurable {  // make_data_durable, make_all_data_durable
+  std::span<const std::string> names;
+  ErrorCode result = kOk;
+};
+struct EntriesDurable {  // make_entries_durable
+  std::string_view name;
+  ErrorCode result = kOk;
+};
+struct WillKeep {  // will_keep
+  std::string_view name;
+};
+struct WillMake {  // will_make
+  std::span<const std::string> names;
+};
+struct FileListed {  // file_listed
+  std::string_view name;
+  bool listed = false;
+};
+struct FilesFromThreads {  // files_from_threads
+  bool allowed = false;
+};
+struct HeapGrants {  // heap_grants
+  size_t bytes = 0;
+  bool granted = true;
+};
+struct MapView {  // map_view
+  Handle handle = kNoHandle;
+  uint64_t bytes = 0;
+  const uint8_t* view = nullptr;
+  ErrorCode result = kAccessDenied;
+};
+struct UnmapView {  // unmap_view
+  const uint8_t* view = nullptr;
+  uint64_t bytes = 0;
+};
+}  // namespace hint
+
+using HostControl = std::variant<hint::DataDurable, hint::EntriesDurable, hint::WillKeep, hint::WillMake,
+                                 hint::FileListed, hint::FilesFromThreads, hint::HeapGrants, hint::MapView,
+                                 hint::UnmapView>;
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -111,6 +159,9 @@ class Keyboard {
   virtual bool key_ready() = 0;
 };
 
+// Every virtual call but control (the hints) and stop has no default, so
+// a host that passes its calls on to another (forwarding_host.h) names each
+// one or does not compile.
 class Host {
  public:
   virtual ~Host() = default;
@@ -144,15 +195,6 @@ class Host {
   virtual ErrorCode file_size(Handle h, uint64_t& bytes) = 0;
   virtual ErrorCode file_stamp(Handle h, uint32_t& packed) = 0;
   virtual ErrorCode close(Handle h) = 0;
-  // A read-only view of the first `bytes` bytes of an open file, for a
-  // reader that takes a large file whole (a textbase of many documents);
-  // hosts that cannot map files answer kAccessDenied and the caller reads
-  // the file instead. A view is given back with unmap_view.
-  virtual ErrorCode map_view(Handle, uint64_t, const uint8_t*& view) {
-    view = nullptr;
-    return kAccessDenied;
-  }
-  virtual void unmap_view(const uint8_t*, uint64_t) {}
   virtual ErrorCode remove(std::string_view name) = 0;
   // Replaces `to` with `from` in one step (both in the same directory).
   // When `to` exists, `from` first takes its permission bits, and its owner
@@ -165,30 +207,6 @@ class Host {
   virtual ErrorCode link(std::string_view existing, std::string_view new_name) = 0;
   // Makes the file's data and its folder's entries durable (fsync of both).
   virtual ErrorCode make_durable(std::string_view name) = 0;
-  // Makes the file's data durable, and what is needed to read it back (its
-  // size), not its folder's entries: a new file before it is renamed.
-  virtual ErrorCode make_data_durable(std::string_view name) { return make_durable(name); }
-  // make_data_durable for each of the files, which a host may sync side by
-  // side (their writes then reach the disk together); the first failure in
-  // the order of the names is returned.
-  virtual ErrorCode make_all_data_durable(std::span<const std::string> names) {
-    for (const std::string& name : names) {
-      ErrorCode e = make_data_durable(name);
-      if (e != kOk) return e;
-    }
-    return kOk;
-  }
-  // Makes the entries of the folder that holds the file durable: once for
-  // a folder after the renames into it.
-  virtual ErrorCode make_entries_durable(std::string_view name) { return make_durable(name); }
-  // Says that the file create or create_new is to make at `name` will be kept and
-  // made durable (a new file of a textbase), so that its data may go to the
-  // disk while it is written. Work files, which are removed at the end, are
-  // never named here: they need not reach the disk at all.
-  virtual void will_keep(std::string_view name) { (void)name; }
-  // The program is about to make files of these names, in this order: a
-  // host may look for other spellings of all of them at once.
-  virtual void will_make(std::span<const std::string> names) { (void)names; }
   // What stands at the name (no file is opened).
   virtual FileKind kind_of(std::string_view name) = 0;
   // Directory search of the last component of `file_pattern` with DOS
@@ -196,17 +214,6 @@ class Host {
   // (or kPathNotFound when the directory itself is missing).
   virtual ErrorCode find(std::string_view file_pattern, uint8_t attr_mask,
                          std::vector<FindEntry>& out) = 0;
-  // True when find(name, kAttrFiles) lists a file (wildcards allowed). A
-  // host may answer it more cheaply than by the search, with the same
-  // answer.
-  virtual bool file_listed(std::string_view name) {
-    std::vector<FindEntry> found;
-    return find(name, kAttrFiles, found) == kOk && !found.empty();
-  }
-  // True when files may be opened, read, written and closed from several
-  // threads at once, each file by one thread at a time (a program may then
-  // read ahead, or write behind).
-  virtual bool files_from_threads() { return false; }
   // Lists every entry of folder `folder` but "." and "..", in host order.
   // A folder that is missing or unreadable gives its error.
   virtual ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) = 0;
@@ -215,19 +222,62 @@ class Host {
   // True when drive letter `drive` (A to Z) is mapped to a host directory.
   virtual bool drive_mapped(char drive) = 0;
 
+  // ---- Hints: calls a host may answer better than the plain way (files
+  // synced side by side, a large file mapped, a table refused in a test),
+  // each with a plain answer that is always right. They all pass through
+  // one virtual call, control(), which a host answers for the requests it
+  // knows (true) and declines for the rest (false): the call below then
+  // does the plain thing. A host that passes its calls on to another passes
+  // control() on, and with it every hint, those added later too.
+  virtual bool control(HostControl& request) {
+    (void)request;
+    return false;
+  }
+
+  // Makes the file's data durable, and what is needed to read it back (its
+  // size), not its folder's entries: a new file before it is renamed.
+  // Plainly: make_durable.
+  ErrorCode make_data_durable(std::string_view name);
+  // make_data_durable for each of the files, which a host may sync side by
+  // side (their writes then reach the disk together); the first failure in
+  // the order of the names is returned.
+  ErrorCode make_all_data_durable(std::span<const std::string> names);
+  // Makes the entries of the folder that holds the file durable: once for
+  // a folder after the renames into it. Plainly: make_durable.
+  ErrorCode make_entries_durable(std::string_view name);
+  // Says that the file create or create_new is to make at `name` will be
+  // kept and made durable (a new file of a textbase), so that its data may
+  // go to the disk while it is written. Work files, which are removed at
+  // the end, are never named here: they need not reach the disk at all.
+  void will_keep(std::string_view name);
+  // The program is about to make files of these names, in this order: a
+  // host may look for other spellings of all of them at once.
+  void will_make(std::span<const std::string> names);
+  // True when find(name, kAttrFiles) lists a file (wildcards allowed). A
+  // host may answer it more cheaply than by the search, with the same
+  // answer.
+  bool file_listed(std::string_view name);
+  // True when files may be opened, read, written and closed from several
+  // threads at once, each file by one thread at a time (a program may then
+  // read ahead, or write behind). Plainly: false.
+  bool files_from_threads();
+  // Asked before a program allocates one of its tables (allocate.h): false
+  // refuses it, as a full heap would. The real heap is asked by the
+  // allocation itself. Plainly: true.
+  bool heap_grants(size_t bytes);
+  // A read-only view of the first `bytes` bytes of an open file, for a
+  // reader that takes a large file whole (a textbase of many documents);
+  // hosts that cannot map files answer kAccessDenied and the caller reads
+  // the file instead. A view is given back with unmap_view.
+  ErrorCode map_view(Handle h, uint64_t bytes, const uint8_t*& view);
+  void unmap_view(const uint8_t* view, uint64_t bytes);
+
   // ---- Process.
   // Sets the soft limit of open files to n; 0 leaves it. Failures ignored.
   virtual void set_handle_limit(int n) = 0;
   virtual DateTime now() = 0;
   virtual ErrorCode disk_figures(uint64_t& total, uint64_t& free) = 0;
   virtual void memory_figures(uint64_t& available, uint64_t& largest) = 0;
-  // Asked before a program allocates one of its tables (allocate.h): false
-  // refuses it, as a full heap would. The real heap is asked by the
-  // allocation itself.
-  virtual bool heap_grants(size_t bytes) {
-    (void)bytes;
-    return true;
-  }
   // An environment setting; empty when unset.
   virtual std::string setting(std::string_view name) = 0;
   // A name for a temporary file beside `final_name` that nobody can
@@ -276,6 +326,68 @@ class Host {
   // says it from the value, never from the console text.
   [[noreturn]] virtual void stop(const Stop& stop);
 };
+
+inline ErrorCode Host::make_data_durable(std::string_view name) {
+  const std::string one(name);
+  HostControl c = hint::DataDurable{std::span<const std::string>(&one, 1)};
+  return control(c) ? std::get<hint::DataDurable>(c).result : make_durable(name);
+}
+
+inline ErrorCode Host::make_all_data_durable(std::span<const std::string> names) {
+  HostControl c = hint::DataDurable{names};
+  if (control(c)) return std::get<hint::DataDurable>(c).result;
+  for (const std::string& name : names) {
+    ErrorCode e = make_durable(name);
+    if (e != kOk) return e;
+  }
+  return kOk;
+}
+
+inline ErrorCode Host::make_entries_durable(std::string_view name) {
+  HostControl c = hint::EntriesDurable{name};
+  return control(c) ? std::get<hint::EntriesDurable>(c).result : make_durable(name);
+}
+
+inline void Host::will_keep(std::string_view name) {
+  HostControl c = hint::WillKeep{name};
+  control(c);
+}
+
+inline void Host::will_make(std::span<const std::string> names) {
+  HostControl c = hint::WillMake{names};
+  control(c);
+}
+
+inline bool Host::file_listed(std::string_view name) {
+  HostControl c = hint::FileListed{name};
+  if (control(c)) return std::get<hint::FileListed>(c).listed;
+  std::vector<FindEntry> found;
+  return find(name, kAttrFiles, found) == kOk && !found.empty();
+}
+
+inline bool Host::files_from_threads() {
+  HostControl c = hint::FilesFromThreads{};
+  return control(c) && std::get<hint::FilesFromThreads>(c).allowed;
+}
+
+inline bool Host::heap_grants(size_t bytes) {
+  HostControl c = hint::HeapGrants{bytes};
+  return !control(c) || std::get<hint::HeapGrants>(c).granted;
+}
+
+inline ErrorCode Host::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
+  HostControl c = hint::MapView{h, bytes};
+  view = nullptr;
+  if (!control(c)) return kAccessDenied;
+  const hint::MapView& m = std::get<hint::MapView>(c);
+  if (m.result == kOk) view = m.view;
+  return m.result;
+}
+
+inline void Host::unmap_view(const uint8_t* view, uint64_t bytes) {
+  HostControl c = hint::UnmapView{view, bytes};
+  control(c);
+}
 
 // Holds the signals for the life of the object.
 class SignalHold {

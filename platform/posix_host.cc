@@ -111,6 +111,9 @@ ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string
     path = translated;
     return kOk;
   }
+  // A folder on the way that may not be searched hides the name: that is
+  // access denied, not a missing file (no other spelling can be tried).
+  if (errno == EACCES) return kAccessDenied;
   return resolve_missing(translated, path);
 }
 
@@ -319,7 +322,7 @@ void PosixHost::note_created(const std::string& path, Handle h) {
   if (named != to_keep_.end()) to_keep_.erase(named);
 }
 
-void PosixHost::will_make(std::span<const std::string> names) {
+void PosixHost::note_will_make(std::span<const std::string> names) {
   std::map<std::string, std::vector<std::string>> by_folder;  // folder -> translated names
   for (const std::string& name : names) {
     std::string translated, dir, last;
@@ -340,7 +343,7 @@ void PosixHost::will_make(std::span<const std::string> names) {
   }
 }
 
-void PosixHost::will_keep(std::string_view name) {
+void PosixHost::note_will_keep(std::string_view name) {
   std::string path;
   if (to_host(name, true, path) != kOk) return;
   std::lock_guard<std::mutex> lock(kept_mutex_);
@@ -564,13 +567,13 @@ ErrorCode PosixHost::make_durable(std::string_view name) {
   return e != kOk ? e : sync_folder_of(path);
 }
 
-ErrorCode PosixHost::make_data_durable(std::string_view name) {
+ErrorCode PosixHost::sync_data(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
   return e != kOk ? e : sync_file(path, true);
 }
 
-ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
+ErrorCode PosixHost::sync_all_data(std::span<const std::string> names) {
   // Each file is synced on a thread of its own, so that the disk takes the
   // writes and cache flushes of all of them at once: the wait is that of
   // the slowest file, not the sum. A thread that cannot be started leaves
@@ -592,10 +595,51 @@ ErrorCode PosixHost::make_all_data_durable(std::span<const std::string> names) {
   return kOk;
 }
 
-ErrorCode PosixHost::make_entries_durable(std::string_view name) {
+ErrorCode PosixHost::sync_entries(std::string_view name) {
   std::string path;
   ErrorCode e = to_host(name, false, path);
   return e != kOk ? e : sync_folder_of(path);
+}
+
+bool PosixHost::control(HostControl& request) {
+  struct Answer {
+    PosixHost& host;
+    bool operator()(hint::DataDurable& r) {
+      r.result = r.names.size() == 1 ? host.sync_data(r.names[0]) : host.sync_all_data(r.names);
+      return true;
+    }
+    bool operator()(hint::EntriesDurable& r) {
+      r.result = host.sync_entries(r.name);
+      return true;
+    }
+    bool operator()(hint::WillKeep& r) {
+      host.note_will_keep(r.name);
+      return true;
+    }
+    bool operator()(hint::WillMake& r) {
+      host.note_will_make(r.names);
+      return true;
+    }
+    bool operator()(hint::FileListed& r) {
+      const std::optional<bool> listed = host.listed_without_search(r.name);
+      if (listed) r.listed = *listed;
+      return listed.has_value();
+    }
+    bool operator()(hint::FilesFromThreads& r) {
+      r.allowed = true;
+      return true;
+    }
+    bool operator()(hint::HeapGrants&) { return false; }
+    bool operator()(hint::MapView& r) {
+      r.result = host.map_file(r.handle, r.bytes, r.view);
+      return true;
+    }
+    bool operator()(hint::UnmapView& r) {
+      host.unmap_file(r.view, r.bytes);
+      return true;
+    }
+  };
+  return std::visit(Answer{*this}, request);
 }
 
 FileKind PosixHost::kind_of(std::string_view name) {
@@ -714,7 +758,7 @@ ErrorCode PosixHost::find(std::string_view file_pattern, uint8_t attr_mask, std:
   return out.empty() ? kFileNotFound : kOk;
 }
 
-bool PosixHost::file_listed(std::string_view name) {
+std::optional<bool> PosixHost::listed_without_search(std::string_view name) {
   // A regular file under the exact name (a link followed, as the search
   // follows it) is one the search lists; any other answer (nothing there,
   // a folder, a name in another case, a wildcard) is left to the search.
@@ -729,7 +773,7 @@ bool PosixHost::file_listed(std::string_view name) {
       }
     }
   }
-  return Host::file_listed(name);
+  return std::nullopt;
 }
 
 namespace {
@@ -743,6 +787,7 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
   struct stat st;
   if (::fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return e;
   e.link = S_ISLNK(st.st_mode);
+  e.foreign_link = e.link && !trusted_owner(st.st_uid);
   if (e.link && ::fstatat(folder, path.c_str(), &st, 0) != 0) {
     e.kind = FolderEntry::Kind::Broken;
     return e;
@@ -769,6 +814,13 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
     out.push_back(entry_at(name, name, ::dirfd(d)));
+    // A folder that may be read but not searched names its entries and
+    // hides what they are: it cannot be walked.
+    if (out.back().kind == FolderEntry::Kind::Other && out.back().inode == 0 && errno == EACCES) {
+      ::closedir(d);
+      out.clear();
+      return kAccessDenied;
+    }
   }
   ::closedir(d);
   return kOk;
@@ -913,7 +965,7 @@ void PosixHost::out(std::string_view text) { out_.append(text); }
 
 void PosixHost::flush_out() { out_.flush(); }
 
-ErrorCode PosixHost::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
+ErrorCode PosixHost::map_file(Handle h, uint64_t bytes, const uint8_t*& view) {
   view = nullptr;
   if (bytes == 0) return kAccessDenied;
   void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, h, 0);
@@ -922,7 +974,7 @@ ErrorCode PosixHost::map_view(Handle h, uint64_t bytes, const uint8_t*& view) {
   return kOk;
 }
 
-void PosixHost::unmap_view(const uint8_t* view, uint64_t bytes) {
+void PosixHost::unmap_file(const uint8_t* view, uint64_t bytes) {
   if (view) ::munmap(const_cast<uint8_t*>(view), static_cast<size_t>(bytes));
 }
 

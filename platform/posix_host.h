@@ -1,5 +1,21 @@
 // The real host: POSIX files, the process's standard streams, the local
 // clock. The terminal keyboard and screen are attached by the viewer.
+//
+// What it remembers between calls, so that a question is not asked of the
+// file system twice (each is described again where it is declared below):
+//   - single_spelling_: names a search of their folder found in no
+//     spelling (will_make, resolve_missing), with the path they are made
+//     under; dropped when this process makes the name in another spelling.
+//   - opened_: the size and time written that the open of a read-only file
+//     found, for the first question of each after the open; dropped at the
+//     close, and for every file when this program writes one.
+//   - to_keep_, kept_paths_, unsynced_: the files will_keep named, and how
+//     much has been written to each since its last background sync
+//     request; dropped when the file is closed.
+//   - out_tty_: whether standard output is a terminal, asked once.
+//   - out_: console text not yet written (console_output.h).
+//   - outside the object, for the process: BackgroundSync's requests,
+//     final syncs and errors (background_sync.h), and the exit plan.
 #pragma once
 
 #include <signal.h>
@@ -10,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/console_output.h"
@@ -36,16 +53,13 @@ class PosixHost : public Host {
   ErrorCode rename(std::string_view from, std::string_view to) override;
   ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode make_durable(std::string_view name) override;
-  ErrorCode make_data_durable(std::string_view name) override;
-  ErrorCode make_entries_durable(std::string_view name) override;
-  ErrorCode make_all_data_durable(std::span<const std::string> names) override;
-  void will_keep(std::string_view name) override;
-  // One search of each folder notes the names found in no spelling.
-  void will_make(std::span<const std::string> names) override;
+  // Answers every hint but heap_grants (the real heap is asked by the
+  // allocation itself): the syncs, side by side for a set of files; will_keep
+  // and will_make; file_listed without a search where the name says
+  // enough; files_from_threads (yes); map_view with mmap.
+  bool control(HostControl& request) override;
   FileKind kind_of(std::string_view name) override;
   ErrorCode find(std::string_view file_pattern, uint8_t attr_mask, std::vector<FindEntry>& out) override;
-  bool file_listed(std::string_view name) override;
-  bool files_from_threads() override { return true; }
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
@@ -82,10 +96,21 @@ class PosixHost : public Host {
   [[noreturn]] void terminate(int code) override;
 
   std::string host_path_of(std::string_view name) override;
-  ErrorCode map_view(Handle h, uint64_t bytes, const uint8_t*& view) override;
-  void unmap_view(const uint8_t* view, uint64_t bytes) override;
 
  protected:
+  // The hints control() answers.
+  ErrorCode sync_data(std::string_view name);
+  ErrorCode sync_all_data(std::span<const std::string> names);
+  ErrorCode sync_entries(std::string_view name);
+  void note_will_keep(std::string_view name);
+  // One search of each folder notes the names found in no spelling.
+  void note_will_make(std::span<const std::string> names);
+  // True or false when the name alone answers file_listed; nothing when
+  // only the search can.
+  std::optional<bool> listed_without_search(std::string_view name);
+  ErrorCode map_file(Handle h, uint64_t bytes, const uint8_t*& view);
+  void unmap_file(const uint8_t* view, uint64_t bytes);
+
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);
   // The host path of a file about to be written: an existing one found in
   // any case, else the name as formed.

@@ -1,5 +1,7 @@
 #include "platform/stop.h"
 
+#include <cstdlib>
+
 #include "platform/cp437.h"
 #include "platform/host.h"
 
@@ -23,12 +25,14 @@ int& catch_depth() {
 void raise_stop(Host& host, const Stop& stop) {
   if (detail::catch_depth() > 0) throw detail::StopHandOver{CaughtStop{&host, stop}};
   host.stop(stop);
+  std::abort();  // a host's stop never returns
 }
 
 void Host::stop(const Stop& stop) {
   run_exit_plan();
   out(console_text(stop));
   terminate(stop.exit_code());
+  std::abort();  // terminate never returns
 }
 
 }  // namespace platform

@@ -147,9 +147,54 @@ ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<F
   return PosixHost::find(spec, attr_mask, out);
 }
 
-bool TestHost::heap_grants(size_t) {
-  std::lock_guard<std::mutex> lock(faults_mutex_);
-  return !(refuse_countdown_ > 0 && --refuse_countdown_ == 0);
+ErrorCode TestHost::close(Handle h) {
+  Fault f;
+  const bool struck = strikes(HostCall::Close, f);
+  ErrorCode e = PosixHost::close(h);
+  return struck && f.error != kOk ? f.error : e;
+}
+
+ErrorCode TestHost::make_durable(std::string_view name) {
+  Fault f;
+  if (strikes(HostCall::Sync, f) && f.error != kOk) return f.error;
+  return PosixHost::make_durable(name);
+}
+
+bool TestHost::control(HostControl& request) {
+  if (auto* r = std::get_if<hint::FileListed>(&request)) {
+    (void)r;
+    return false;
+  }
+  if (auto* r = std::get_if<hint::FilesFromThreads>(&request)) {
+    r->allowed = threads_allowed();
+    return true;
+  }
+  if (auto* r = std::get_if<hint::HeapGrants>(&request)) {
+    std::lock_guard<std::mutex> lock(faults_mutex_);
+    r->granted = !(refuse_countdown_ > 0 && --refuse_countdown_ == 0);
+    return true;
+  }
+  if (auto* r = std::get_if<hint::DataDurable>(&request)) {
+    // Each file counts as one sync; the first that a fault strikes fails
+    // the call with its error, as the first failure in the order of the
+    // names would, and the others are synced all the same.
+    ErrorCode failed = kOk;
+    for (size_t i = 0; i < r->names.size(); ++i) {
+      Fault f;
+      if (strikes(HostCall::Sync, f) && f.error != kOk && failed == kOk) failed = f.error;
+    }
+    PosixHost::control(request);
+    if (failed != kOk) r->result = failed;
+    return true;
+  }
+  if (auto* r = std::get_if<hint::EntriesDurable>(&request)) {
+    Fault f;
+    if (strikes(HostCall::Sync, f) && f.error != kOk) {
+      r->result = f.error;
+      return true;
+    }
+  }
+  return PosixHost::control(request);
 }
 
 DateTime TestHost::now() {

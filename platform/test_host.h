@@ -49,9 +49,11 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 // The kinds of call a fault can strike. Create covers create_new and
-// open_append too; Size is file_size.
-enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find, Link };
-inline constexpr int kHostCallKinds = 10;
+// open_append too; Size is file_size. Sync is each file a sync makes
+// durable (make_durable, make_data_durable, each name of
+// make_all_data_durable, make_entries_durable); Close is close.
+enum class HostCall { Open, Create, Read, Write, Seek, Size, Rename, Remove, Find, Link, Sync, Close };
+inline constexpr int kHostCallKinds = 12;
 
 enum class WriteFault { None, Short, Fail };
 
@@ -69,12 +71,17 @@ class TestHost : public PosixHost {
   ErrorCode rename(std::string_view from, std::string_view to) override;
   ErrorCode link(std::string_view existing, std::string_view new_name) override;
   ErrorCode find(std::string_view spec, uint8_t attr_mask, std::vector<FindEntry>& out) override;
-  // Always by the search, so that its counts and faults apply.
-  bool file_listed(std::string_view name) override { return Host::file_listed(name); }
-  // One thread's calls, so that its counts and faults fall where a program
-  // that reads and writes in turn makes them.
-  bool files_from_threads() override { return false; }
-  bool heap_grants(size_t bytes) override;
+  // A failed close has still let the handle go, as on the real host.
+  ErrorCode close(Handle h) override;
+  ErrorCode make_durable(std::string_view name) override;
+  // The hints as the real host answers them, but: file_listed always by
+  // the search, so that its counts and faults apply; files_from_threads
+  // no (one thread's calls, so that counts and faults fall where a program
+  // that reads and writes in turn makes them); heap_grants as
+  // refuse_allocation says; the syncs counted and faulted, file by file.
+  bool control(HostControl& request) override;
+  // What files_from_threads answers.
+  virtual bool threads_allowed() { return false; }
 
   void set_handle_limit(int n) override { handle_limit = n; }
   DateTime now() override;
@@ -171,7 +178,7 @@ class TestHost : public PosixHost {
 class ThreadedTestHost : public TestHost {
  public:
   explicit ThreadedTestHost(bool threads = true) : threads_(threads) {}
-  bool files_from_threads() override { return threads_; }
+  bool threads_allowed() override { return threads_; }
   void out(std::string_view text) override {
     std::lock_guard<std::mutex> lock(out_mutex_);
     TestHost::out(text);

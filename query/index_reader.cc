@@ -40,6 +40,16 @@ textbase::TERMREC read_termrec(Runtime& rt, const IndexFiles& index, int32_t n) 
   return textbase::decode_termrec(buf.data());
 }
 
+uint32_t term_citations(Runtime& rt, const IndexFiles& index, int32_t n, const textbase::TERMREC& rec) {
+  if (rec.count < textbase::kSaturatedCount) return rec.count;
+  const int32_t citations = citation_count(rt, index);
+  const int64_t next_first =
+      n < term_count(rt, index) ? int64_t{read_termrec(rt, index, n + 1).first} : int64_t{citations} + 1;
+  const int64_t count = textbase::term_citations(rec, next_first);
+  if (count == 0 || next_first - 1 > citations) textbase::runtime_error_stop(rt, platform::kDiskRead, index.qul->name());
+  return static_cast<uint32_t>(count);
+}
+
 void check_citation_range(Runtime& rt, const IndexFiles& index, int32_t first, uint32_t count) {
   int64_t last = static_cast<int64_t>(first) + count - 1;
   if (first < 1 || last > citation_count(rt, index))

@@ -43,6 +43,14 @@ int32_t hash_entry(textbase::Runtime& rt, const IndexFiles& index, int h, int32_
 // stop 100.
 textbase::TERMREC read_termrec(textbase::Runtime& rt, const IndexFiles& index, int32_t n);
 
+// The true number of citations of TERMREC n, `rec` (as read): its count
+// field, or for a saturated field (textbase::kSaturatedCount) the distance
+// from its first citation to the first of TERMREC n + 1, or to the end of
+// <base>.QUL for the last term; only then is anything read. A saturated
+// field whose group is shorter than 65535 or runs past <base>.QUL (files
+// that do not belong together) is the run-time error stop 100.
+uint32_t term_citations(textbase::Runtime& rt, const IndexFiles& index, int32_t n, const textbase::TERMREC& rec);
+
 // Reads out.size() consecutive DOCLINEs from record `first` (1-based) of
 // <base>.QUL with one block read. `first` below 1, or a range that runs
 // past the last record, is the run-time error stop 100 before anything is

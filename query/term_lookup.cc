@@ -140,19 +140,21 @@ TermCitations QUORTERM(Runtime& rt, const IndexFiles& index, const Term& term, C
   }
   const TERMREC& rec = found->rec;
   result.in_index = true;
-  result.indexed = rec.count;
   if (rec.count == 0) textbase::ERRORSTOP(rt, kNoCitsIndexed);
+  const uint32_t citations = term_citations(rt, index, found->number, rec);
+  result.indexed = citations;
+  result.maybe_cut_at_build = citations == textbase::kSaturatedCount;
   // The whole range must lie in <base>.QUL, also when only part is listed.
-  check_citation_range(rt, index, rec.first, rec.count);
-  const uint16_t take = static_cast<uint16_t>(std::min<uint32_t>(rec.count, list.capacity()));
+  check_citation_range(rt, index, rec.first, citations);
+  const uint32_t take = std::min(citations, list.capacity());
   if (!make_room(rt, list, take)) textbase::runtime_error_stop(rt, platform::kHeapOverflow);
   read_doclines(rt, index, rec.first, std::span<textbase::DOCLINE>(list.at.data() + 1, take));
   list.count = take;
-  result.cut = rec.count > take;
+  result.cut = citations > take;
   return result;
 }
 
-std::string cut_message(uint16_t indexed, int listed) {
+std::string cut_message(uint32_t indexed, uint32_t listed) {
   return "Term has " + std::to_string(indexed) + " citations: only the first " + std::to_string(listed) +
          " are listed";
 }

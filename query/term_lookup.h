@@ -52,8 +52,11 @@ int32_t NEARTERMOF(textbase::Runtime& rt, const IndexFiles& index, const textbas
 // What QUORTERM found.
 struct TermCitations {
   bool in_index = false;   // TERMRECOF found the term
-  uint16_t indexed = 0;    // its citation count in <base>.QUI (0 when not in the index)
-  bool cut = false;        // indexed > 4096: the list holds the first 4096 only
+  uint32_t indexed = 0;    // its true citation count (term_citations; 0 when not in the index)
+  bool cut = false;        // indexed > the list's capacity: the list holds its first ones only
+  // The count field is 65535 and so is the group: a textbase built before
+  // counts past 65535 were kept may have cut the term there.
+  bool maybe_cut_at_build = false;
 };
 
 // All citations of `term` into `list`: list.count := the term's citation
@@ -61,9 +64,11 @@ struct TermCitations {
 // past count are left as they were. A term that is not in the index gives
 // list.count = 0 and leaves every entry untouched.
 //
-// A term with more than 4096 citations fills entries 1 to 4096 with its
-// first 4096 (the list's capacity) and sets `cut`; the screen shows
-// cut_message() on row 25.
+// The count is the true one (term_citations): a term of more than 65535
+// citations has them all. A term of more citations than the list holds
+// (4096 with the DOS limits) fills it with its first ones and sets `cut`;
+// the screen shows cut_message() on row 25. A list that grows is given room
+// for them all (a heap that refuses it is the run-time error stop 203).
 //
 // An index term whose TERMREC holds no citation can only come from index
 // files that do not belong together: ERRORSTOP with kNoCitsIndexed (exit 1).
@@ -81,6 +86,6 @@ inline constexpr std::string_view kNoCitsIndexed = "QUORTERM reported valid ITER
 
 // The row-25 status text for a cut list, such as
 // "Term has 5000 citations: only the first 4096 are listed".
-std::string cut_message(uint16_t indexed, int listed = kMaxCitations);
+std::string cut_message(uint32_t indexed, uint32_t listed = kMaxCitations);
 
 }  // namespace query

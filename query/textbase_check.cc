@@ -91,8 +91,12 @@ std::optional<TextbaseFault> textbase_files_fault(Runtime& rt, Textbase& tb) {
   }
   const textbase::TERMREC first = termrec_at(rt, tb, 1);
   const textbase::TERMREC last = terms == 1 ? first : termrec_at(rt, tb, terms);
-  const int64_t end = int64_t{last.first} + last.count - 1;
-  if (first.first != 1 || end != static_cast<int64_t>(citations)) return TextbaseFault::kCitationsOfTerms;
+  // A saturated count of the last term stands for its group up to the end
+  // of .QUL, which must then hold at least 65535.
+  const int64_t last_count = textbase::term_citations(last, static_cast<int64_t>(citations) + 1);
+  const int64_t end = int64_t{last.first} + last_count - 1;
+  if (first.first != 1 || last_count == 0 || end != static_cast<int64_t>(citations))
+    return TextbaseFault::kCitationsOfTerms;
   return std::nullopt;
 }
 

@@ -15,8 +15,9 @@
 //   <base>.QUL not a whole number of 4-byte records
 //       "QUOR index file <base>.QUL is not a file of 4-byte citation records"
 //   the first TERMREC's citations do not begin at 1, or the last TERMREC's
-//   do not end at the last record of <base>.QUL (with no term, <base>.QUL
-//   not empty)
+//   do not end at the last record of <base>.QUL (a saturated count, 65535,
+//   stands for a group of at least 65535 that ends there; with no term,
+//   <base>.QUL not empty)
 //       "QUOR index file <base>.QUL does not match <base>.QUI"
 //   a document that begins before line 1 or ends after the last line of
 //   <base>.QUT, lines between documents or after the last one (the

@@ -21,6 +21,8 @@ const char* const kBuildUsage =
     "  --no-wrap                  cut such a line at column 80, as QUORCONV does\n"
     "  --exclude FILE             the list of terms never to index (default BASE.QUX,\n"
     "                             else QUOR.QUX, else every term but THE and AND)\n"
+    "  --follow-links             follow also the symbolic links of other users inside\n"
+    "                             the tree (by default only the user's own and root's)\n"
     "  -q, --quiet                print nothing but errors\n"
     "  -h, --help                 this text\n";
 
@@ -39,7 +41,7 @@ bool charset_named(const std::string& word, Charset& out) {
 bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   static constexpr OptionSpec kSpecs[] = {
       {'q', "quiet", false}, {0, "wrap", false}, {0, "no-wrap", false},
-      {0, "charset", true},  {0, "exclude", true},
+      {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false},
   };
   CommandLine cl = parse_command_line(args, kSpecs);
   if (!cl.error.empty()) {
@@ -53,6 +55,8 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
     std::string_view name = o.spec->long_name;
     if (name == "quiet") {
       out.quiet = true;
+    } else if (name == "follow-links") {
+      out.follow_all_links = true;
     } else if (name == "wrap" || name == "no-wrap") {
       out.wrap = name == "wrap";
     } else if (name == "charset") {

@@ -18,6 +18,8 @@ struct BuildOptions {
   Charset charset = Charset::Auto;
   bool wrap = true;
   bool quiet = false;
+  // Follow the symbolic links of other users inside the tree too.
+  bool follow_all_links = false;
   bool help = false;
   // The citations a build keeps in memory for its sort, in bytes of
   // records; past it they go to the hash-set work files (no option sets it).

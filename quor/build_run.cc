@@ -170,7 +170,8 @@ struct Reader {
 
 // What reading one file gave.
 struct FileResult {
-  enum class Kind { Text, NotText, Unreadable, ReadError } kind = Kind::Text;
+  // Changed: the file came to its end before the size it had when opened.
+  enum class Kind { Text, NotText, Unreadable, ReadError, Changed } kind = Kind::Text;
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
@@ -178,11 +179,26 @@ struct FileResult {
   bool utf8 = false;
 };
 
-// Reads the next block of an open file into r.block; false on a read error.
-bool read_block(Reader& r, platform::Handle h, size_t& got, platform::ErrorCode& code) {
+// An open file, read no further than the size it had when it was opened:
+// a file that grows while the build runs (a log being written) cannot hold
+// the build, and what is read is the file as it stood.
+struct OpenFile {
+  platform::Handle h = platform::kNoHandle;
+  uint64_t size = 0;  // when opened
+  uint64_t read = 0;  // bytes read so far
+  bool changed = false;  // it ended before that size: shorter now than when opened
+  bool at_end() const { return read >= size; }
+};
+
+// Reads the next block of an open file into r.block; false on a read error
+// or when the file is found shorter than it was (in.changed).
+bool read_block(Reader& r, OpenFile& in, size_t& got, platform::ErrorCode& code) {
   got = 0;
-  code = r.host.read(h, r.block.get(), kBlockBytes, got);
-  return code == platform::kOk;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockBytes, in.size - in.read));
+  code = want == 0 ? platform::kOk : r.host.read(in.h, r.block.get(), want, got);
+  in.read += got;
+  if (code == platform::kOk && got < want) in.changed = true;
+  return code == platform::kOk && !in.changed;
 }
 
 // Feeds bytes to the conversion, through the transcoder when there is one.
@@ -198,20 +214,23 @@ void feed(Reader& r, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
 
 FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   FileResult out;
-  platform::Handle h = platform::kNoHandle;
+  OpenFile in;
+  platform::Handle& h = in.h;
   out.code = r.host.open(f.path, platform::OpenMode::ReadOnly, h);
+  if (out.code == platform::kOk) out.code = r.host.file_size(h, in.size);
   if (out.code != platform::kOk) {
+    if (h != platform::kNoHandle) r.host.close(h);
     out.kind = FileResult::Kind::Unreadable;
     return out;
   }
   auto fail = [&] {
     r.host.close(h);
-    out.kind = FileResult::Kind::ReadError;
+    out.kind = in.changed ? FileResult::Kind::Changed : FileResult::Kind::ReadError;
     return out;
   };
   size_t got = 0;
-  if (!read_block(r, h, got, out.code)) return fail();
-  bool whole = got < kBlockBytes;
+  if (!read_block(r, in, got, out.code)) return fail();
+  bool whole = in.at_end();
   if (std::memchr(r.block.get(), 0, std::min(got, kTextProbeBytes)) != nullptr) {
     r.host.close(h);
     out.kind = FileResult::Kind::NotText;
@@ -223,13 +242,13 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
     Utf8Check check_utf8;
     check_utf8.feed(r.block.get(), got);
     if (!whole) {
-      for (;;) {
-        if (!read_block(r, h, got, out.code)) return fail();
-        if (got == 0) break;
+      while (!in.at_end()) {
+        if (!read_block(r, in, got, out.code)) return fail();
         check_utf8.feed(r.block.get(), got);
       }
       if ((out.code = r.host.seek(h, 0)) != platform::kOk) return fail();
-      if (!read_block(r, h, got, out.code)) return fail();
+      in.read = 0;
+      if (!read_block(r, in, got, out.code)) return fail();
     }
     utf8 = check_utf8.is_utf8_text();
   }
@@ -246,8 +265,8 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   for (;;) {
     feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
-    if (got < kBlockBytes) break;
-    if (!read_block(r, h, got, out.code)) return fail();
+    if (in.at_end()) break;
+    if (!read_block(r, in, got, out.code)) return fail();
   }
   r.host.close(h);
   if (utf8) {
@@ -360,10 +379,14 @@ class ReadAndCite {
     switch (r.kind) {
       case FileResult::Kind::NotText: ++fig.not_text; return;
       case FileResult::Kind::Unreadable:
+        // Out of open files or memory is the build's fault, not the file's:
+        // skipping would drop a file that is perfectly readable.
+        if (is_exhaustion(r.code)) fail(b_, f.path, exhaustion_reason(r.code));
         ++fig.unreadable;
         warn(b_, f.path + ": " + reason_of(r.code) + ", skipped");
         return;
       case FileResult::Kind::ReadError: fail(b_, f.path, reason_of(r.code));
+      case FileResult::Kind::Changed: fail(b_, f.path, "changed while it was read (it is shorter than when opened)");
       case FileResult::Kind::Text: break;
     }
     conv::ConvState& cs = b_.conv;
@@ -512,7 +535,6 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
-  index.max_citations = limits.term_citations;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
@@ -562,7 +584,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   }
 
   std::string error;
-  if (!walk_sources(b->host, options.paths, own_files(*b), b->sources, error)) {
+  if (!walk_sources(b->host, options.paths, own_files(*b), b->sources, error, options.follow_all_links)) {
     b->host.set_subject("");
     textbase::ERRORSTOP(rt, error);
   }
@@ -624,9 +646,10 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
   add_reason(why, f.walk.broken_links, "links to nothing");
   add_reason(why, f.walk.repeated_folders, "folders reached twice");
   add_reason(why, f.walk.not_files, "not files");
+  add_reason(why, f.walk.foreign_links, "links of other users");
   add_reason(why, f.unreadable + f.walk.unreadable, "unreadable");
   int64_t skipped = f.not_text + f.walk.hidden + f.walk.broken_links + f.walk.repeated_folders + f.walk.not_files +
-                    f.unreadable + f.walk.unreadable;
+                    f.walk.foreign_links + f.unreadable + f.walk.unreadable;
 
   auto row = [](const char* label, int64_t n, const std::string& note) {
     char buf[64];

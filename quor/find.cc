@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,11 +144,27 @@ int find_main(platform::Host& host, Args args) {
   const query::IndexFiles index = run.tb.index();
   // Each term's citations: an ordinary term's from the index, as the viewer
   // takes them; a term ending in '*' stands for all terms with its prefix.
-  query::TermSource source = [&run, &index](const textbase::Term& term, query::CitationList& list) {
-    if (std::optional<std::string> prefix = prefix_term(term)) return prefix_citations(run.rt, run.tb, *prefix, list);
-    return query::QUORTERM(run.rt, index, term, list);
+  // Terms of exactly 65535 citations are named: an older build may have cut
+  // them there.
+  std::vector<std::string> maybe_cut;
+  query::TermSource source = [&run, &index, &maybe_cut](const textbase::Term& term, query::CitationList& list) {
+    std::optional<std::string> prefix = prefix_term(term);
+    query::TermCitations found =
+        prefix ? prefix_citations(run.rt, run.tb, *prefix, list) : query::QUORTERM(run.rt, index, term, list);
+    if (found.maybe_cut_at_build) {
+      std::string_view t = textbase::term_text(term);
+      std::string name(t.substr(0, t.find(' ')));
+      if (std::find(maybe_cut.begin(), maybe_cut.end(), name) == maybe_cut.end()) maybe_cut.push_back(name);
+    }
+    return found;
   };
   query::QueryOutcome outcome = query::EVALQUERY(run.rt, q.query->table, o.proximity, *result, source);
+  for (const std::string& name : maybe_cut)
+    command_error("find",
+                  "warning: " + (name.back() == '*' ? "a term of " + name : name) +
+                      " has exactly 65535 citations, where builds of older versions cut a term's list: it may"
+                      " be cut; rebuilding the textbase makes it whole",
+                  0);
   if (outcome.over_limit)
     return command_error("find",
                          "more than " + std::to_string(result->count) +

@@ -78,7 +78,8 @@ class TreeLister {
     if (listing.code == platform::kOk) sort_entries(listing.entries);
     lock.lock();
     for (const platform::FolderEntry& child : listing.entries)
-      if (child.kind == platform::FolderEntry::Kind::Folder && !child.name.empty() && child.name[0] != '.')
+      if (child.kind == platform::FolderEntry::Kind::Folder && !child.foreign_link && !child.name.empty() &&
+          child.name[0] != '.')
         add(path_in(job.path, child.name), child);
     listings_[job.id] = std::move(listing);
   }

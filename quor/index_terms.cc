@@ -29,8 +29,9 @@ bool term_has_prefix(const textbase::Term& term, std::string_view prefix) {
   return prefix.size() <= term.size() && textbase::term_text(term).substr(0, prefix.size()) == prefix;
 }
 
-uint64_t for_each_term(textbase::Runtime& rt, platform::RecordFile& qui, std::string_view prefix,
-                       const std::function<void(const textbase::TERMREC&)>& each) {
+uint64_t for_each_term(textbase::Runtime& rt, const query::IndexFiles& index, std::string_view prefix,
+                       const EachTerm& each) {
+  platform::RecordFile& qui = *index.qui;
   uint64_t terms = 0;
   textbase::check(rt, qui.size(terms), qui);
   // The first record (1-based) whose term is not below the prefix.
@@ -54,7 +55,16 @@ uint64_t for_each_term(textbase::Runtime& rt, platform::RecordFile& qui, std::st
       textbase::TERMREC r = textbase::decode_termrec(block.data() + i * textbase::kTermRecSize);
       if (!term_has_prefix(r.term, prefix)) return listed;
       ++listed;
-      each(r);
+      uint32_t citations = r.count;
+      if (r.count == textbase::kSaturatedCount) {
+        // The next term's first citation: in the block, or read.
+        if (i + 1 < done) {
+          const int64_t next_first = textbase::get_i32(block.data() + (i + 1) * textbase::kTermRecSize + 16);
+          citations = static_cast<uint32_t>(textbase::term_citations(r, next_first));
+        }
+        if (citations == 0 || i + 1 >= done) citations = query::term_citations(rt, index, static_cast<int32_t>(n + i), r);
+      }
+      each(r, citations);
     }
     n += done;
   }

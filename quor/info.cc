@@ -27,9 +27,13 @@ constexpr std::string_view kUsage =
     "Exit status: 0 the files belong together, 1 they do not, 2 an error.\n";
 
 // What the DOS limits cannot hold of a textbase, one reason each; empty when
-// it fits them.
-struct LimitsNeeded {
+// it fits them. And the terms whose count field is saturated: those of more
+// than 65535 citations, and those of exactly 65535, which a build made
+// before counts past 65535 were kept may have cut there.
+struct IndexSurvey {
   std::vector<std::string> reasons;
+  std::vector<std::pair<std::string, uint32_t>> over;  // past 65535, with the true count
+  std::vector<std::string> at_ceiling;                 // exactly 65535
 };
 
 void field(std::string& out, std::string_view name, std::string_view value) {
@@ -40,25 +44,38 @@ void field(std::string& out, std::string_view name, std::string_view value) {
   out.push_back('\n');
 }
 
+// Up to ten names of a list, then how many more.
+template <class T, class Shown>
+std::string some_of(const std::vector<T>& all, Shown shown) {
+  constexpr size_t kShown = 10;
+  std::string out;
+  for (size_t i = 0; i < all.size() && i < kShown; ++i) out += (i == 0 ? "" : ", ") + shown(all[i]);
+  if (all.size() > kShown) out += " and " + std::to_string(all.size() - kShown) + " more";
+  return out;
+}
+
 // The DOS limits a textbase goes past: documents, the citations of one hash
 // set (the first letter; QUORSORT's sort capacity), the citations of one
-// term (the viewer's citation list).
-LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
+// term (the viewer's citation list); and the saturated counts.
+IndexSurvey survey_index(BatchRun& run, uint64_t documents) {
   const textbase::Limits& dos = textbase::kDosLimits;
-  LimitsNeeded need;
+  IndexSurvey need;
   if (documents > static_cast<uint64_t>(dos.documents))
     need.reasons.push_back(std::to_string(documents) + " documents, more than " + std::to_string(dos.documents));
   std::array<uint64_t, 26> per_set{};
-  uint16_t most = 0;
+  uint32_t most = 0;
   std::string busiest;
-  for_each_term(run.rt, run.tb.qui, "", [&](const textbase::TERMREC& r) {
+  for_each_term(run.rt, run.tb.index(), "", [&](const textbase::TERMREC& r, uint32_t citations) {
     const char c = r.term[0];
-    per_set[c >= 'A' && c <= 'Z' ? c - 'A' : 25] += r.count;
-    if (r.count > most) {
-      most = r.count;
-      std::string_view t = textbase::term_text(r.term);
-      busiest = std::string(t.substr(0, t.find(' ')));
+    per_set[c >= 'A' && c <= 'Z' ? c - 'A' : 25] += citations;
+    std::string_view t = textbase::term_text(r.term);
+    t = t.substr(0, t.find(' '));
+    if (citations > most) {
+      most = citations;
+      busiest = std::string(t);
     }
+    if (citations > textbase::kSaturatedCount) need.over.emplace_back(std::string(t), citations);
+    if (citations == textbase::kSaturatedCount) need.at_ceiling.emplace_back(t);
   });
   // The sets past the sort capacity, named when few, counted when many.
   std::vector<size_t> over;
@@ -77,7 +94,7 @@ LimitsNeeded limits_needed(BatchRun& run, uint64_t documents) {
                              std::string(1, static_cast<char>('A' + fullest)) + " " + std::to_string(per_set[fullest]) +
                              ")");
   }
-  if (most > dos.citation_list)
+  if (most > static_cast<uint32_t>(dos.citation_list))
     need.reasons.push_back("the term " + busiest + " has " + std::to_string(most) + " citations, more than " +
                            std::to_string(dos.citation_list));
   return need;
@@ -128,11 +145,22 @@ int info_main(platform::Host& host, Args args) {
                                     std::pair{&n.qul, qul}, std::pair{&n.quq, quq}})
     field(t, "file", *name + " " + std::to_string(bytes) + " bytes");
   if (!fault || *fault > query::TextbaseFault::kCitationsOfTerms) {
-    LimitsNeeded need = limits_needed(run, documents);
+    IndexSurvey need = survey_index(run, documents);
     std::string value = need.reasons.empty() ? "dos" : "large";
     for (size_t i = 0; i < need.reasons.size(); ++i) value += (i == 0 ? " (" : "; ") + need.reasons[i];
     if (!need.reasons.empty()) value += ")";
     field(t, "limits", value);
+    if (!need.over.empty())
+      field(t, "counts",
+            std::to_string(need.over.size()) + (need.over.size() == 1 ? " term has" : " terms have") +
+                " more than 65535 citations, all indexed (the DOS edition reads the first 65535 of each): " +
+                some_of(need.over, [](const auto& o) { return o.first + " " + std::to_string(o.second); }));
+    if (!need.at_ceiling.empty())
+      field(t, "maybe cut",
+            std::to_string(need.at_ceiling.size()) + (need.at_ceiling.size() == 1 ? " term has" : " terms have") +
+                " exactly 65535 citations and may have been cut there by an older build: " +
+                some_of(need.at_ceiling, [](const std::string& n) { return n; }) +
+                "; a rebuild with this version keeps all their citations");
   } else {
     field(t, "limits", "unknown");
   }

@@ -2,10 +2,15 @@
 // one from folders of today's text files, `quor find`, `terms` and `info` ask
 // it from scripts, `quor view` opens it in QUORVIEW.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
+#include "platform/exit_signals.h"
 #include "platform/posix_host.h"
 #include "quor/commands.h"
 
@@ -34,6 +39,33 @@ constexpr Command kCommands[] = {
     {"info", quor::info_main},   {"view", quor::view_main},
 };
 
+// The command that runs, for the message of a stop on exhaustion.
+const char* running_command = "quor";
+
+// Memory or threads that the process cannot have, on any thread, end the
+// run with one line naming the resource and exit code 1, after the exit
+// plan (the temporary and work files removed, the old textbase whole),
+// never with an abort.
+[[noreturn]] void stop_on_exhaustion() {
+  std::string reason = "stopped by an internal error";
+  try {
+    if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory (the limit of memory, ulimit -v, or the machine's)";
+  } catch (const std::system_error& e) {
+    reason = e.code() == std::errc::resource_unavailable_try_again
+                 ? "cannot start a thread: out of threads or memory (ulimit -u, ulimit -v)"
+                 : std::string("stopped: ") + e.what();
+  } catch (const std::exception& e) {
+    reason = std::string("stopped: ") + e.what();
+  } catch (...) {
+  }
+  platform::run_process_exit_plan();
+  std::fprintf(stderr, "quor %s: %s\n", running_command, reason.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +86,8 @@ int main(int argc, char** argv) {
   }
   for (const Command& c : kCommands) {
     if (word != c.name) continue;
+    running_command = c.name.data();
+    std::set_terminate(stop_on_exhaustion);
     platform::PosixHost host;
     return c.run(host, quor::Args(args).subspan(1));
   }

@@ -11,28 +11,37 @@ namespace quor {
 
 query::TermCitations prefix_citations(textbase::Runtime& rt, query::Textbase& tb, std::string_view prefix,
                                       query::CitationList& list) {
-  std::vector<textbase::TERMREC> terms;
-  for_each_term(rt, tb.qui, prefix, [&terms](const textbase::TERMREC& r) { terms.push_back(r); });
+  struct Group {
+    int32_t first;
+    uint32_t citations;
+  };
+  std::vector<Group> terms;
+  const query::IndexFiles index = tb.index();
+  bool maybe_cut = false;
+  for_each_term(rt, index, prefix, [&terms, &maybe_cut](const textbase::TERMREC& r, uint32_t citations) {
+    terms.push_back({r.first, citations});
+    maybe_cut |= citations == textbase::kSaturatedCount;
+  });
   query::TermCitations found;
   if (terms.empty()) {
     list.count = 0;
     return found;
   }
   found.in_index = true;
+  found.maybe_cut_at_build = maybe_cut;
 
   // Each term's citations are in DOCLINE order; together they are sorted
   // once and each DOCLINE kept once.
   std::vector<textbase::DOCLINE> all;
-  const query::IndexFiles index = tb.index();
-  for (const textbase::TERMREC& r : terms) {
+  for (const Group& g : terms) {
     size_t at = all.size();
-    textbase::resize_table(rt, all, at + r.count);
-    query::read_doclines(rt, index, r.first, std::span<textbase::DOCLINE>(all.data() + at, r.count));
+    textbase::resize_table(rt, all, at + g.citations);
+    query::read_doclines(rt, index, g.first, std::span<textbase::DOCLINE>(all.data() + at, g.citations));
   }
   std::sort(all.begin(), all.end(), textbase::DOCLINELESS);
   all.erase(std::unique(all.begin(), all.end()), all.end());
 
-  found.indexed = static_cast<uint16_t>(std::min<size_t>(all.size(), 65535));
+  found.indexed = static_cast<uint32_t>(all.size());
   list.count = 0;
   // A list that grows is given room for them all (a heap that refuses it is
   // the run-time error stop 203); one of fixed size keeps its first ones.

@@ -14,7 +14,8 @@ namespace quor {
 
 // Fills `list` as QUORTERM does for one term: count and entries 1 to count.
 // More citations than the list holds keep the first ones in DOCLINE order
-// and set `cut`; `indexed` is the number of citations merged (up to 65535).
+// and set `cut`; `indexed` is the number of citations merged, and
+// `maybe_cut_at_build` is set when one of the terms has exactly 65535.
 // No index term with the prefix: in_index false and count 0.
 query::TermCitations prefix_citations(textbase::Runtime& rt, query::Textbase& tb, std::string_view prefix,
                                       query::CitationList& list);

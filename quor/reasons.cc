@@ -14,3 +14,18 @@ std::string reason_of(platform::ErrorCode code) {
 }
 
 }  // namespace quor
+
+namespace quor {
+
+bool is_exhaustion(platform::ErrorCode code) {
+  return code == platform::kTooManyOpenFiles || code == platform::kHeapOverflow;
+}
+
+std::string exhaustion_reason(platform::ErrorCode code) {
+  if (code == platform::kTooManyOpenFiles)
+    return "too many open files: the limit of open files (ulimit -n) is too low for this build";
+  if (code == platform::kHeapOverflow) return "out of memory";
+  return reason_of(code);
+}
+
+}  // namespace quor

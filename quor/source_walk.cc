@@ -21,7 +21,17 @@ int listing_threads() {
 
 class Walker {
  public:
-  Walker(platform::Host& host, const std::set<FileId>& own, WalkResult& out) : host_(host), own_(own), out_(out) {}
+  Walker(platform::Host& host, const std::set<FileId>& own, WalkResult& out, bool follow_all_links)
+      : host_(host), own_(own), out_(out), follow_all_links_(follow_all_links) {}
+
+  // A link of another user inside the tree is counted and named, not
+  // followed: true when `e` is one.
+  bool refuse_link(const std::string& path, const FolderEntry& e) {
+    if (!e.foreign_link || follow_all_links_) return false;
+    ++out_.skipped.foreign_links;
+    out_.warnings.push_back(path + ": a symbolic link owned by another user");
+    return true;
+  }
 
   void take_file(const std::string& path, const FolderEntry& e) {
     if (own_.count(id_of(e))) return;
@@ -45,6 +55,7 @@ class Walker {
     }
     const FolderListing& listing = listed == listings_.end() ? own_listing : listed->second;
     if (listing.code != platform::kOk) {
+      if (is_exhaustion(listing.code) && fatal_.empty()) fatal_ = path + ": " + exhaustion_reason(listing.code);
       ++out_.skipped.unreadable;
       out_.warnings.push_back(path + ": " + reason_of(listing.code));
       return;
@@ -59,11 +70,16 @@ class Walker {
     walk_folder(path, e);
   }
 
+  // The first error that must stop the build (the process ran out of open
+  // files or memory while listing), "" when none.
+  const std::string& fatal() const { return fatal_; }
+
   void take_entry(const std::string& path, const FolderEntry& e) {
     if (!e.name.empty() && e.name[0] == '.') {
       ++out_.skipped.hidden;
       return;
     }
+    if (refuse_link(path, e)) return;
     switch (e.kind) {
       case FolderEntry::Kind::File: take_file(path, e); break;
       case FolderEntry::Kind::Folder: walk_folder(path, e); break;
@@ -76,11 +92,13 @@ class Walker {
   platform::Host& host_;
   const std::set<FileId>& own_;
   WalkResult& out_;
+  const bool follow_all_links_;
+  std::string fatal_;
   std::set<FileId> folders_;  // every folder walked so far
   FolderListings listings_;   // the folders of the trees named, listed
 };
 
-bool expand_pattern(platform::Host& host, const std::string& pattern, const std::set<FileId>& own,
+bool expand_pattern(platform::Host& host, Walker& walker, const std::string& pattern, const std::set<FileId>& own,
                     WalkResult& out, std::string& error) {
   std::vector<platform::FindEntry> found;
   if (host.find(pattern, platform::kAttrFiles, found) != platform::kOk) found.clear();
@@ -96,7 +114,7 @@ bool expand_pattern(platform::Host& host, const std::string& pattern, const std:
     std::string path = has_dir ? dir + separator + f.name : f.name;
     FolderEntry e;
     if (host.path_entry(path, e) != platform::kOk) continue;
-    if (own.count(id_of(e))) continue;
+    if (own.count(id_of(e)) || walker.refuse_link(path, e)) continue;
     out.files.push_back(SourceFile{path, f.name, e.size});
   }
   return true;
@@ -107,11 +125,11 @@ bool expand_pattern(platform::Host& host, const std::string& pattern, const std:
 bool is_pattern(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
 
 bool walk_sources(platform::Host& host, const std::vector<std::string>& paths, const std::set<FileId>& own,
-                  WalkResult& out, std::string& error) {
-  Walker walker(host, own, out);
+                  WalkResult& out, std::string& error, bool follow_all_links) {
+  Walker walker(host, own, out, follow_all_links);
   for (const std::string& path : paths) {
     if (is_pattern(path)) {
-      if (!expand_pattern(host, path, own, out, error)) return false;
+      if (!expand_pattern(host, walker, path, own, out, error)) return false;
       continue;
     }
     FolderEntry e;
@@ -128,6 +146,10 @@ bool walk_sources(platform::Host& host, const std::vector<std::string>& paths, c
       walker.take_file(path, e);
     else {
       error = path + ": not a file or folder";
+      return false;
+    }
+    if (!walker.fatal().empty()) {
+      error = walker.fatal();
       return false;
     }
   }

@@ -33,13 +33,13 @@ int terms_main(platform::Host& host, Args args) {
   BatchRun run(host, "terms");
   open_batch_textbase(run, cl.operands[0], OpenDepth::kFiles);
   Output out(host);
-  uint64_t listed = for_each_term(run.rt, run.tb.qui, prefix, [&out](const textbase::TERMREC& r) {
+  uint64_t listed = for_each_term(run.rt, run.tb.index(), prefix, [&out](const textbase::TERMREC& r, uint32_t citations) {
     std::string_view term = textbase::term_text(r.term);
     term = term.substr(0, term.find(' '));
     std::string& t = out.text();
     t.append(term);
     t.push_back(' ');
-    t.append(std::to_string(r.count));
+    t.append(std::to_string(citations));
     t.push_back('\n');
     out.maybe_flush();
   });

@@ -16,12 +16,12 @@ namespace {
 
 // The pending TERMREC, complete now, goes into the next slot of the term buffer.
 void store_pending(IndexWriter& w) {
-  w.pending.count = w.current_count;
-  if (w.current_total > w.current_count) w.overfull.push_back({w.pending.term, w.current_total});
+  w.pending.count = count_field(w.current_total);
+  if (w.current_total > kSaturatedCount) w.overfull.push_back({w.pending.term, w.current_total});
   ++w.term_count;
   ++w.terms_written;
   encode(w.pending, w.term_buffer.get() + static_cast<size_t>(w.term_count - 1) * kTermRecSize);
-  w.current_count = 0;
+  w.current_total = 0;
   w.pending_flag = false;
 }
 
@@ -63,9 +63,7 @@ inline bool same_term(const void* a, const void* b) {
 // A further citation of the pending term.
 inline void post_same_term(Runtime& rt, IndexWriter& w, const DOCLINE& where) {
   ++w.current_total;
-  if (w.current_count >= w.max_citations) return;
   PUTDOCLINE(rt, w, where);
-  ++w.current_count;
 }
 
 }  // namespace
@@ -84,7 +82,6 @@ void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
   SETHASHDIR(*w.hashdir, r.term, w.terms_written + 1);
   w.pending.term = r.term;
   w.pending.first = w.doclines_written;
-  w.current_count = 1;
   w.current_total = 1;
   w.pending_flag = true;
   w.previous = r.term;
@@ -120,8 +117,8 @@ void report_overfull(Runtime& rt, IndexWriter& w) {
   for (const IndexWriter::Overfull& o : w.overfull) {
     std::string term(o.term.data(), o.term.size());
     term.erase(term.find_last_not_of(' ') + 1);
-    writeln(rt, "Term " + term + " has " + std::to_string(o.citations) + " citations; the first " +
-                    std::to_string(w.max_citations) + " are indexed.");
+    writeln(rt, "Term " + term + " has " + std::to_string(o.citations) + " citations; all are indexed, the DOS " +
+                    "edition reads the first " + std::to_string(kSaturatedCount) + ".");
   }
   w.overfull.clear();
 }

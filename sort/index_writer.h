@@ -39,13 +39,10 @@ struct IndexWriter {
   uint16_t citation_count = 0;  // DOCLINEs in the citation buffer
   textbase::TERMREC pending;    // the term being collected
   bool pending_flag = false;    // cleared at the start of every hash set
-  uint16_t current_count = 0;   // DOCLINEs of the pending term so far
-  // A term keeps at most this many citations, its first ones in text order
-  // (the TERMREC count is 16 bits); the rest are counted, not written.
-  uint16_t max_citations = 65535;
-  int64_t current_total = 0;    // citations of the pending term, dropped ones included
-  // Terms that had more citations than they keep, with their true counts,
-  // in index order; the program reports and clears them after each set.
+  int64_t current_total = 0;    // DOCLINEs of the pending term so far
+  // Terms of more citations than a count field holds (all of them are
+  // written; the field saturates), with their true counts, in index order;
+  // the program reports and clears them after each set.
   struct Overfull {
     textbase::Term term;
     int64_t citations;
@@ -64,8 +61,9 @@ struct IndexWriter {
 // supply them is the run-time error stop.
 void allocate_index_buffers(textbase::Runtime& rt, IndexWriter& w);
 
-// Takes the next record of the sorted stream into the index. A citation
-// beyond a term's max_citations is dropped and only counted. The DOCLINE
+// Takes the next record of the sorted stream into the index. Every
+// citation is written; a term of more than 65535 has the saturated count
+// field (textbase::kSaturatedCount) and goes on `overfull`. The DOCLINE
 // beyond the 32-bit citation count of <base>.QUL is the error stop "Maximum
 // of 2147483647 citations in the index exceeded.".
 void POSTCITE(textbase::Runtime& rt, IndexWriter& w, const textbase::CITREC& r);
@@ -84,7 +82,8 @@ void BIOFLUSHQUL(textbase::Runtime& rt, IndexWriter& w);
 void FLUSHTERM(IndexWriter& w);
 
 // Writes one line for each term of `overfull`, "Term <term> has <n>
-// citations; the first 65535 are indexed.", and clears the list.
+// citations; all are indexed, the DOS edition reads the first 65535.", and
+// clears the list.
 void report_overfull(textbase::Runtime& rt, IndexWriter& w);
 
 // Block-writes the term buffer to <base>.QUI; fewer records written than

@@ -102,7 +102,6 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   CLEARHASHDIR(*q->hashdir);
   q->index.hashdir = q->hashdir.get();
 
-  q->index.max_citations = limits.term_citations;
   if (limits.sort_capacity != 0) {
     for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, limits, c);
   } else {

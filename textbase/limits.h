@@ -40,7 +40,6 @@ struct Limits {
 
   // ---- QUORSORT.
   int32_t sort_capacity = 8192;      // CITRECs one hash set may hold; 0 = no cap (external sort)
-  uint16_t term_citations = 65535;   // citations kept for one term (the TERMREC count is 16 bits)
   // The external sort of the large limits: CITRECs sorted in memory per run,
   // runs merged at once, and hash sets sorted side by side. Together they
   // bound QUORSORT's memory whatever the size of the collection.
@@ -64,7 +63,6 @@ inline constexpr Limits kLargeLimits{
     .text_lines = 2147483647,
     .exclusion_entries = 0,
     .sort_capacity = 0,
-    .term_citations = 65535,
     .sort_run_records = 1 << 20,
     .sort_merge_ways = 64,
     .sort_workers = 3,

@@ -103,11 +103,34 @@ inline constexpr size_t kTermRecSize = 22;
 struct TERMREC {
   Term term;
   int32_t first = 0;   // 1-based record number in <base>.QUL of the first citation
-  uint16_t count = 0;  // number of citations
+  uint16_t count = 0;  // number of citations, saturated at kSaturatedCount
   TERMREC() { term.fill(' '); }
 };
 void encode(const TERMREC& r, uint8_t* out);
 TERMREC decode_termrec(const uint8_t* in);
+
+// The count field is 16 bits. A term of more citations keeps all of them in
+// <base>.QUL, in one group as any term, and its count field holds 65535: a
+// reader that goes by the field (the DOS edition) sees the first 65535,
+// and a reader of this package takes the true count from where the next
+// term's group begins. A field below 65535 is the count itself.
+inline constexpr uint16_t kSaturatedCount = 65535;
+
+// The count field for a term of `citations` citations.
+inline uint16_t count_field(int64_t citations) {
+  return static_cast<uint16_t>(citations < kSaturatedCount ? citations : kSaturatedCount);
+}
+
+// The citations of the term of `r`, where `next_first` is the first
+// citation of the next TERMREC (for the last one: the DOCLINEs of
+// <base>.QUL plus 1): the count field, or for a saturated field the
+// distance from r.first to next_first. A saturated field whose group is
+// shorter than 65535 belongs to no index: 0.
+inline int64_t term_citations(const TERMREC& r, int64_t next_first) {
+  if (r.count < kSaturatedCount) return r.count;
+  const int64_t distance = next_first - r.first;
+  return distance >= kSaturatedCount ? distance : 0;
+}
 
 // ---- HASHDIR: the whole of <base>.QUQ, 15626 entries of 32 bits.
 inline constexpr int kHashEntries = 15626;

@@ -35,7 +35,9 @@ bool is_root() { return ::geteuid() == 0; }
 // A symbolic link at `at` to `to`, owned by another user when `foreign`.
 void plant_link(const std::string& to, const std::string& at, bool foreign = false) {
   ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0) << at;
-  if (foreign) ASSERT_EQ(::lchown(at.c_str(), kOther, kOther), 0);
+  if (foreign) {
+    ASSERT_EQ(::lchown(at.c_str(), kOther, kOther), 0);
+  }
 }
 
 bool is_link(const std::string& path) {
@@ -269,7 +271,9 @@ TEST(SafeFiles, AReplacementKeepsTheOldFilesPermissions) {
   ::chmod((dir / "S.QUC").c_str(), 0600);
   write_file(dir / "S.QUC.~1.new", "new");
   ::chmod((dir / "S.QUC.~1.new").c_str(), 0644);
-  if (is_root()) ASSERT_EQ(::chown((dir / "S.QUC").c_str(), kOther, kOther), 0);
+  if (is_root()) {
+    ASSERT_EQ(::chown((dir / "S.QUC").c_str(), kOther, kOther), 0);
+  }
   TestHost host;
   ASSERT_EQ(host.rename(dir / "S.QUC.~1.new", dir / "S.QUC"), kOk);
   EXPECT_EQ(read_file(dir / "S.QUC"), "new");

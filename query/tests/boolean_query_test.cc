@@ -327,7 +327,12 @@ TEST(GrowingResult, EightFullTermsOredPassSixteenBits) {
 // A heap that grants tables up to `most` bytes.
 struct SmallHeap : platform::TestHost {
   size_t most = 0;
-  bool heap_grants(size_t bytes) override { return bytes <= most; }
+  bool control(platform::HostControl& request) override {
+    auto* heap = std::get_if<platform::hint::HeapGrants>(&request);
+    if (!heap) return TestHost::control(request);
+    heap->granted = heap->bytes <= most;
+    return true;
+  }
 };
 
 TEST(GrowingResult, AHeapThatRefusesMoreIsTheRefusalNotAStop) {

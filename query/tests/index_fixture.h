@@ -1,7 +1,8 @@
 // A small index builder for the lookup tests and benchmarks: the three
 // index files built from a list of terms and their citations as the index
 // writer builds them (terms in ascending order, citation groups one after
-// another, each HASHDIR slot taken by the first term of its value), kept as
+// another, a count past 65535 saturated, each HASHDIR slot taken by the
+// first term of its value), kept as
 // decoded records so a test can break a rule on purpose before writing
 // them, and opened read-only as the viewer opens them.
 #pragma once
@@ -34,6 +35,14 @@ inline std::vector<textbase::DOCLINE> lines_of(uint16_t doc, int n) {
   return v;
 }
 
+// n citations from document `doc` on, 60000 lines a document: more than a
+// 16-bit count holds when n passes 65535.
+inline std::vector<textbase::DOCLINE> many_lines(uint16_t doc, int n) {
+  std::vector<textbase::DOCLINE> v;
+  for (int i = 0; i < n; ++i) v.push_back({static_cast<uint16_t>(doc + i / 60000), static_cast<uint16_t>(1 + i % 60000)});
+  return v;
+}
+
 struct IndexRecords {
   textbase::HashDir hashdir;
   std::vector<textbase::TERMREC> terms;
@@ -49,7 +58,7 @@ inline IndexRecords build_index(std::vector<IndexTerm> terms) {
     textbase::TERMREC rec;
     rec.term = textbase::make_term(t.term);
     rec.first = static_cast<int32_t>(r.doclines.size() + 1);
-    rec.count = static_cast<uint16_t>(t.cites.size());
+    rec.count = textbase::count_field(static_cast<int64_t>(t.cites.size()));
     textbase::SETHASHDIR(r.hashdir, rec.term, static_cast<int32_t>(r.terms.size() + 1));
     r.terms.push_back(rec);
     r.doclines.insert(r.doclines.end(), t.cites.begin(), t.cites.end());

@@ -222,6 +222,59 @@ TEST_F(TermLookup, TermWithMoreThan4096CitationsIsCut) {
   EXPECT_EQ(list.at[1], (DOCLINE{9, 1}));
 }
 
+// A term of more than 65535 citations has a saturated count field and all
+// its citations: the true count is the distance to the next term's group,
+// or to the end of .QUL for the last term.
+TEST_F(TermLookup, ATermPast65535CitationsIsFoundWhole) {
+  IndexFiles& idx = open("HUGE", {{"ATLAS", fixture::many_lines(1, 65535)},
+                                  {"BULK", fixture::many_lines(3, 70000)},
+                                  {"CAT", lines_of(9, 1)},
+                                  {"ZILLION", fixture::many_lines(10, 131071)}});
+  struct Case {
+    const char* term;
+    uint32_t count;
+    bool maybe_cut;  // exactly 65535: an older build may have cut it there
+  } cases[] = {{"ATLAS", 65535, true}, {"BULK", 70000, false}, {"CAT", 1, false}, {"ZILLION", 131071, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::unique_ptr<CitationList> all = new_growing_citation_list(rt);
+    TermCitations got = QUORTERM(rt, idx, make_term(c.term), *all);
+    EXPECT_EQ(got.indexed, c.count);
+    EXPECT_FALSE(got.cut);
+    EXPECT_EQ(got.maybe_cut_at_build, c.maybe_cut);
+    ASSERT_EQ(all->count, c.count);
+    const IndexRecords& r = built_["HUGE"];
+    const size_t first = static_cast<size_t>(r.terms[static_cast<size_t>(number("HUGE", c.term) - 1)].first);
+    EXPECT_EQ(all->at[c.count], r.doclines[first - 1 + c.count - 1]);
+
+    // A list of fixed size keeps the first ones and says how many there are.
+    CitationList fixed(kFormatMaxCitations);
+    got = QUORTERM(rt, idx, make_term(c.term), fixed);
+    EXPECT_EQ(got.indexed, c.count);
+    EXPECT_EQ(got.cut, c.count > 65535u);
+    EXPECT_EQ(fixed.count, std::min<uint32_t>(c.count, 65535));
+  }
+  EXPECT_EQ(cut_message(70000, 65535), "Term has 70000 citations: only the first 65535 are listed");
+}
+
+TEST_F(TermLookup, ASaturatedCountWhoseGroupIsShortOrRunsPastTheCitationsStops) {
+  struct Case {
+    const char* what;
+    size_t term;  // 0-based record of the saturated count
+  } cases[] = {{"a group of 3 citations", 0}, {"the last term's group of 1", 1}};
+  for (const Case& c : cases) {
+    IndexRecords r = fixture::build_index({{"AYE", lines_of(1, 3)}, {"BAT", lines_of(1, 1)}});
+    r.terms[c.term].count = textbase::kSaturatedCount;
+    std::string base = std::string("S") + std::to_string(&c - cases);
+    write(base, std::move(r));
+    IndexFiles& idx = reopen(base);
+    std::unique_ptr<CitationList> list = new_growing_citation_list(rt);
+    host.output.clear();
+    EXPECT_EQ(stop_code([&] { QUORTERM(rt, idx, make_term(c.term == 0 ? "AYE" : "BAT"), *list); }), 100) << c.what;
+    EXPECT_EQ(host.output.rfind("Runtime error 100 at ", 0), 0u) << c.what << ": " << host.output;
+  }
+}
+
 // A read that fails anywhere in a lookup (the term's record or its
 // citations) is the run-time error stop with the host's error, naming the
 // file it was reading.

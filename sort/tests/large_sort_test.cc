@@ -1,7 +1,7 @@
 // QUORSORT with the large limits (in-process, the limits set on the run):
 // the external sort gives the DOS sort's index byte for byte, sets above
-// the DOS capacity are sorted in runs merged k-way, a term keeps its first
-// 65535 citations, and a stop leaves no work or run files behind. A small
+// the DOS capacity are sorted in runs merged k-way, a term of more than
+// 65535 citations keeps them all with its count field saturated, and a stop leaves no work or run files behind. A small
 // run size forces many runs and merge passes from small work files.
 #include <gtest/gtest.h>
 
@@ -119,23 +119,40 @@ TEST_F(LargeSort, ASetOfAnySizeIsSortedInRunsMergedFromTheRAndXDirectories) {
   EXPECT_EQ(list_dir(dir / "RUNB"), Names{});
 }
 
-TEST_F(LargeSort, ATermKeepsItsFirst65535CitationsAndTheRunSaysSo) {
+TEST_F(LargeSort, ATermOfMoreThan65535CitationsKeepsThemAllWithItsCountSaturated) {
+  // Counts either side of the field's ceiling; the last term's true count
+  // runs to the end of .QUL.
   std::vector<CITREC> recs;
-  for (uint32_t i = 0; i < 65540; ++i)
-    recs.push_back(cit("MANY", static_cast<uint16_t>(1 + i / 60000), static_cast<uint16_t>(1 + i % 60000)));
+  auto cite_many = [&recs](const char* term, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i)
+      recs.push_back(cit(term, static_cast<uint16_t>(1 + i / 60000), static_cast<uint16_t>(1 + i % 60000)));
+  };
+  cite_many("MANY", 65540);
+  cite_many("MEET", 65535);
   recs.push_back(cit("MORE", 1, 1));
+  cite_many("MOST", 70000);
   work('M', recs);
   ASSERT_EQ(run(textbase::kLargeLimits), 0) << host.output;
-  EXPECT_NE(host.output.find("Indexing M terms...\nTerm MANY has 65540 citations; the first 65535 are indexed.\n"),
+  EXPECT_NE(host.output.find("Indexing M terms...\n"
+                             "Term MANY has 65540 citations; all are indexed, the DOS edition reads the first 65535.\n"
+                             "Term MOST has 70000 citations; all are indexed, the DOS edition reads the first 65535.\n"),
             std::string::npos)
       << host.output;
+  EXPECT_EQ(host.output.find("Term MEET"), std::string::npos);
   textbase::IndexContents got = read_index(dir / "BOOKS.QUQ", dir / "BOOKS.QUI", dir / "BOOKS.QUL");
   EXPECT_EQ(textbase::check_index(got), Names{});
-  ASSERT_EQ(got.terms.size(), 2u);
-  EXPECT_EQ(got.terms[0].count, 65535);
-  EXPECT_EQ(got.terms[1].first, 65536);
-  // The first ones in text order: the last kept is the 65535th.
-  EXPECT_EQ(got.doclines[65534], (textbase::DOCLINE{2, 5535}));
+  ASSERT_EQ(got.terms.size(), 4u);
+  ASSERT_EQ(got.doclines.size(), 65540u + 65535u + 1u + 70000u);
+  const int64_t ends[] = {got.terms[1].first, got.terms[2].first, got.terms[3].first,
+                          static_cast<int64_t>(got.doclines.size()) + 1};
+  const uint16_t fields[] = {65535, 65535, 1, 65535};
+  const int64_t counts[] = {65540, 65535, 1, 70000};
+  for (size_t n = 0; n < 4; ++n) {
+    EXPECT_EQ(got.terms[n].count, fields[n]) << n;
+    EXPECT_EQ(textbase::term_citations(got.terms[n], ends[n]), counts[n]) << n;
+  }
+  // Every citation is there, the last of MANY included.
+  EXPECT_EQ(got.doclines[65539], (textbase::DOCLINE{2, 5540}));
 }
 
 TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
@@ -176,7 +193,6 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
   allocate_index_buffers(rt, w);
   textbase::CLEARHASHDIR(*hashdir);
   w.hashdir = hashdir.get();
-  w.max_citations = limits.term_citations;
   textbase::TransientFiles transient(rt);
   LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
   HeldSets memory;

@@ -71,7 +71,9 @@ std::vector<std::string> check_index(const IndexContents& index) {
       report.add("1", rec + " " + quoted(terms[n].term) + " does not sort above " + quoted(terms[n - 1].term));
   }
 
-  // Rules 2 and 3: the groups follow one another without gaps.
+  // Rules 2 and 3: the groups follow one another without gaps. A count
+  // field below 65535 is the group's size; a saturated one (65535) stands
+  // for a group of at least 65535 that ends where the next term's begins.
   int64_t expected_first = 1;
   for (size_t n = 0; n < terms.size(); ++n) {
     const TERMREC& t = terms[n];
@@ -80,7 +82,14 @@ std::vector<std::string> check_index(const IndexContents& index) {
       report.add("2", rec + " begins at DOCLINE " + std::to_string(t.first) + ", not " +
                           std::to_string(expected_first));
     if (t.count == 0) report.add("2", rec + " has no citations");
-    int64_t first = t.first, last = int64_t{t.first} + t.count - 1;
+    const int64_t next_first =
+        n + 1 < terms.size() ? int64_t{terms[n + 1].first} : static_cast<int64_t>(lines.size()) + 1;
+    int64_t citations = term_citations(t, next_first);
+    if (t.count == kSaturatedCount && citations == 0) {
+      report.add("2", rec + " has a saturated count but a group of " + std::to_string(next_first - t.first));
+      citations = kSaturatedCount;
+    }
+    int64_t first = t.first, last = int64_t{t.first} + citations - 1;
     if (first < 1 || last > static_cast<int64_t>(lines.size())) {
       report.add("2", rec + " names DOCLINEs " + std::to_string(first) + " to " + std::to_string(last) +
                           " of " + std::to_string(lines.size()));
@@ -89,7 +98,7 @@ std::vector<std::string> check_index(const IndexContents& index) {
         if (!DOCLINELESS(lines[static_cast<size_t>(d - 2)], lines[static_cast<size_t>(d - 1)]))
           report.add("3", rec + ": DOCLINE " + std::to_string(d) + " does not ascend");
     }
-    expected_first = int64_t{t.first} + t.count;
+    expected_first = int64_t{t.first} + citations;
   }
   if (expected_first - 1 != static_cast<int64_t>(lines.size()))
     report.add("2", "the groups end at DOCLINE " + std::to_string(expected_first - 1) + ", .QUL holds " +

@@ -8,7 +8,9 @@
 //   terms  every term is 3 to 16 letters 'A' to 'Z', padded with spaces.
 //   1      the terms of <base>.QUI ascend strictly (byte by byte, unsigned).
 //   2      first(1) = 1, first(n + 1) = first(n) + count(n), every count is
-//          at least 1, and the last group ends at the last DOCLINE.
+//          at least 1, and the last group ends at the last DOCLINE; a
+//          saturated count (65535) stands for the group up to first(n + 1),
+//          or to the end for the last term, which holds at least 65535.
 //   3      within a group the DOCLINEs ascend strictly by document, then line.
 //   4      for the term at record n, entry HASHTERM(term) is the smallest
 //          record number among the terms of that hash value (so non-zero and

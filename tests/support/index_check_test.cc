@@ -56,6 +56,9 @@ TEST(IndexCheck, EachBrokenRuleIsReported) {
       {"2", [](IndexContents& x) { x.terms[2].count = 3; }},
       {"2", [](IndexContents& x) { x.doclines.push_back({9, 9}); }},
       {"2", [](IndexContents& x) { x.terms[5].count = 0; }},
+      // A saturated count stands for a group of at least 65535.
+      {"2", [](IndexContents& x) { x.terms[2].count = kSaturatedCount; }},
+      {"2", [](IndexContents& x) { x.terms[5].count = kSaturatedCount; }},
       {"3", [](IndexContents& x) { x.doclines[1] = x.doclines[0]; }},
       {"3", [](IndexContents& x) { std::swap(x.doclines[2], x.doclines[3]); }},
       {"4", [](IndexContents& x) { x.hashdir[99] = 1; }},
@@ -68,6 +71,25 @@ TEST(IndexCheck, EachBrokenRuleIsReported) {
     c.spoil(x);
     std::vector<std::string> problems = check_index(x);
     EXPECT_TRUE(reports_rule(problems, c.rule)) << "rule " << c.rule << ", got " << problems.size();
+  }
+}
+
+// A term of more than 65535 citations: the count field saturates and the
+// group runs to the next term's first citation, or to the end of .QUL.
+TEST(IndexCheck, ASaturatedCountStandsForTheWholeGroup) {
+  for (size_t at : {size_t{2}, size_t{5}}) {
+    IndexContents x = sound_index();
+    const int32_t extra = 70000;
+    // After the group's own {1, n} {2, 1}: documents 3 and 4.
+    std::vector<DOCLINE> more;
+    for (int32_t i = 0; i < extra; ++i)
+      more.push_back({static_cast<uint16_t>(3 + i / 60000), static_cast<uint16_t>(1 + i % 60000)});
+    const size_t end = static_cast<size_t>(x.terms[at].first - 1 + x.terms[at].count);
+    x.doclines.insert(x.doclines.begin() + static_cast<long>(end), more.begin(), more.end());
+    x.terms[at].count = kSaturatedCount;
+    for (size_t n = at + 1; n < x.terms.size(); ++n) x.terms[n].first += extra;
+    x.qul_bytes = x.doclines.size() * kDocLineSize;
+    EXPECT_EQ(check_index(x), std::vector<std::string>{}) << at;
   }
 }
 

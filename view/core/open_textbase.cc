@@ -86,10 +86,13 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   });
   if (!last.empty()) show_loading(st, last);
   st.screen.con.present();  // the last name, whatever the frames skipped
-  // The term and Boolean list is sized to the textbase: a textbase larger
-  // than the DOS edition could build, or any with the large limits, lists a
-  // term's citations up to the 65535 its count can hold.
-  if (large || beyond_dos_limits(rt, st.textbase))
+  // The term and Boolean list is sized to the textbase: with the large
+  // limits it grows to hold a term's every citation, past 65535 too; a
+  // textbase larger than the DOS edition could build lists up to 65535
+  // without them, and row 25 says when a term has more.
+  if (large)
+    st.term_cits = query::new_growing_citation_list(rt);
+  else if (beyond_dos_limits(rt, st.textbase))
     query::resize_citation_list(rt, *st.term_cits, query::kFormatMaxCitations);
   return initial;
 }

@@ -124,12 +124,20 @@ void draw_other(platform::Console& c, const Term& t, const Term& current) {
   c.write_glyphs(std::string_view(text).substr(same));
 }
 
-std::string count_field(uint16_t count) {
-  std::string n = std::to_string(count);
+std::string count_field(uint32_t count) {
+  std::string n = citation_count_text(count);
   return std::string(n.size() < 5 ? 5 - n.size() : 0, ' ') + n;
 }
 
 }  // namespace
+
+std::string citation_count_text(uint32_t count) {
+  // Whole thousands and millions, cut down, never rounded up: the column
+  // never shows more than the term has.
+  if (count <= 99999) return std::to_string(count);
+  if (count <= 9999999) return std::to_string(count / 1000) + "K";
+  return std::to_string(count / 1000000) + "M";
+}
 
 bool is_navigation_key(Key k) {
   if (k.ch == 0) {
@@ -225,8 +233,14 @@ void BROWSELIST(ViewState& st, Term& typed, Term& current) {
     } else {
       draw_other(c, rec.term, current);
     }
+    // A saturated count field stands for the group up to the next term's.
+    uint32_t citations = rec.count;
+    if (rec.count == textbase::kSaturatedCount)
+      citations = i + 1 < count && textbase::term_citations(rec, recs[static_cast<size_t>(i + 1)].first) > 0
+                      ? static_cast<uint32_t>(textbase::term_citations(rec, recs[static_cast<size_t>(i + 1)].first))
+                      : query::term_citations(st.rt, index, static_cast<int32_t>(start + 1 + i), rec);
     c.gotoxy(19, row);
-    c.write(count_field(rec.count));
+    c.write(count_field(citations));
   }
   MAINWINDOW(s);
 }

@@ -8,7 +8,8 @@
 // row 3 and one down column 18; the titles "Index Term(s)" and "#Cits" on
 // row 2 in BROWSETITLE; list rows 1 to 20 on window rows 4 to 23, the term
 // at column 2 (first letter as stored, the others in lower case) and its
-// citation count right-aligned in 5 columns at column 19. The term the list
+// citation count right-aligned in 5 columns at column 19 (the true count,
+// past a saturated count field too: citation_count_text). The term the list
 // stands on (the current term) is in MARKCOLOR; every other term shows the
 // leading letters it shares with the current term in FRAMECOLOR and the
 // rest in SCREENCOLOR. Letters that fit no index term flash the
@@ -56,6 +57,11 @@
 #include "view/core/view_state.h"
 
 namespace view {
+
+// A citation count as the #Cits column shows it in its 5 columns: up to
+// 99999 in full, up to 9999999 in whole thousands ("114K" for 114282),
+// beyond in whole millions ("2147M"); cut down, never rounded up.
+std::string citation_count_text(uint32_t count);
 
 // The browse state (ViewState::browse_list, BrowseState in view_state.h) is
 // shared by TERMENTRY and BROWSELIST.

@@ -165,6 +165,9 @@ StatusFields status_fields(int name_end, const textbase::DOCLINE& shown, uint32_
   f.before_mark = doc_line + " ";
   if (end() <= kLastColumn) return f;
   f.after_mark = cit + "/" + num(count);
+  if (end() <= kLastColumn) return f;
+  // A term of a million citations and more, with the large limits.
+  f.after_mark = "#" + num(number) + "/" + num(count);
   return f;
 }
 

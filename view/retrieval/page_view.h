@@ -111,9 +111,9 @@ void GETDELTAWORD(ViewState& st, uint16_t& v, Displacement& kind);
 // they would come nearer than one column to the "T=" field at column 64
 // (5-digit numbers, or a Boolean result of 6 digits with the large
 // limits), the two spaces before the mark become one and then " of "
-// becomes "/", so that "T=" stands clear. `name_end` is the column the
-// name ends at (18). A Boolean result holds at most 8 x 65535 citations,
-// which the narrowest form fits with 5-digit documents and lines.
+// becomes "/", and last "Cit #" becomes "#" (7-digit numbers), so that
+// "T=" stands clear. `name_end` is the column the name ends at (18); the
+// narrowest form fits 7-digit numbers with 5-digit documents and lines.
 struct StatusFields {
   std::string before_mark, after_mark;
 };

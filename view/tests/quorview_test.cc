@@ -388,20 +388,20 @@ TEST_F(FaultyTextbaseTest, MoreThan1024DocumentsAreAllLoaded) {
 }
 
 // A DOS-sized textbase keeps the DOS lists; the large setting lifts the term
-// and user lists.
+// list to grow with a term of any count, and the user list to 65535.
 TEST_F(FaultyTextbaseTest, TheTermAndUserListsAreDosSizedUnlessTheLargeSetting) {
   struct Case {
     const char* limits;  // QUOR_LIMITS, or none
-    int capacity;
-  } cases[] = {{nullptr, 4096}, {"large", 65535}};
+    uint32_t term_capacity, user_capacity;
+  } cases[] = {{nullptr, 4096, 4096}, {"large", query::kUnlimitedCitations, 65535}};
   for (const Case& c : cases) {
     st = std::make_unique<ViewState>(host, con);
     write(sound);
     if (c.limits) host.settings["QUOR_LIMITS"] = c.limits;
     host.keys.type("q");
     EXPECT_EQ(run({"DEMO", "H"}), -1) << host.output;
-    EXPECT_EQ(st->term_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
-    EXPECT_EQ(st->user_cits->capacity(), c.capacity) << (c.limits ? c.limits : "none");
+    EXPECT_EQ(st->term_cits->capacity(), c.term_capacity) << (c.limits ? c.limits : "none");
+    EXPECT_EQ(st->user_cits->capacity(), c.user_capacity) << (c.limits ? c.limits : "none");
   }
 }
 

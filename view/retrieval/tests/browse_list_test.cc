@@ -58,7 +58,9 @@ class BrowseList : public fixture::TermQueryTest {
       keys().type(c.keys);
       EXPECT_EQ(entry(browse), padded(c.accepted));
       EXPECT_EQ(field(), padded(c.field));
-      if (!browse) EXPECT_EQ(console.cell(54, 2).ch, ' ');
+      if (!browse) {
+        EXPECT_EQ(console.cell(54, 2).ch, ' ');
+      }
     }
   }
   void press(uint8_t scan_code) { keys().press_extended(scan_code); }

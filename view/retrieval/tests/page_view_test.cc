@@ -390,6 +390,7 @@ TEST(StatusFields, FiveAndSixDigitNumbersLeaveAColumnBeforeTheUserCount) {
       {2, 1, 524280, 524280, " Doc #2 Line #1  ", "Cit #524280 of 524280"},
       // Six digits with five-digit documents and lines: "k/n".
       {65535, 65535, 524280, 524280, " Doc #65535 Line #65535 ", "Cit #524280/524280"},
+      {65535, 65535, 1234567, 1234567, " Doc #65535 Line #65535 ", "#1234567/1234567"},
   };
   for (const Case& c : cases) {
     const StatusFields f = status_fields(18, DOCLINE{c.doc, c.line}, c.number, c.count);

@@ -104,6 +104,44 @@ TEST_F(TermCommand, ATermCutAt4096CitationsSaysSoOnRow25) {
   EXPECT_EQ(calls[0].row25.substr(0, query::cut_message(5000).size()), query::cut_message(5000));
 }
 
+// With the large limits the term list grows: a term of more than 65535
+// citations is viewed whole, and the browse list shows its count in
+// thousands. A list of 65535 keeps the first ones and says how many.
+TEST_F(TermCommand, ATermPast65535CitationsIsViewedWholeWithTheLargeLimits) {
+  struct Case {
+    bool growing;
+    uint32_t viewed;
+    std::string row25;
+  } cases[] = {{true, 114282, ""}, {false, 65535, query::cut_message(114282, 65535)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.growing);
+    calls.clear();
+    open({{"AYE", lines_of(1, 1)}, {"KERNEL", query::fixture::many_lines(2, 114282)}, {"ZOO", lines_of(9, 1)}});
+    st.term_cits = c.growing ? query::new_growing_citation_list(st.rt) : query::new_citation_list(st.rt, 65535);
+    keys().type("kernel\r\r");
+    EXPECT_EQ(run(), -2);
+    // The entry line has come back with the list where the term left it.
+    EXPECT_EQ(list_term(2), padded("Kernel"));
+    EXPECT_EQ(list_count(2), " 114K");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].count, c.viewed);
+    EXPECT_EQ(st.term_cits->at[c.viewed], (DOCLINE{static_cast<uint16_t>(2 + (c.viewed - 1) / 60000),
+                                                   static_cast<uint16_t>(1 + (c.viewed - 1) % 60000)}));
+    EXPECT_EQ(calls[0].row25.substr(0, c.row25.size()), c.row25);
+    if (c.row25.empty()) EXPECT_EQ(calls[0].row25.find("citations"), std::string::npos);
+  }
+}
+
+TEST(CitationCountText, CountsPast99999ShowInWholeThousandsThenMillions) {
+  struct Case {
+    uint32_t count;
+    const char* shown;
+  } cases[] = {{1, "1"},           {8192, "8192"},      {65535, "65535"},       {99999, "99999"},
+               {100000, "100K"},   {114282, "114K"},    {9999999, "9999K"},     {10000000, "10M"},
+               {2147483647, "2147M"}};
+  for (const Case& c : cases) EXPECT_EQ(citation_count_text(c.count), c.shown) << c.count;
+}
+
 TEST_F(TermCommand, ABrowseTermTheLookupCannotFindIsTheInternalErrorStop) {
   // BAT's hash entry points past it, as in an index whose files do not
   // belong together: the list shows BAT, the exact lookup misses it.

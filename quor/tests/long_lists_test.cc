@@ -1,0 +1,92 @@
+// Terms of more than 65535 citations in a textbase made by quor build: the
+// index keeps them all, and find (-c, -l, lines, prefixes), terms and info
+// see the whole list; a term of exactly 65535, where older builds cut a
+// list, is named with the way to make it whole.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "quor/tests/quor_fixture.h"
+#include "tests/support/index_check.h"
+
+namespace {
+
+using quor::fixture::run_quor;
+
+struct LongLists : ::testing::Test {
+  static testsupport::TempDir* dir;
+  static void SetUpTestSuite() {
+    dir = new testsupport::TempDir;
+    const std::string src = dir->path() + "/src";
+    std::filesystem::create_directories(src);
+    auto lines = [&src](const std::string& name, const std::string& word, int n) {
+      std::ofstream f(src + "/" + name);
+      for (int i = 1; i <= n; ++i) f << word << ' ' << i << '\n';
+    };
+    lines("big.txt", "kernel", 70000);  // two documents of one file
+    lines("atlas.txt", "atlas", 65535);
+    lines("small.txt", "kernels", 2);
+    auto r = run_quor(dir->path(), {"build", "-q", "BIG", "src"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+  }
+  static void TearDownTestSuite() { delete dir; }
+};
+testsupport::TempDir* LongLists::dir = nullptr;
+
+TEST_F(LongLists, TheIndexHoldsEveryCitationWithTheCountFieldSaturated) {
+  auto bytes = [](const std::string& path) {
+    std::string s = testsupport::read_file(path);
+    return std::vector<uint8_t>(s.begin(), s.end());
+  };
+  const std::string base = dir->path() + "/BIG";
+  textbase::IndexContents index =
+      textbase::decode_index(bytes(base + ".QUQ"), bytes(base + ".QUI"), bytes(base + ".QUL"));
+  EXPECT_EQ(textbase::check_index(index), std::vector<std::string>{});
+  ASSERT_EQ(index.terms.size(), 3u);  // ATLAS, KERNEL, KERNELS
+  EXPECT_EQ(index.terms[1].count, textbase::kSaturatedCount);
+  EXPECT_EQ(index.terms[2].first - index.terms[1].first, 70000);
+}
+
+TEST_F(LongLists, EveryCommandSeesTheWholeList) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    bool warned;  // a term of exactly 65535 is named on standard error
+  } cases[] = {
+      {{"find", "-c", "BIG", "kernel"}, "70000\n", false},
+      {{"find", "-c", "BIG", "kern*"}, "70002\n", false},
+      {{"find", "-c", "BIG", "kernel, kernels"}, "70002\n", false},
+      {{"find", "-c", "-p", "0", "BIG", "kernel kernel"}, "70000\n", false},
+      {{"find", "-c", "BIG", "atlas"}, "65535\n", true},
+      {{"terms", "BIG"}, "ATLAS 65535\nKERNEL 70000\nKERNELS 2\n", false},
+  };
+  for (const Case& c : cases) {
+    auto r = run_quor(dir->path(), c.args);
+    EXPECT_EQ(r.exit_code, 0) << c.args.back() << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+    EXPECT_EQ(r.err.find("ATLAS has exactly 65535 citations") != std::string::npos, c.warned)
+        << c.args.back() << ": " << r.err;
+  }
+  // The last line of the long file is found, and its document named.
+  auto r = run_quor(dir->path(), {"find", "BIG", "kernel"});
+  EXPECT_NE(r.out.find(":4465:kernel 70000\n"), std::string::npos);
+  r = run_quor(dir->path(), {"find", "-l", "BIG", "kernel"});
+  EXPECT_NE(r.out.find("big.txt\n"), std::string::npos) << r.out;
+}
+
+TEST_F(LongLists, InfoNamesTheLongListsAndTheTermsAnOlderBuildMayHaveCut) {
+  auto r = run_quor(dir->path(), {"info", "BIG"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("counts:     1 term has more than 65535 citations, all indexed (the DOS edition reads the "
+                       "first 65535 of each): KERNEL 70000\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("maybe cut:  1 term has exactly 65535 citations and may have been cut there by an older "
+                       "build: ATLAS; a rebuild with this version keeps all their citations\n"),
+            std::string::npos)
+      << r.out;
+}
+
+}  // namespace
