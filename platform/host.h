@@ -81,6 +81,7 @@ struct FolderEntry {
   // administrator (the rule open uses for the files of a textbase).
   bool foreign_link = false;
   uint64_t device = 0, inode = 0;
+  // A file's size; list_folder may leave a plain file's at 0, untold.
   uint64_t size = 0;
 };
 

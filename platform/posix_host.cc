@@ -803,6 +803,18 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
 
 }  // namespace
 
+namespace {
+
+// True for a name of the form NAME.QU? (any case): a file a textbase may
+// hold, looked at whole in a listing so that its identity is the one
+// path_entry gives.
+bool may_be_textbase_file(std::string_view name) {
+  return name.size() >= 4 && name[name.size() - 4] == '.' && (name[name.size() - 3] | 0x20) == 'q' &&
+         (name[name.size() - 2] | 0x20) == 'u';
+}
+
+}  // namespace
+
 ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntry>& out) {
   out.clear();
   std::string path;
@@ -810,9 +822,26 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
   if (e != kOk) return e == kFileNotFound ? kPathNotFound : e;
   DIR* d = ::opendir(path.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  // A plain file the folder's entry names as one is taken as it says, with
+  // the folder's device and the entry's inode, and no size (the reader goes
+  // by the size it finds when it opens the file): a folder of notes is
+  // listed without a look at each file. Once one entry has been looked at,
+  // the folder is known to be searchable.
+  struct stat folder_st {};
+  const bool types_told = ::fstat(::dirfd(d), &folder_st) == 0;
+  bool searchable = false;
   while (dirent* ent = ::readdir(d)) {
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
+    if (types_told && searchable && ent->d_type == DT_REG && !may_be_textbase_file(name)) {
+      FolderEntry plain;
+      plain.name = std::move(name);
+      plain.kind = FolderEntry::Kind::File;
+      plain.device = static_cast<uint64_t>(folder_st.st_dev);
+      plain.inode = static_cast<uint64_t>(ent->d_ino);
+      out.push_back(std::move(plain));
+      continue;
+    }
     out.push_back(entry_at(name, name, ::dirfd(d)));
     // A folder that may be read but not searched names its entries and
     // hides what they are: it cannot be walked.
@@ -821,6 +850,7 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
       out.clear();
       return kAccessDenied;
     }
+    searchable = searchable || out.back().inode != 0;
   }
   ::closedir(d);
   return kOk;
@@ -938,11 +968,29 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
   std::string path = host_path_of(final_name);
   if (path.empty()) return;
   const std::string folder = folder_of(path), prefix = last_component(path) + ".~";
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return;
+  std::lock_guard<std::mutex> lock(stale_mutex_);
+  auto listed = stale_candidates_.find(folder);
+  if (listed == stale_candidates_.end()) {
+    // Every name of the form <anything>.~<digits><anything>: those of any
+    // final name looked for later too.
+    std::vector<std::string> candidates;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* ent = ::readdir(d)) {
+      std::string_view entry = ent->d_name;
+      size_t mark = entry.find(".~");
+      while (mark != std::string_view::npos &&
+             !(mark + 2 < entry.size() && std::isdigit(static_cast<unsigned char>(entry[mark + 2]))))
+        mark = entry.find(".~", mark + 1);
+      if (mark != std::string_view::npos) candidates.emplace_back(entry);
+    }
+    ::closedir(d);
+    listed = stale_candidates_.emplace(folder, std::move(candidates)).first;
+  }
+  if (listed->second.empty()) return;
   const pid_t self = ::getpid();
-  while (dirent* ent = ::readdir(d)) {
-    std::string_view entry = ent->d_name;
+  for (const std::string& candidate : listed->second) {
+    std::string_view entry = candidate;
     if (entry.size() <= prefix.size() || !same_text_ignoring_case(entry.substr(0, prefix.size()), prefix)) continue;
     // ~<pid>.<letters> (and the ~<pid>_<n> of earlier releases).
     size_t i = prefix.size();
@@ -958,7 +1006,6 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
     if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
     ::unlink(full.c_str());
   }
-  ::closedir(d);
 }
 
 void PosixHost::out(std::string_view text) { out_.append(text); }

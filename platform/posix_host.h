@@ -123,8 +123,10 @@ class PosixHost : public Host {
   // The files to be kept (will_keep) are synced in the background as they
   // grow (BackgroundSync), each time this many bytes more have been
   // written to one, so that the sync before the rename has little to wait
-  // for. Only low-numbered handles are followed.
-  static constexpr uint32_t kSyncEvery = 1u << 17;
+  // for. A smaller file waits for its one final sync, asked for when it is
+  // closed: a small textbase is synced once a file. Only low-numbered
+  // handles are followed.
+  static constexpr uint32_t kSyncEvery = 1u << 22;
   static constexpr size_t kFollowed = 256;
   void start_writeback(Handle h, size_t bytes);
   // True for the handle of a file to keep, which the host follows.
@@ -139,6 +141,11 @@ class PosixHost : public Host {
   // program names them: no program changes its folder.
   std::map<std::string, std::string> single_spelling_;
   std::mutex single_spelling_mutex_;
+  // The folders looked through for the work files of runs that are gone
+  // (remove_stale_temps), each with the names there that may be such a
+  // file: the folder is read once a run, not once for each new file.
+  std::map<std::string, std::vector<std::string>> stale_candidates_;
+  std::mutex stale_mutex_;
   // The path to make `translated` under, when it is one of those names.
   bool single_spelling(const std::string& translated, std::string& path);
   // resolve_existing for a name whose exact spelling is missing: a name

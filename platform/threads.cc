@@ -7,8 +7,12 @@
 namespace platform {
 
 int hardware_threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
+  // Asked once: the C++ library reads a file of the system each time.
+  static const int n = [] {
+    const unsigned found = std::thread::hardware_concurrency();
+    return found == 0 ? 1 : static_cast<int>(found);
+  }();
+  return n;
 }
 
 Thread::Thread(std::function<void()> body) {

@@ -113,13 +113,7 @@ void run_side_by_side(int n, const std::function<void(int)>& body);
 template <typename R>
 class OrderedPool {
  public:
-  explicit OrderedPool(int threads) {
-    for (int i = 0; i < threads; ++i) {
-      Thread t;
-      if (!t.start([this, i] { work(i); })) break;
-      threads_.push_back(std::move(t));
-    }
-  }
+  explicit OrderedPool(int threads) { start_threads(threads); }
   OrderedPool(const OrderedPool&) = delete;
   OrderedPool& operator=(const OrderedPool&) = delete;
   // Jobs not yet started are dropped; running ones are waited for.
@@ -135,6 +129,16 @@ class OrderedPool {
 
   // Threads running the jobs (0: each job runs when given).
   int threads() const { return static_cast<int>(threads_.size()); }
+
+  // Brings the threads up to `threads` (fewer when no more can be
+  // started): the jobs given from now on run on them. Called by the owner.
+  void start_threads(int threads) {
+    for (int i = static_cast<int>(threads_.size()); i < threads; ++i) {
+      Thread t;
+      if (!t.start([this, i] { work(i); })) break;
+      threads_.push_back(std::move(t));
+    }
+  }
 
   void submit(std::function<R(int thread)> job) {
     auto slot = std::make_shared<Slot>();
@@ -228,7 +232,8 @@ class OrderedPool {
 // thread) runs with the thread's number (0 to threads - 1), so each thread
 // may keep state of its own. The threads wait on atomics, not on a lock, so
 // a busy machine that deschedules one never holds up the others. With no
-// threads, take(i) makes item i on the owner's thread (as thread 0).
+// threads, take(i) makes item i on the owner's thread (as thread 0), and
+// threads may be started later for the items not yet taken.
 template <typename R>
 class OrderedWindow {
  public:
@@ -236,11 +241,7 @@ class OrderedWindow {
 
   OrderedWindow(size_t count, int threads, size_t ahead, Make make)
       : make_(std::move(make)), slots_(count), ready_(new std::atomic<int>[count]()), ahead_(ahead < 1 ? 1 : ahead) {
-    for (int i = 0; i < threads; ++i) {
-      Thread t;
-      if (!t.start([this, i] { work(i); })) break;
-      threads_.push_back(std::move(t));
-    }
+    start_threads(threads);
   }
   OrderedWindow(const OrderedWindow&) = delete;
   OrderedWindow& operator=(const OrderedWindow&) = delete;
@@ -252,10 +253,26 @@ class OrderedWindow {
     threads_.clear();
   }
 
+  // Starts up to `threads` threads (fewer when no more can be started)
+  // when none runs yet: they make the items after those taken so far. For
+  // an owner that learns from the first items whether the rest pay for
+  // threads.
+  void start_threads(int threads) {
+    if (!threads_.empty()) return;
+    for (int i = 0; i < threads; ++i) {
+      Thread t;
+      if (!t.start([this, i] { work(i); })) break;
+      threads_.push_back(std::move(t));
+    }
+  }
+  int threads() const { return static_cast<int>(threads_.size()); }
+
   // The result of item i, waiting for it; items are taken in order. An
   // item whose making stopped or failed raises that here.
   R take(size_t i) {
     if (threads_.empty()) {
+      // Made here; threads started later begin after it.
+      next_.store(i + 1);
       Slot& s = slots_[i];
       s.outcome.run([&] { s.result = make_(i, 0); });
     } else {

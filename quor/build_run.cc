@@ -43,6 +43,9 @@ using textbase::check;
 
 // A file is read in one piece up to this size; a larger one in blocks of it.
 constexpr size_t kBlockBytes = size_t{1} << 20;
+// The line records of small files are joined into blocks of up to this
+// size before they are written to .QUT.
+constexpr size_t kJoinedBlockBytes = size_t{256} << 10;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
@@ -53,12 +56,14 @@ int worker_threads() { return cite::citing_threads(); }
 // and sorts on the calling thread alone: starting, feeding and waiting for
 // threads costs more than they save on a folder of notes.
 constexpr uint64_t kBytesPerThread = uint64_t{4} << 20;
+// The files read before a build judges from them whether the rest pays
+// for threads (unless those read pay for one already).
+constexpr size_t kFilesToJudge = 16;
 
-// Threads for each stage of a build of `files` (0: none but the caller's).
-int threads_for(const std::vector<SourceFile>& files) {
-  uint64_t bytes = 0;
-  for (const SourceFile& f : files) bytes += f.size;
-  const uint64_t wanted = std::min<uint64_t>(bytes / kBytesPerThread, files.size());
+// Threads for a stage of a build of `bytes` of input in `files` files (0:
+// none but the caller's): one for each kBytesPerThread, no more than files.
+int threads_for(uint64_t bytes, size_t files) {
+  const uint64_t wanted = std::min<uint64_t>(bytes / kBytesPerThread, files);
   return static_cast<int>(std::min<uint64_t>(wanted, static_cast<uint64_t>(worker_threads())));
 }
 
@@ -91,7 +96,6 @@ struct Build {
   textbase::Placement placement;
   std::string qut_temp, qud_temp, qui_temp, qul_temp, quq_temp;
   std::string work_base;  // the base name of the work files: a temporary name of the run
-  int threads = 0;        // for each stage that runs side by side (0: the caller's alone)
   std::unique_ptr<cite::ExclusionTable> exclusion;
   WalkResult sources;
   // The citations, set by set, while they fit in options.held_citation_bytes;
@@ -117,7 +121,11 @@ void warn(Build& b, const std::string& text) {
 std::set<FileId> own_files(Build& b) {
   std::set<FileId> own;
   const textbase::FileNames& n = b.names;
-  for (const std::string& name : {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup()}) {
+  const std::vector<std::string> names = {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup()};
+  // Their folder is looked through once for other spellings of them all,
+  // not once for each name missing.
+  b.host.will_make(names);
+  for (const std::string& name : names) {
     platform::FolderEntry e;
     if (b.host.path_entry(name, e) == platform::kOk) own.insert(id_of(e));
   }
@@ -299,13 +307,16 @@ struct Citer {
 // each file when it takes it.
 class FileWindow {
  public:
-  FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
-      : b_(b), files_(files), readers_(static_cast<size_t>(std::max(threads, 1))),
-        window_(files.size(), threads, static_cast<size_t>(std::max(threads, 1)) * 8,
+  // No threads at first: start_threads brings in up to `most`.
+  FileWindow(Build& b, const std::vector<SourceFile>& files, int most)
+      : b_(b), files_(files), readers_(static_cast<size_t>(std::max(most, 1))),
+        window_(files.size(), 0, static_cast<size_t>(std::max(most, 1)) * 8,
                 [this](size_t i, int thread) { return read(i, thread); }) {}
 
   // The result of file i, waiting for it; files are taken in order.
   FileResult take(size_t i) { return window_.take(i); }
+  // The files not yet taken are read on `threads` threads (at most `most`).
+  void start_threads(int threads) { window_.start_threads(std::min(threads, static_cast<int>(readers_.size()))); }
 
  private:
   FileResult read(size_t i, int thread) {
@@ -330,27 +341,45 @@ class ReadAndCite {
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
 
-    // No threads for a small build, and no more than files for a larger one.
-    const int threads = b_.threads;
-    for (int i = 0; i < std::max(threads, 1); ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
+    // The build begins on this thread alone; once the files read show that
+    // the input pays for threads, the rest is read and cited on threads (no
+    // more than files) and .QUT written on one of its own.
+    citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
-    platform::OrderedPool<SortedPart> citing(threads);
+    platform::OrderedPool<SortedPart> citing(0);
     citing_ = &citing;
-    // The text is written to .QUT on a thread of its own, a part at a time.
-    platform::OrderedPool<platform::ErrorCode> writing(threads > 0 ? 1 : 0);
+    // The text is written to .QUT a part at a time.
+    platform::OrderedPool<platform::ErrorCode> writing(0);
     writing_ = &writing;
     const std::vector<SourceFile>& files = b_.sources.files;
     b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
+    int threads = 0;
     {
-      FileWindow window(b_, files, threads);
+      const int most = static_cast<int>(std::min<size_t>(files.size(), static_cast<size_t>(worker_threads())));
+      FileWindow window(b_, files, most);
       for (size_t i = 0; i < files.size(); ++i) {
         FileResult r = window.take(i);
         take_file(files[i], r);
+        const uint64_t read = static_cast<uint64_t>(b_.figures.input_bytes);
+        if (threads == 0 && i + 1 < files.size() && (i + 1 >= kFilesToJudge || read >= kBytesPerThread)) {
+          // The whole input as the files read so far promise it.
+          const uint64_t expected = read / (i + 1) * files.size();
+          const int wanted = std::min(threads_for(expected, files.size() - i - 1), most);
+          if (wanted > 0) {
+            threads = wanted;
+            while (citers_.size() < static_cast<size_t>(threads)) citers_.push_back(std::make_unique<Citer>(b_.host));
+            citing.start_threads(threads);
+            writing.start_threads(1);
+            window.start_threads(threads);
+          }
+        }
         take_ready_parts(static_cast<size_t>(threads) * 2);
         take_written(static_cast<size_t>(threads) * 2);
         b_.progress.update(static_cast<int64_t>(i + 1));
       }
     }
+    // The sort's sets are sorted ahead on threads when the input pays for them.
+    b_.rt.limits->sort_workers = threads_for(static_cast<uint64_t>(b_.figures.input_bytes), textbase::kHashSets);
     if (cs.docs->count == 0) fail(b_, b_.options.paths[0], "no text file to index");
     give_part(true);
     // The text and the document table are complete: they are written while
@@ -411,7 +440,12 @@ class ReadAndCite {
 
     if (n == 0) return;
     part_lines_ += n;
-    part_.push_back(std::move(r.records));
+    // A small file's lines join the block before them, so that .QUT is
+    // written in few large writes, not one a file.
+    if (!part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes)
+      part_.back().insert(part_.back().end(), r.records.begin(), r.records.end());
+    else
+      part_.push_back(std::move(r.records));
     const std::vector<uint8_t>& last = part_.back();
     if (part_lines_ >= cite::kPartLines &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
@@ -591,8 +625,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   for (const std::string& w : b->sources.warnings) warn(*b, w + ", skipped");
   b->figures.files = static_cast<int64_t>(b->sources.files.size());
   b->figures.walk = b->sources.skipped;
-  b->threads = threads_for(b->sources.files);
-  b->rt.limits->sort_workers = b->threads;
   choose_exclusion(*b);
 
   // Every file of the new textbase is written under a temporary name; the

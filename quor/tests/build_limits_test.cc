@@ -116,7 +116,9 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
   ASSERT_EQ(fixture::run_quor(dir.path(), {"build", "-q", "BG", "big"}).exit_code, 0);
   const std::map<std::string, std::string> before = files_of(dir.path());
-  for (const char* limit : {"ulimit -n 9", "ulimit -v 100000"}) {
+  // A small build opens few files at once (no threads, no background
+  // syncs): five descriptors leave it two.
+  for (const char* limit : {"ulimit -n 5", "ulimit -v 100000"}) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
