@@ -425,6 +425,7 @@ class ReadAndCite {
       if (cs.docs->count >= cs.limits.documents)
         textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
       e.first_line += cs.lines_total;
+      cs.docs->make_room_for(cs.docs->count + 1);
       (*cs.docs)[++cs.docs->count] = e;
     }
     size_t n = r.records.size() / textbase::kLineRecSize;
