@@ -46,9 +46,9 @@ uint16_t Indexer::document_of(textbase::QUORADDR line) {
 }
 
 bool Indexer::qualifies(const textbase::Term& term, int length) const {
-  if (length < 3) return false;
+  if (length < min_length_) return false;
   if (exclusion_) return ISEXCLUDED(*exclusion_, term) == 0;
-  if (length != 3) return true;
+  if (length != 3) return true;  // THE and AND are 3 letters
   const uint64_t head = head_of(term);
   return head != kThe && head != kAnd;
 }

@@ -42,9 +42,11 @@ class WorkFileSink : public CitationSink {
 // letter: the document's number in `docs`.
 class Indexer : public TermSink {
  public:
+  // `min_length`: the shortest term cited (QUORCITE's 3, or the build's
+  // rule's).
   Indexer(textbase::Runtime& rt, const textbase::DOCTABLE& docs, const ExclusionTable* exclusion,
-          CitationSink& sink)
-      : rt_(rt), docs_(docs), exclusion_(exclusion), sink_(sink) {}
+          CitationSink& sink, int min_length = 3)
+      : rt_(rt), docs_(docs), exclusion_(exclusion), sink_(sink), min_length_(min_length) {}
 
   void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
                   textbase::QUORADDR current_line) override;
@@ -65,6 +67,7 @@ class Indexer : public TermSink {
   const textbase::DOCTABLE& docs_;
   const ExclusionTable* exclusion_;
   CitationSink& sink_;
+  int min_length_;
 };
 
 // The exclusion file used when the parameters name none: <base>.QUX when it

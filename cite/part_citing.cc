@@ -56,6 +56,40 @@ class Collector : public CitationSink {
 
 }  // namespace
 
+// A part cut by a rule other than QUORCITE's: the term cutter hands each
+// term to the indexer as QUORCITE's builder does.
+PartCounts cite_words(const Part& part, Indexer& indexer, bool count_long_words) {
+  PartCounts counts;
+  struct ToIndexer : textbase::TermCutter::Sink {
+    Indexer& indexer;
+    textbase::TermCutter* cutter = nullptr;
+    LongWords* long_words = nullptr;
+    explicit ToIndexer(Indexer& i) : indexer(i) {}
+    void ended(const textbase::CutTerm& t) override {
+      // A word longer than 16 characters ends once, as its first 16.
+      if (t.cut && long_words) {
+        ++long_words->words;
+        ++long_words->by_term[t.term];
+      }
+      indexer.term_ended(t.term, t.length, static_cast<textbase::QUORADDR>(t.line),
+                         static_cast<textbase::QUORADDR>(cutter->current_line()));
+    }
+  } sink(indexer);
+  textbase::TermCutter cutter(part.rule, sink, part.lines_before);
+  sink.cutter = &cutter;
+  if (count_long_words) sink.long_words = &counts.long_words;
+  for (const std::vector<uint8_t>& records : part.blocks)
+    for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize) {
+      const uint8_t* rec = records.data() + off;
+      cutter.line(std::string_view(reinterpret_cast<const char*>(rec + 2), textbase::kLineWidth), rec[0], rec[1]);
+    }
+  if (part.last) cutter.finish();
+  counts.end_line = static_cast<textbase::QUORADDR>(cutter.current_line());
+  counts.examined = indexer.examined;
+  counts.excluded = indexer.excluded;
+  return counts;
+}
+
 int citing_threads() {
   return std::min(platform::hardware_threads(), 8);
 }
@@ -67,14 +101,20 @@ textbase::QUORADDR PartResult::line_of(uint32_t i) const {
 }
 
 PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
-                          CitationSink& sink) {
-  Indexer indexer(rt, *part.docs, exclusion, sink);
+                          CitationSink& sink, bool count_long_words) {
+  Indexer indexer(rt, *part.docs, exclusion, sink, part.rule.min_length());
+  if (!part.rule.is_quorcite()) return cite_words(part, indexer, count_long_words);
+  PartCounts counts;
   TermBuilder builder(indexer, part.lines_before);
+  if (count_long_words) builder.count_long_words(&counts.long_words);
   for (const std::vector<uint8_t>& records : part.blocks)
     for (size_t off = 0; off + textbase::kLineRecSize <= records.size(); off += textbase::kLineRecSize)
       builder.scan_line(textbase::decode_linerec(records.data() + off));
   if (part.last) builder.finish();
-  return PartCounts{builder.current_line(), indexer.examined, indexer.excluded};
+  counts.end_line = builder.current_line();
+  counts.examined = indexer.examined;
+  counts.excluded = indexer.excluded;
+  return counts;
 }
 
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion) {

@@ -17,6 +17,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace cite {
 
@@ -36,6 +37,8 @@ struct Part {
   std::shared_ptr<const textbase::DOCTABLE> docs;
   uint16_t doc_offset = 0;
   bool last = false;  // the end of the text: a term still open is ended
+  // The rule its text is cut by (QUORCITE's for the utilities).
+  textbase::TermRule rule;
 };
 
 // Where the line being scanned changed: from citation `citation` (counted
@@ -62,13 +65,16 @@ struct PartResult {
 struct PartCounts {
   textbase::QUORADDR end_line = 0;  // the line the builder stood at when the part ended
   int32_t examined = 0, excluded = 0;
+  LongWords long_words;  // counted when cite_part_into is asked to
 };
 
 // Cites one part into `sink`, its documents numbered as in the part's
 // table (doc_offset is not added). `rt` is the calling thread's own; nothing
 // here stops the program for a text the document table covers.
+// With `count_long_words` the words longer than 16 letters are counted into
+// PartCounts::long_words.
 PartCounts cite_part_into(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion,
-                          CitationSink& sink);
+                          CitationSink& sink, bool count_long_words = false);
 
 // Cites one part into a PartResult, the documents numbered as in the textbase.
 PartResult cite_part(textbase::Runtime& rt, const Part& part, const ExclusionTable* exclusion);

@@ -27,6 +27,7 @@ constexpr std::array<char, 256> kUpperLetter = [] {
 
 void TermBuilder::NEWTERM() {
   n_ = 0;
+  in_long_word_ = false;
   term_.fill(' ');
   start_line_ = current_line_;
 }
@@ -34,7 +35,17 @@ void TermBuilder::NEWTERM() {
 void TermBuilder::TERMEND() { sink_.term_ended(term_, n_, start_line_, current_line_); }
 
 void TermBuilder::ADDCHAR(char c) {
-  if (n_ == static_cast<int>(term_.size())) WORDBREAK();
+  if (n_ == static_cast<int>(term_.size())) {
+    // A 17th letter: the word is cut, and goes on as a term of its own
+    // (unless the 16th was a hyphen, which the letter takes the place of).
+    const bool cut = term_.back() != '-';
+    if (cut && long_words_ && !in_long_word_) {
+      ++long_words_->words;
+      ++long_words_->by_term[term_];
+    }
+    WORDBREAK();
+    if (cut) in_long_word_ = true;
+  }
   if (c == '-' && n_ == 0) return;
   // A character after a hyphen takes the hyphen's place.
   if (n_ == 0 || term_[static_cast<size_t>(n_ - 1)] != '-') ++n_;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -33,6 +34,17 @@ class TermSink {
   // first letter; `current_line` the line being scanned when the term ended.
   virtual void term_ended(const textbase::Term& term, int length, textbase::QUORADDR start_line,
                           textbase::QUORADDR current_line) = 0;
+};
+
+// The words longer than a term holds, each counted once, by the 16
+// characters it was cut to (a builder counts them when asked to).
+struct LongWords {
+  int64_t words = 0;
+  std::map<textbase::Term, int64_t> by_term;
+  void add(const LongWords& more) {
+    words += more.words;
+    for (const auto& [term, n] : more.by_term) by_term[term] += n;
+  }
 };
 
 class TermBuilder {
@@ -68,12 +80,18 @@ class TermBuilder {
   textbase::QUORADDR current_line() const { return current_line_; }
   int length() const { return n_; }
 
+  // Counts into `into` each word that runs past 16 letters (nullptr: none
+  // is counted, as QUORCITE does).
+  void count_long_words(LongWords* into) { long_words_ = into; }
+
  private:
   TermSink& sink_;
   textbase::Term term_;
   int n_ = 0;
   textbase::QUORADDR start_line_ = 0;
   textbase::QUORADDR current_line_ = 0;
+  LongWords* long_words_ = nullptr;
+  bool in_long_word_ = false;  // the term goes on a word already counted as long
 };
 
 // True when no term can be open after `line` is scanned, whatever came

@@ -20,11 +20,21 @@ namespace {
 const textbase::LINEREC kBlankLine;
 
 void new_line(ConvState& s) {
+  s.line_begun = false;
+  s.record_join = textbase::Join::kOwn;
   s.line.fill(' ');
   s.column = 0;
   s.first_col = s.last_col = 0;
   s.line_truncated = false;
   s.wrap_skip_spaces = false;
+  s.wrap_origin = 0;
+}
+
+// The record after a break goes on with the file line of the one before.
+void begin_continuation(ConvState& s, textbase::Join join) {
+  s.line_begun = true;
+  s.record_line = s.file_line;
+  s.record_join = join;
 }
 
 // The first and last columns of the line holding a character other than a
@@ -51,6 +61,8 @@ void wrap_line(ConvState& s) {
     }
   std::array<char, textbase::kLineWidth> carried;
   size_t keep = 0;
+  // What is carried stood after the space; a word broken at 80 goes on at 81.
+  const uint64_t origin = s.wrap_origin + (space != 0 ? space : textbase::kLineWidth);
   if (space != 0) {
     keep = textbase::kLineWidth - space;
     std::memcpy(carried.data(), s.line.data() + space, keep);
@@ -59,6 +71,8 @@ void wrap_line(ConvState& s) {
   }
   ENDLINE(s);
   ++s.wrapped_lines;
+  begin_continuation(s, space != 0 ? textbase::Join::kSpace : textbase::Join::kDirect);
+  s.wrap_origin = origin;
   std::memcpy(s.line.data(), carried.data(), keep);
   s.column = keep;
   mark_columns(s, keep);
@@ -68,15 +82,21 @@ void wrap_line(ConvState& s) {
 // breaks a full line. False when b is a space to drop (at a break).
 bool wrap_before(ConvState& s, uint8_t b) {
   if (s.wrap_skip_spaces) {
-    if (b == ' ') return false;
+    if (b == ' ') {
+      ++s.wrap_origin;
+      return false;
+    }
     s.wrap_skip_spaces = false;
   }
   if (s.column < textbase::kLineWidth) return true;
   if (b == ' ') {
     // The break falls on this space: the line ends as it stands.
+    const uint64_t origin = s.wrap_origin + s.column + 1;
     ENDLINE(s);
     ++s.wrapped_lines;
+    begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
+    s.wrap_origin = origin;
     return false;
   }
   wrap_line(s);
@@ -87,10 +107,19 @@ bool wrap_before(ConvState& s, uint8_t b) {
 // first line end after a form feed only clears the form-feed flag, so text
 // on the form feed's line joins the next line.
 void line_end(ConvState& s) {
-  if (s.form_feed)
+  if (s.form_feed) {
     s.form_feed = false;
-  else
+    // A form feed's line of its own shows no line: the next one begins
+    // with the next file line.
+    if (s.column == 0) s.line_begun = false;
+  } else if (s.wrap_skip_spaces && s.column == 0) {
+    // Only spaces followed a break: the break ended the line, and nothing
+    // went on past it.
+    --s.wrapped_lines;
+    new_line(s);
+  } else {
     ENDLINE(s);
+  }
 }
 
 void form_feed(ConvState& s) {
@@ -102,15 +131,21 @@ void tab(ConvState& s) {
   if (s.wrap) {
     // A tab past column 80 is a space at the break; tabs expand before
     // wrapping, so a line never holds more than 80 columns.
-    if (s.wrap_skip_spaces) return;
-    uint64_t next = s.column + 8 - s.column % 8;
-    if (next <= textbase::kLineWidth) {
-      s.column = next;
+    // The tab stops are those of the file's line.
+    if (s.wrap_skip_spaces) {
+      s.wrap_origin += 8 - s.wrap_origin % 8;
+      return;
+    }
+    const uint64_t at = s.wrap_origin + s.column, stop = at + 8 - at % 8;
+    if (stop - s.wrap_origin <= textbase::kLineWidth) {
+      s.column = stop - s.wrap_origin;
       return;
     }
     ENDLINE(s);
     ++s.wrapped_lines;
+    begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
+    s.wrap_origin = stop;
     return;
   }
   if (s.column > textbase::kLineWidth) {
@@ -160,6 +195,7 @@ void truncate(ConvState& s) {
   ++s.truncated_bytes;
   if (!s.line_truncated) {
     s.line_truncated = true;
+    ++s.truncated_lines;
     textbase::writeln(s.rt, "Truncation at Line #" + std::to_string(s.doc_lines + 1));
   }
 }
@@ -186,6 +222,8 @@ void start_document(ConvState& s) {
   s.page_lines = 0;
   s.form_feed = false;
   s.after_cr = false;
+  s.file_line = 1;
+  s.last_shown = 0;
   new_line(s);
 }
 
@@ -233,6 +271,10 @@ uint64_t store_run(ConvState& s, const uint8_t* from, uint64_t run) {
 void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint8_t b = bytes[i];
+    if (!s.line_begun) {
+      s.line_begun = true;
+      s.record_line = s.file_line;
+    }
     if (b >= 32 && !s.wrap_skip_spaces) {
       // A run of printable bytes at once: those that fall in columns 1 to
       // 80 are stored. Past column 80 the rest are truncated (and counted
@@ -281,10 +323,16 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
       continue;
     }
     switch (b) {
-      case 13: line_end(s); break;
+      case 13:
+        line_end(s);
+        ++s.file_line;
+        break;
       case 10:
         // The LF of a CR LF pair is ignored; a lone LF ends a line as CR does.
-        if (!after_cr) line_end(s);
+        if (!after_cr) {
+          line_end(s);
+          ++s.file_line;
+        }
         break;
       case 12: form_feed(s); break;
       case 9: tab(s); break;
@@ -293,7 +341,32 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
   }
 }
 
+namespace {
+
+// The line map's code of the text record being ended.
+void map_text_record(ConvState& s) {
+  const uint32_t shown = s.line_begun ? s.record_line : s.file_line;
+  textbase::LineMap& map = *s.line_map;
+  if (s.record_join == textbase::Join::kSpace) {
+    map.add(textbase::LineMap::kWrapped);
+  } else if (s.record_join == textbase::Join::kDirect) {
+    map.add(textbase::LineMap::kJump);
+    map.jumps.push_back(0);
+  } else if (shown == s.last_shown + 1) {
+    map.add(textbase::LineMap::kNextLine);
+  } else if (shown == s.last_shown) {
+    map.add(textbase::LineMap::kWrapped);
+  } else {
+    map.add(textbase::LineMap::kJump);
+    map.jumps.push_back(shown - s.last_shown);
+  }
+  s.last_shown = shown;
+}
+
+}  // namespace
+
 void ENDLINE(ConvState& s) {
+  if (s.line_map) map_text_record(s);
   textbase::LINEREC r;
   r.first = s.first_col;
   r.last = s.last_col;
@@ -319,7 +392,10 @@ void PUTLINE(ConvState& s, const textbase::LINEREC& record) {
 }
 
 void PADPAGE(ConvState& s, int n) {
-  for (int i = 0; i < n; ++i) PUTLINE(s, kBlankLine);
+  for (int i = 0; i < n; ++i) {
+    if (s.line_map) s.line_map->add(textbase::LineMap::kPadding);
+    PUTLINE(s, kBlankLine);
+  }
 }
 
 void BIOPUT(ConvState& s) {

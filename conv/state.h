@@ -13,6 +13,7 @@
 #include "conv/read_ahead.h"
 #include "platform/host.h"
 #include "platform/record_file.h"
+#include "textbase/build_record.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
 #include "textbase/limits.h"
@@ -72,6 +73,7 @@ struct ConvState {
   int32_t lines_total = 0;
   int64_t input_bytes = 0;
   int64_t truncated_bytes = 0;
+  int64_t truncated_lines = 0;  // lines cut at column 80
   uint16_t doc_lines = 0;
   int page_lines = 0;  // doc_lines mod 55
   std::string file_name;  // of the current file, for the report of its continuations
@@ -94,7 +96,24 @@ struct ConvState {
   // at column 80). The spaces at a break are dropped.
   bool wrap = false;
   bool wrap_skip_spaces = false;  // after a break at a space: drop the spaces that follow
+  // The column of the file's line (from 0, tabs expanded) at which the line
+  // being made begins: 0, or past 80 on a continuation. Tabs expand to the
+  // tab stops of the file's line, not of the continuation.
+  uint64_t wrap_origin = 0;
   int64_t wrapped_lines = 0;      // lines that went on as a further line
+
+  // ---- File lines, for the quor front door's line map (QUORCONV leaves
+  // `line_map` unset): the file line being read, counting the line ends as
+  // the conversion counts them; whether the record being built has taken a
+  // byte yet, and the file line of its first one; how it goes on from the
+  // record before it (a break at a space or inside a word); and the file
+  // line shown by the file's last text record (0 before the first).
+  textbase::LineMap* line_map = nullptr;
+  uint32_t file_line = 1;
+  bool line_begun = false;
+  uint32_t record_line = 1;
+  textbase::Join record_join = textbase::Join::kOwn;
+  uint32_t last_shown = 0;
 
   // On from a form feed to the next line end of the document.
   bool form_feed = false;

@@ -107,6 +107,11 @@ void BackgroundSync::start_threads() {
   for (int i = 0; i < kThreads && start_for_process([this] { run(); }); ++i) ++threads_;
 }
 
+void BackgroundSync::fail_next(const std::string& path, int err) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fail_next_[path] = err;
+}
+
 int BackgroundSync::take_error(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = errors_.find(path);
@@ -131,8 +136,13 @@ void BackgroundSync::run() {
     const int fd = request.fd;
     waiting_.erase(next);
     syncing_.insert(path);
+    int e = 0;
+    if (auto failing = fail_next_.find(path); failing != fail_next_.end()) {
+      e = failing->second;
+      fail_next_.erase(failing);
+    }
     lock.unlock();
-    int e = sync_(fd);
+    if (e == 0) e = sync_(fd);
     ::close(fd);
     lock.lock();
     syncing_.erase(path);

@@ -62,6 +62,10 @@ class BackgroundSync {
   // The errno of the first background sync of `path` that failed, 0 when
   // none did; the error is forgotten once told.
   int take_error(const std::string& path);
+  // For the tests' fault host: the next background sync of `path` ends
+  // with errno `err` (as a disk that lost a write) instead of asking the
+  // disk.
+  void fail_next(const std::string& path, int err);
 
  private:
   BackgroundSync();
@@ -92,6 +96,7 @@ class BackgroundSync {
   uint64_t finals_asked_ = 0;  // the number of the last final sync asked for
   const std::function<int(int fd)> sync_;
   std::atomic<bool> any_final_{false};  // finals_ is not empty
+  std::map<std::string, int> fail_next_;  // path -> errno, for fail_next
   bool started_ = false;
   int threads_ = 0;  // threads running; with none, no final sync is taken on
 };

@@ -94,4 +94,64 @@ std::string printable_name(std::string_view name) {
   return shown;
 }
 
+namespace {
+
+// ASCII stand-ins, byte by byte: a letter without its accent, a symbol by
+// the ASCII character nearest in look, the frames as + - |.
+constexpr char kAsciiLow[33] =
+    " oo*****oooo*dd*><|!PS_|^v><L-^v";
+constexpr char kAsciiHigh[129] =
+    "CueaaaaceeeiiiAA"   // 128
+    "EaAooouuyOUcLYPf"   // 144
+    "aiounNao?--24!<>"   // 160
+    "###|++++++|+++++"   // 176
+    "++++-++++++++-++"   // 192
+    "+++++++++++#####"   // 208
+    "aBGpSsutFOOd8fen"   // 224
+    "=+><||/~o..vn2o ";  // 240
+
+// VT100 line-drawing letters: the frames single-lined, the blocks, arrows
+// and the few symbols the set has.
+char line_drawing_letter(uint8_t b) {
+  switch (b) {
+    case 4: return '`';                           // diamond
+    case 7: case 249: case 250: return '~';       // bullets
+    case 16: case 26: return '+';                 // right arrows
+    case 17: case 27: return ',';                 // left arrows
+    case 24: case 30: return '-';                 // up arrows
+    case 25: case 31: return '.';                 // down arrows
+    case 156: return '}';                         // pound sign
+    case 176: case 177: case 178: return 'a';     // shades
+    case 179: case 186: return 'x';               // vertical lines
+    case 196: case 205: return 'q';               // horizontal lines
+    case 180: case 181: case 182: case 185: return 'u';
+    case 183: case 184: case 187: case 191: return 'k';
+    case 188: case 189: case 190: case 217: return 'j';
+    case 192: case 200: case 211: case 212: return 'm';
+    case 193: case 202: case 207: case 208: return 'v';
+    case 194: case 203: case 209: case 210: return 'w';
+    case 195: case 198: case 199: case 204: return 't';
+    case 197: case 206: case 215: case 216: return 'n';
+    case 201: case 213: case 214: case 218: return 'l';
+    case 219: case 220: case 221: case 222: case 223: case 254: return '0';
+    case 227: return '{';                         // pi
+    case 241: return 'g';                         // plus or minus
+    case 242: return 'z';                         // greater or equal
+    case 243: return 'y';                         // less or equal
+    case 248: return 'f';                         // degree
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+char cp437_ascii(uint8_t b) {
+  if (b < 32) return kAsciiLow[b];
+  if (b == 127) return '^';
+  if (b < 128) return static_cast<char>(b);
+  return kAsciiHigh[b - 128];
+}
+
+char cp437_line_drawing(uint8_t b) { return line_drawing_letter(b); }
+
 }  // namespace platform

@@ -30,6 +30,13 @@ const Cp437Utf8& cp437_utf8_table();
 // Returns -1 when code page 437 has no such character.
 int unicode_to_cp437(char32_t u);
 
+// For a terminal that is not UTF-8: a printable ASCII character that
+// stands for byte b (a letter without its accent, + - | for the frames),
+// and the VT100 line-drawing letter that shows it ('q' for a horizontal
+// line, 'l' for a top left corner), or 0 where the set has none.
+char cp437_ascii(uint8_t b);
+char cp437_line_drawing(uint8_t b);
+
 // True for the bytes a terminal takes as commands: 0 to 31 and 127.
 inline bool is_control_byte(uint8_t b) { return b < 32 || b == 127; }
 

@@ -188,4 +188,33 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+// The random letters of a temporary name (PosixHost::temp_name_for).
+constexpr size_t kTempLetters = 12;
+
+std::string name_without_temp_part(std::string_view name) {
+  // The last component only: a folder's name is never a temporary one.
+  const size_t last = name.find_last_of("/\\");
+  const size_t from = last == std::string_view::npos ? 0 : last + 1;
+  for (size_t mark = name.rfind(".~"); mark != std::string_view::npos && mark >= from;
+       mark = mark == 0 ? std::string_view::npos : name.rfind(".~", mark - 1)) {
+    size_t i = mark + 2;
+    const size_t digits = i;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) ++i;
+    // ~<pid>.<letters>, and the ~<pid>_<n> of earlier releases.
+    if (i == digits || i + 1 >= name.size() || (name[i] != '.' && name[i] != '_')) continue;
+    const bool letters = name[i] == '.';
+    const size_t start = ++i;
+    auto fits = [letters](unsigned char c) {
+      return letters ? std::islower(c) || std::isdigit(c) : std::isdigit(c) != 0;
+    };
+    while (i < name.size() && fits(static_cast<unsigned char>(name[i]))) ++i;
+    if (letters ? i - start != kTempLetters : i == start) continue;
+    // The temporary part ends the name, or an extension follows it (the
+    // work files of a run named from a temporary base: BASE.~<pid>.<x>.I$A).
+    if (i < name.size() && name[i] != '.') continue;
+    return std::string(name.substr(0, mark)) + std::string(name.substr(i));
+  }
+  return std::string(name);
+}
+
 }  // namespace platform

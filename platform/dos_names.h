@@ -39,6 +39,13 @@ std::string folded(std::string_view name);
 // false when the folder could not be read through.
 std::vector<std::string> folded_names_in(const std::string& dir, bool& listed);
 
+// The name a temporary name of Host::temp_name_for stands for, without its
+// temporary part (BASE.EXT.~<process id>.<letters> gives BASE.EXT, and a
+// work file named from a temporary base, BASE.~<process id>.<letters>.I$A,
+// gives BASE.I$A): the file the user knows, for messages. Any other name
+// comes back whole.
+std::string name_without_temp_part(std::string_view name);
+
 // Splits a host path into its directory (empty for the current one) and
 // its last component.
 void split_path(const std::string& host_path, std::string& dir, std::string& last);

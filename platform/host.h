@@ -83,6 +83,7 @@ struct FolderEntry {
   uint64_t device = 0, inode = 0;
   // A file's size; list_folder may leave a plain file's at 0, untold.
   uint64_t size = 0;
+  int64_t mtime_ns = 0;  // the modification time of what it leads to, ns since 1970
 };
 
 // Local date and time of day, in the parts the DOS clock services give.
@@ -145,11 +146,19 @@ struct UnmapView {  // unmap_view
   const uint8_t* view = nullptr;
   uint64_t bytes = 0;
 };
+struct SameFile {  // same_file
+  Handle handle = kNoHandle;
+  std::string_view name;
+  bool same = true;
+};
+struct Pause {  // pause
+  unsigned milliseconds = 0;
+};
 }  // namespace hint
 
 using HostControl = std::variant<hint::DataDurable, hint::EntriesDurable, hint::WillKeep, hint::WillMake,
                                  hint::FileListed, hint::FilesFromThreads, hint::HeapGrants, hint::MapView,
-                                 hint::UnmapView>;
+                                 hint::UnmapView, hint::SameFile, hint::Pause>;
 
 class Keyboard {
  public:
@@ -272,6 +281,14 @@ class Host {
   // the file instead. A view is given back with unmap_view.
   ErrorCode map_view(Handle h, uint64_t bytes, const uint8_t*& view);
   void unmap_view(const uint8_t* view, uint64_t bytes);
+  // True when `name` still leads to the file open on `h` (no other file
+  // was renamed over it since it was opened): a reader of a set of files
+  // tells that a writer replaced the set while it was opening it.
+  // Plainly: true (a host that cannot tell).
+  bool same_file(Handle h, std::string_view name);
+  // Waits about `milliseconds`: a reader giving a writer a moment.
+  // Plainly: no wait.
+  void pause(unsigned milliseconds);
 
   // ---- Process.
   // Sets the soft limit of open files to n; 0 leaves it. Failures ignored.
@@ -383,6 +400,16 @@ inline ErrorCode Host::map_view(Handle h, uint64_t bytes, const uint8_t*& view) 
   const hint::MapView& m = std::get<hint::MapView>(c);
   if (m.result == kOk) view = m.view;
   return m.result;
+}
+
+inline bool Host::same_file(Handle h, std::string_view name) {
+  HostControl c = hint::SameFile{h, name};
+  return !control(c) || std::get<hint::SameFile>(c).same;
+}
+
+inline void Host::pause(unsigned milliseconds) {
+  HostControl c = hint::Pause{milliseconds};
+  control(c);
 }
 
 inline void Host::unmap_view(const uint8_t* view, uint64_t bytes) {

@@ -235,7 +235,16 @@ namespace {
 // (nor following a link at it).
 ErrorCode create_exclusive(const std::string& path, Handle& out) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return dos_error_from_errno(errno);
+  if (fd < 0) {
+    // Nothing to create in: a folder that is gone, or one that is there and
+    // takes no new files (those of the proc file system), which is a
+    // refusal, not a missing file.
+    if (errno == ENOENT) {
+      struct stat st {};
+      return ::stat(folder_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kAccessDenied : kPathNotFound;
+    }
+    return dos_error_from_errno(errno);
+  }
   out = fd;
   return kOk;
 }
@@ -448,6 +457,20 @@ ErrorCode PosixHost::file_size(Handle h, uint64_t& bytes) {
   return kOk;
 }
 
+bool PosixHost::same_file_at(Handle h, std::string_view name) {
+  std::string path;
+  struct stat open_st {}, named {};
+  if (h < 0 || ::fstat(h, &open_st) != 0 || to_host(name, false, path) != kOk) return false;
+  if (::stat(path.c_str(), &named) != 0) return false;
+  return named.st_dev == open_st.st_dev && named.st_ino == open_st.st_ino;
+}
+
+void PosixHost::sleep_for(unsigned milliseconds) {
+  struct timespec t {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 ErrorCode PosixHost::file_stamp(Handle h, uint32_t& packed) {
   packed = 0;
   if (h < 0) return kFileNotOpen;
@@ -638,6 +661,14 @@ bool PosixHost::control(HostControl& request) {
       host.unmap_file(r.view, r.bytes);
       return true;
     }
+    bool operator()(hint::SameFile& r) {
+      r.same = host.same_file_at(r.handle, r.name);
+      return true;
+    }
+    bool operator()(hint::Pause& r) {
+      sleep_for(r.milliseconds);
+      return true;
+    }
   };
   return std::visit(Answer{*this}, request);
 }
@@ -798,6 +829,7 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
   e.device = static_cast<uint64_t>(st.st_dev);
   e.inode = static_cast<uint64_t>(st.st_ino);
   e.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  e.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return e;
 }
 

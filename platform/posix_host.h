@@ -109,6 +109,8 @@ class PosixHost : public Host {
   // only the search can.
   std::optional<bool> listed_without_search(std::string_view name);
   ErrorCode map_file(Handle h, uint64_t bytes, const uint8_t*& view);
+  bool same_file_at(Handle h, std::string_view name);
+  static void sleep_for(unsigned milliseconds);
   void unmap_file(const uint8_t* view, uint64_t bytes);
 
   ErrorCode to_host(std::string_view name, bool for_create, std::string& path);

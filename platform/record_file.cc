@@ -110,7 +110,7 @@ ErrorCode RecordFile::read_block(void* buf, size_t count, size_t& done) {
       if (offset == end && read_ahead_ended_) break;
     }
     const size_t rest = want - got;
-    if (rest >= kBufferBytes || !have_buffer()) {
+    if (rest >= kBufferBytes || !read_ahead_ || !have_buffer()) {
       e = move_to(offset);
       if (e != kOk) return e;
       size_t n = 0;

@@ -75,10 +75,16 @@ class RecordFile {
   // files (Host::map_view); give it back with unmap. Nothing waits in the
   // write-behind buffer of a file read this way.
   ErrorCode map(uint64_t count, const uint8_t*& view);
+  // Whether a small read fills the 32 KB read-ahead buffer (the default),
+  // or reads only what it asks for: for a reader that jumps about the file
+  // and keeps a window of its own.
+  void set_read_ahead(bool on) { read_ahead_ = on; }
   void unmap(const uint8_t* view, uint64_t count);
   ErrorCode close();
 
   bool is_open() const { return handle_ != kNoHandle; }
+  // True when the file's name still leads to the file open here.
+  bool still_named() { return handle_ != kNoHandle && host_->same_file(handle_, name_); }
   size_t record_size() const { return record_size_; }
   uint64_t position() const { return position_; }
   const std::string& name() const { return name_; }
@@ -107,6 +113,7 @@ class RecordFile {
 
   std::unique_ptr<uint8_t[]> buffer_;
   BufferUse use_ = BufferUse::Empty;
+  bool read_ahead_ = true;
   uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   size_t buffer_bytes_ = 0;     // bytes read ahead, or waiting to be written
   bool read_ahead_ended_ = false;  // the read ahead met the end of the file

@@ -34,9 +34,9 @@ struct RestoreState {
   struct termios original {};
   struct termios raw {};
   int pipe_r = -1, pipe_w = -1;
-  char enter_seq[64] = {};
+  char enter_seq[128] = {};
   size_t enter_len = 0;
-  char leave_seq[64] = {};
+  char leave_seq[128] = {};
   size_t leave_len = 0;
 };
 
@@ -70,7 +70,7 @@ extern "C" void at_exit_restore() {
 }
 
 void copy_seq(std::string_view from, char* to, size_t& len) {
-  len = from.size() < 63 ? from.size() : 63;
+  len = from.size() < 127 ? from.size() : 127;
   std::memcpy(to, from.data(), len);
 }
 
@@ -117,7 +117,8 @@ void terminal_continued() {
 
 void terminal_resized() { notify_redraw(); }
 
-Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+Terminal::Terminal(int in_fd, int out_fd)
+    : in_fd_(in_fd), out_fd_(out_fd), enter_seq_(Renderer::enter_sequence()), leave_seq_(Renderer::leave_sequence()) {
   in_tty_ = ::isatty(in_fd) == 1 && ::tcgetattr(in_fd, &original_) == 0;
   out_tty_ = ::isatty(out_fd) == 1;
   if (in_tty_) break_state_ = (original_.c_lflag & ISIG) != 0;
@@ -140,8 +141,8 @@ void Terminal::arm() {
   g.raw_on = 0;
   g.screen_on = 0;
   g.redraw = 0;
-  copy_seq(Renderer::enter_sequence(), g.enter_seq, g.enter_len);
-  copy_seq(Renderer::leave_sequence(), g.leave_seq, g.leave_len);
+  copy_seq(enter_seq_, g.enter_seq, g.enter_len);
+  copy_seq(leave_seq_, g.leave_seq, g.leave_len);
   if (g.pipe_r < 0 && out_tty_) {
     int p[2];
     if (::pipe(p) == 0) {
@@ -171,6 +172,12 @@ void Terminal::disarm() {
     ::close(g.pipe_w);
     g.pipe_r = g.pipe_w = -1;
   }
+}
+
+void Terminal::set_abilities(const TerminalAbilities& abilities) {
+  abilities_ = abilities;
+  enter_seq_ = abilities.enter_sequence();
+  leave_seq_ = abilities.leave_sequence();
 }
 
 bool Terminal::break_checking() const {
@@ -207,7 +214,10 @@ void Terminal::enter() {
     ::tcsetattr(in_fd_, TCSAFLUSH, &g.raw);
     g.raw_on = 1;
   }
-  write(Renderer::enter_sequence());
+  // The sequences of the abilities in force now, for every way out.
+  copy_seq(enter_seq_, g.enter_seq, g.enter_len);
+  copy_seq(leave_seq_, g.leave_seq, g.leave_len);
+  write(enter_seq_);
   g.screen_on = 1;
   entered_ = true;
   g.redraw = 0;
@@ -217,7 +227,7 @@ void Terminal::leave() {
   entered_ = false;
   if (!armed_) return;
   if (g.screen_on) {
-    write(Renderer::leave_sequence());
+    write(leave_seq_);
     g.screen_on = 0;
   }
   if (g.changed && in_tty_) {

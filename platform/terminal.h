@@ -27,7 +27,10 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
+
+#include "platform/terminal_abilities.h"
 
 namespace platform {
 
@@ -45,6 +48,12 @@ class Terminal {
   // only remembered.
   bool break_checking() const;
   void set_break_checking(bool on);
+
+  // What the terminal can show (terminal_abilities.h): the xterm set
+  // until a program hands over the abilities it read from terminfo.
+  // enter() and leave(), and every way out, write its sequences.
+  void set_abilities(const TerminalAbilities& abilities);
+  const TerminalAbilities& abilities() const { return abilities_; }
 
   void enter();
   void leave();
@@ -82,6 +91,8 @@ class Terminal {
   bool entered_ = false;
   bool armed_ = false;
   bool break_state_ = true;  // without an input terminal
+  TerminalAbilities abilities_ = TerminalAbilities::xterm();
+  std::string enter_seq_, leave_seq_;
 };
 
 // For the exit plan and the job-control handlers; async-signal-safe, and

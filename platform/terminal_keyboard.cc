@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace platform {
 
@@ -64,9 +66,30 @@ int TerminalKeyboard::Source::next(int timeout_ms) {
   }
 }
 
+namespace {
+
+bool leaves_small_screen(BiosKey key) { return key.ch == 3 || key.ch == 27 || key.ch == 'Q' || key.ch == 'q'; }
+
+}  // namespace
+
+void TerminalKeyboard::leave_small_screen() {
+  const Terminal::Size size = console_->small_size();
+  console_->restore_terminal();
+  const std::string message = "Left at the user's request: the terminal is " + std::to_string(size.columns) + " x " +
+                              std::to_string(size.rows) + ", smaller than " + std::to_string(kScreenColumns) +
+                              " x " + std::to_string(kShortScreenRows) + ".\n";
+  ssize_t ignored = ::write(2, message.data(), message.size());
+  (void)ignored;
+  // As Ctrl-C during the start would: the exit plan runs from the signal's
+  // handler and the process ends by the signal.
+  ::raise(SIGINT);
+  std::_Exit(128 + SIGINT);
+}
+
 BiosKey TerminalKeyboard::read_key() {
   if (console_) console_->present();
   std::optional<BiosKey> key = decoder_.next(source_);
+  if (key && console_ && console_->leave_keys_shown() && leaves_small_screen(*key)) leave_small_screen();
   if (key) return *key;
   if (on_end_of_input) on_end_of_input();
   if (console_) console_->restore_terminal();

@@ -12,6 +12,10 @@
 //     it is unset or returns, the terminal is left, "Keyboard input ended."
 //     goes to standard error and the process ends with exit code 1: a
 //     scripted run that runs out of keys stops instead of looping.
+//   - While the console shows its too-small message, Q, Esc and Ctrl-C
+//     leave at once: the terminal is put back, a line on standard error
+//     says why, and the process ends as an interrupted start does (SIGINT,
+//     which runs the exit plan). Other keys are returned as usual.
 #pragma once
 
 #include <functional>
@@ -48,6 +52,8 @@ class TerminalKeyboard : public Keyboard {
     int pos_ = 0, len_ = 0;
     bool ended_ = false;
   };
+
+  [[noreturn]] void leave_small_screen();
 
   Console* console_;
   Source source_;

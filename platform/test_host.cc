@@ -1,5 +1,9 @@
 #include "platform/test_host.h"
 
+#include <cerrno>
+
+#include "platform/background_sync.h"
+
 namespace platform {
 
 void ScriptedKeyboard::type(std::string_view text) {
@@ -147,6 +151,10 @@ ErrorCode TestHost::find(std::string_view spec, uint8_t attr_mask, std::vector<F
   return PosixHost::find(spec, attr_mask, out);
 }
 
+void TestHost::fail_background_sync(std::string_view name) {
+  BackgroundSync::instance().fail_next(host_path_of(name), EIO);
+}
+
 ErrorCode TestHost::close(Handle h) {
   Fault f;
   const bool struck = strikes(HostCall::Close, f);
@@ -161,6 +169,10 @@ ErrorCode TestHost::make_durable(std::string_view name) {
 }
 
 bool TestHost::control(HostControl& request) {
+  if (std::holds_alternative<hint::Pause>(request)) {
+    ++pauses;
+    return true;
+  }
   if (auto* r = std::get_if<hint::FileListed>(&request)) {
     (void)r;
     return false;

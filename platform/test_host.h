@@ -119,6 +119,10 @@ class TestHost : public PosixHost {
   void short_call(HostCall call, int nth);
   // The older form for writes: Fail is error 101, Short as short_call.
   void fault_write(int nth, WriteFault fault);
+  // The next sync the background syncer takes of file `name` (a file to
+  // keep, as it grows or when it is closed: background_sync.h) fails as a
+  // lost write.
+  void fail_background_sync(std::string_view name);
   // The nth allocation of a table (heap_grants) from now is refused.
   void refuse_allocation(int nth) {
     std::lock_guard<std::mutex> lock(faults_mutex_);
@@ -149,6 +153,7 @@ class TestHost : public PosixHost {
   DateTime clock;                     // what now() reports
   double clock_step_seconds = 0;      // added to the clock after each reading
   int handle_limit = -1;              // last value asked of set_handle_limit
+  int pauses = 0;                     // calls of pause: counted, never waited
   uint64_t disk_total = 104857600, disk_free = 52428800;
   uint64_t memory_available = 655360, memory_largest = 600000;
   bool printer_fails = false;         // then a job fails with this reason:

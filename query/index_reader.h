@@ -15,6 +15,7 @@
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace query {
 
@@ -26,6 +27,11 @@ struct IndexFiles {
   const textbase::HashDir* hashdir = nullptr;
   platform::RecordFile* qui = nullptr;
   platform::RecordFile* qul = nullptr;
+  // The rule the index was cut with: under QUORCITE's every lookup goes
+  // through HASHDIR as the DOS edition's does; under another, a term the
+  // rule keeps out of the hash directory is found by a binary search of
+  // <base>.QUI (term_rule.h).
+  textbase::TermRule rule;
 };
 
 // Number of TERMRECs in <base>.QUI / DOCLINEs in <base>.QUL, from the file

@@ -44,10 +44,35 @@ ScanEnd scan_from(Runtime& rt, const IndexFiles& index, int32_t j, const Term& s
   return end;
 }
 
+// The first record whose term is not below `sought`, by a binary search of
+// <base>.QUI (whose terms ascend strictly); the last record when all are
+// below. No records: number 0.
+ScanEnd lower_bound(Runtime& rt, const IndexFiles& index, const Term& sought, int32_t terms) {
+  ScanEnd end;
+  int32_t lo = 1, hi = terms;  // the answer lies in [lo, hi]
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (compare_terms(read_termrec(rt, index, mid).term, sought) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (terms == 0) return end;
+  end.rec = read_termrec(rt, index, lo);
+  end.number = lo;
+  end.last = lo == terms;
+  return end;
+}
+
 // The exact lookup behind TERMRECOF and QUORTERM: the record of `term`, when
 // it is in the index.
 std::optional<ScanEnd> find_term(Runtime& rt, const IndexFiles& index, const Term& term) {
   int32_t terms = term_count(rt, index);
+  if (!index.rule.in_hash_directory(term)) {
+    ScanEnd end = lower_bound(rt, index, term, terms);
+    if (end.number == 0 || compare_terms(end.rec.term, term) != 0) return std::nullopt;
+    return end;
+  }
   int32_t j = hash_entry(rt, index, textbase::HASHTERM(term), terms);
   if (j == 0) return std::nullopt;
   ScanEnd end = scan_from(rt, index, j, term, terms);
@@ -77,6 +102,15 @@ int32_t TERMRECOF(Runtime& rt, const IndexFiles& index, const Term& term) {
 
 int32_t NEARTERMOF(Runtime& rt, const IndexFiles& index, const Term& t) {
   const int32_t terms = term_count(rt, index);
+  if (!index.rule.is_quorcite()) {
+    ScanEnd end = lower_bound(rt, index, t, terms);
+    if (end.number == 0) return 0;
+    if (compare_terms(end.rec.term, t) < 0) return end.number;  // every term sorts below t
+    const int typed = letter_count(t);
+    for (int k = 0; k < typed; ++k)
+      if (end.rec.term[static_cast<size_t>(k)] != t[static_cast<size_t>(k)]) return 0;
+    return end.number;
+  }
   const char t1 = t[0], t2 = t[1], t3 = t[2];
   const int letters = letter_count(t);
   int h = textbase::HASHTERM(t);

@@ -29,7 +29,9 @@
 namespace query {
 
 // Record number (1-based) of the TERMREC whose term equals `term`, or 0.
-// A hash value without an entry gives 0 without reading <base>.QUI.
+// A hash value without an entry gives 0 without reading <base>.QUI. A term
+// the index's rule keeps out of the hash directory is looked for by a
+// binary search.
 int32_t TERMRECOF(textbase::Runtime& rt, const IndexFiles& index, const textbase::Term& term);
 
 // The record number at which the browse list puts its current line for a
@@ -47,6 +49,12 @@ int32_t TERMRECOF(textbase::Runtime& rt, const IndexFiles& index, const textbase
 //    letters scans the Z terms and checks the letters.
 // The result of an unread rule is the HASHDIR entry itself; every entry
 // used is checked against the size of <base>.QUI.
+//
+// Under a rule other than QUORCITE's (a textbase made by `quor build`) the
+// typed term may hold digits and underscores and has no hash rules: the
+// result is the first index term at or after it (binary search) when that
+// term begins with the typed characters, the last term when every term
+// sorts below them, else 0.
 int32_t NEARTERMOF(textbase::Runtime& rt, const IndexFiles& index, const textbase::Term& typed);
 
 // What QUORTERM found.

@@ -1,6 +1,9 @@
 #include "query/textbase.h"
 
+#include <optional>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "query/textbase_check.h"
 #include "textbase/allocate.h"
@@ -39,20 +42,136 @@ void open_files(textbase::Runtime& rt, Textbase& tb, Check check) {
   textbase::SETREADWRITE(rt);
   // Files that do not belong together stop here, before anything is loaded
   // from them.
-  if (check == Check::kStop) check_textbase_files(rt, tb);
+  if (check != Check::kCaller) check_textbase_files(rt, tb);
 }
 
 void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, Check check) {
   textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
   textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
   if (check == Check::kStop) check_textbase_tables(rt, tb);
+  if (check == Check::kStopButCitations)
+    if (std::optional<TextbaseFault> fault = textbase_tables_fault_but_citations(rt, tb))
+      textbase::ERRORSTOP(rt, textbase_fault_message(*fault, tb.names));
+}
+
+namespace {
+
+void close_files(Textbase& tb) {
+  for (platform::RecordFile* f : {&tb.qud, &tb.qui, &tb.qul, &tb.qut})
+    if (f->is_open()) f->close();
+}
+
+// True when every open file of the set is still the one its name leads to.
+bool set_unchanged(Textbase& tb) {
+  return tb.qud.still_named() && tb.qui.still_named() && tb.qul.still_named() && tb.qut.still_named();
+}
+
+}  // namespace
+
+void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, Check check) {
+  for (int attempt = 1;; ++attempt) {
+    open_files(rt, tb, Check::kCaller);
+    std::optional<TextbaseFault> fault = textbase_files_fault(rt, tb);
+    if (!fault) {
+      load_tables(rt, tb, show, Check::kCaller);
+      fault = check == Check::kStopButCitations ? textbase_tables_fault_but_citations(rt, tb)
+                                                : textbase_tables_fault(rt, tb);
+    }
+    const bool last = attempt == kOpenTries;
+    // A set that agrees is taken when nothing was replaced under it, or when
+    // it keeps being replaced (a writer that never rests).
+    if (!fault && (last || set_unchanged(tb))) {
+      load_build_record(rt, tb);
+      return;
+    }
+    if (last) {
+      if (check != Check::kCaller) textbase::ERRORSTOP(rt, textbase_fault_message(*fault, tb.names));
+      return;
+    }
+    close_files(tb);
+    rt.host.pause(kOpenPauseMs);
+  }
+}
+
+namespace {
+
+// The fingerprint of the set as opened (textbase::fingerprint_files over
+// the open files): false when a file cannot be read.
+bool open_set_fingerprint(Textbase& tb, textbase::Fingerprint& f) {
+  if (tb.qut.bytes(f.qut) != platform::kOk || tb.qud.bytes(f.qud) != platform::kOk ||
+      tb.qui.bytes(f.qui) != platform::kOk || tb.qul.bytes(f.qul) != platform::kOk || !tb.hashdir)
+    return false;
+  f.quq = textbase::kHashDirSize;
+  uint64_t h = textbase::record_hash(tb.hashdir->bytes);
+  const uint64_t docs = f.qud / textbase::kDocRecSize;
+  std::array<uint8_t, textbase::kDocRecSize> rec;
+  for (uint64_t r : {uint64_t{0}, docs == 0 ? 0 : docs - 1}) {
+    if (docs == 0) break;
+    if (tb.qud.seek(r) != platform::kOk || tb.qud.read_record(rec.data()) != platform::kOk) return false;
+    h = textbase::record_hash(rec, h);
+  }
+  f.hash = h;
+  return true;
+}
+
+}  // namespace
+
+void load_build_record(textbase::Runtime& rt, Textbase& tb) {
+  tb.record.reset();
+  tb.record_note.clear();
+  platform::Host& host = rt.host;
+  const std::string name = tb.names.qub();
+  // Looked for first, so that a DOS-made textbase costs no failed call.
+  platform::FolderEntry entry;
+  if (host.path_entry(name, entry) != platform::kOk) return;
+  platform::Handle h = platform::kNoHandle;
+  if (host.open(name, platform::OpenMode::ReadOnly, h) != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  uint64_t size = 0;
+  std::vector<uint8_t> bytes;
+  platform::ErrorCode code = host.file_size(h, size);
+  // A record is a few bytes a line: one past the line address's reach is
+  // not one.
+  if (code == platform::kOk && size > (uint64_t{1} << 34)) {
+    host.close(h);
+    tb.record_note = "not a build record";
+    return;
+  }
+  if (code == platform::kOk) {
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    code = host.read(h, bytes.data(), bytes.size(), done);
+    bytes.resize(done);
+  }
+  host.close(h);
+  if (code != platform::kOk) {
+    tb.record_note = "cannot be read";
+    return;
+  }
+  auto record = std::make_unique<textbase::BuildRecord>();
+  if (std::string why = textbase::decode_build_record(bytes, *record); !why.empty()) {
+    tb.record_note = why;
+    return;
+  }
+  textbase::Fingerprint now;
+  if (!open_set_fingerprint(tb, now) || !(now == record->bind)) {
+    tb.record_note = "made for other files";
+    return;
+  }
+  // A record that does not describe every document and line is of no use.
+  if (record->docs.size() != now.qud / textbase::kDocRecSize || record->lines.lines != now.qut / textbase::kLineRecSize) {
+    tb.record_note = "does not describe the files";
+    return;
+  }
+  tb.record = std::move(record);
 }
 
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base) {
   tb.names = textbase::SETNAMES(std::string(base));
   allocate_tables(rt, tb);
-  open_files(rt, tb);
-  load_tables(rt, tb);
+  open_and_load(rt, tb);
 }
 
 }  // namespace query

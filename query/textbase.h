@@ -24,6 +24,7 @@
 
 #include "platform/host.h"
 #include "platform/record_file.h"
+#include "textbase/build_record.h"
 #include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
@@ -43,9 +44,20 @@ struct Textbase {
   // Open read-only once opened; never written. Readers move the positions
   // freely.
   platform::RecordFile qud, qui, qul, qut;
+  // The rule the index was cut with: QUORCITE's unless the build record
+  // names another.
+  textbase::TermRule rule;
+
+  // The build record of a textbase made by quor build, once
+  // load_build_record has found one that belongs to these files; nullptr
+  // for a DOS-made textbase (read by the DOS rules, exactly) and for one
+  // whose record is damaged or belongs to other files, and then
+  // `record_note` says why ("damaged DOCS section", "made for other files").
+  std::unique_ptr<textbase::BuildRecord> record;
+  std::string record_note;
 
   // The index as the lookups read it (index_reader.h).
-  IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul}; }
+  IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul, rule}; }
 };
 
 // Called as LOADDOCS loads the documents, with the name of the last one
@@ -55,15 +67,37 @@ using LoadingShown = std::function<void(std::string_view)>;
 // Whether a step ends with its check of textbase_check.h (the error stop on
 // a fault), or leaves the check to the caller (quor info reports a fault
 // instead of stopping).
-enum class Check { kStop, kCaller };
+// kStopButCitations: the stop, but the pass over every citation of the
+// index is left to a caller that checks the citations it uses.
+enum class Check { kStop, kCaller, kStopButCitations };
 
 void allocate_tables(textbase::Runtime& rt, Textbase& tb);
 // tb.names must be set.
 void open_files(textbase::Runtime& rt, Textbase& tb, Check check = Check::kStop);
 void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {}, Check check = Check::kStop);
 
+// open_files and load_tables as one step that sees one whole set: files
+// that disagree, or a set whose files were replaced while it was being
+// opened (a rebuild renaming its new files into place), are closed and
+// opened again, up to kOpenTries times a short pause apart (a tenth of a
+// second in all), before the check's stop (`check` as for load_tables;
+// with Check::kCaller the last opening is left as it is for the caller's
+// own check). A textbase that stays as it is opens at the first try.
+inline constexpr int kOpenTries = 6;
+inline constexpr unsigned kOpenPauseMs = 20;
+void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show = {}, Check check = Check::kStop);
+
+// Reads <base>.QUB when there is one and keeps it in tb.record when it
+// decodes and its BIND matches the files as opened (their sizes, the hash
+// directory loaded and the first and last document records read through
+// the open .QUD, so a record put in place by a rebuild after the set was
+// opened does not match it); open_and_load ends with it. else tb.record stays empty
+// and tb.record_note says why. Never stops: a record that cannot be read
+// only means the DOS rules.
+void load_build_record(textbase::Runtime& rt, Textbase& tb);
+
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
-// three steps above. A missing <base>.QUT is the run-time error stop like
+// three steps above (the last two by open_and_load). A missing <base>.QUT is the run-time error stop like
 // any other missing file (the viewer checks it first with its own message).
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base);
 

@@ -1,8 +1,10 @@
 #include "query/textbase_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "textbase/records.h"
@@ -29,6 +31,45 @@ uint64_t bytes_in(Runtime& rt, platform::RecordFile& f) {
   uint64_t bytes = 0;
   textbase::check(rt, f.bytes(bytes), f);
   return bytes;
+}
+
+// True when every DOCLINE of .QUL names a line of a loaded document. The
+// file is looked at once, mapped when the host can map it, else read in
+// blocks.
+bool citations_inside_documents(Runtime& rt, Textbase& tb) {
+  const textbase::DOCTABLE& docs = *tb.docs;
+  const uint64_t citations = records_of(rt, tb.qul);
+  if (citations == 0) return true;
+  // Each document's line count by its number, 0 for no document: one load
+  // a citation.
+  std::vector<uint32_t> lines(65536, 0);
+  for (int d = 1; d <= docs.count && d <= 65535; ++d) lines[static_cast<size_t>(d)] = docs[d].line_count;
+  auto inside = [&lines](const uint8_t* p, size_t n) {
+    uint32_t bad = 0;
+    for (size_t i = 0; i < n; ++i, p += textbase::kDocLineSize) {
+      const uint32_t doc = uint32_t{p[0]} | uint32_t{p[1]} << 8, line = uint32_t{p[2]} | uint32_t{p[3]} << 8;
+      bad |= static_cast<uint32_t>(line == 0 || line > lines[doc]);
+    }
+    return bad == 0;
+  };
+  const uint8_t* view = nullptr;
+  if (tb.qul.map(citations, view) == platform::kOk && view) {
+    const bool ok = inside(view, static_cast<size_t>(citations));
+    tb.qul.unmap(view, citations);
+    return ok;
+  }
+  constexpr size_t kBlock = 16384;
+  std::vector<uint8_t> block(kBlock * textbase::kDocLineSize);
+  textbase::check(rt, tb.qul.seek(0), tb.qul);
+  for (uint64_t done = 0; done < citations;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, citations - done));
+    size_t got = 0;
+    textbase::check(rt, tb.qul.read_block(block.data(), want, got), tb.qul);
+    if (got != want) textbase::damaged_file_stop(rt, tb.qul.name());
+    if (!inside(block.data(), got)) return false;
+    done += got;
+  }
+  return true;
 }
 
 textbase::TERMREC termrec_at(Runtime& rt, Textbase& tb, uint64_t n) {
@@ -69,6 +110,8 @@ std::string textbase_fault_message(TextbaseFault fault, const textbase::FileName
       return "QUOR document file " + n.qud + " is out of order";
     case TextbaseFault::kHashEntries:
       return "QUOR index file " + n.quq + " does not match " + n.qui;
+    case TextbaseFault::kCitationsOutsideText:
+      return "QUOR index file " + n.qul + " cites lines that " + n.qud + " and " + n.qut + " do not hold";
   }
   return {};
 }
@@ -100,7 +143,19 @@ std::optional<TextbaseFault> textbase_files_fault(Runtime& rt, Textbase& tb) {
   return std::nullopt;
 }
 
+bool cited_lines_held(const textbase::DOCTABLE& docs, std::span<const textbase::DOCLINE> cits) {
+  for (const textbase::DOCLINE& c : cits)
+    if (c.doc < 1 || c.doc > docs.count || c.line < 1 || c.line > docs[c.doc].line_count) return false;
+  return true;
+}
+
 std::optional<TextbaseFault> textbase_tables_fault(Runtime& rt, Textbase& tb) {
+  if (std::optional<TextbaseFault> fault = textbase_tables_fault_but_citations(rt, tb)) return fault;
+  if (!citations_inside_documents(rt, tb)) return TextbaseFault::kCitationsOutsideText;
+  return std::nullopt;
+}
+
+std::optional<TextbaseFault> textbase_tables_fault_but_citations(Runtime& rt, Textbase& tb) {
   const textbase::DOCTABLE& docs = *tb.docs;
   const int64_t lines = static_cast<int64_t>(records_of(rt, tb.qut));
   // Each document lies inside the text, and begins where the one before it
@@ -117,7 +172,7 @@ std::optional<TextbaseFault> textbase_tables_fault(Runtime& rt, Textbase& tb) {
   // covers the text exactly or it is not one pair.
   const bool whole = records_of(rt, tb.qud) <= static_cast<uint64_t>(docs.count);
   if (!textbase::documents_cover_text(docs, static_cast<uint64_t>(lines), whole))
-    fault_stop(rt, tb, TextbaseFault::kDocsOutsideText);
+    return TextbaseFault::kDocsOutsideText;
 
   const int64_t terms = static_cast<int64_t>(records_of(rt, tb.qui));
   for (int h = 1; h <= textbase::kHashEntries; ++h) {

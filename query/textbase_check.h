@@ -28,6 +28,14 @@
 //       "QUOR document file <base>.QUD is out of order"
 //   a HASHDIR entry that is neither 0 nor a record number of <base>.QUI
 //       "QUOR index file <base>.QUQ does not match <base>.QUI"
+//   a DOCLINE of <base>.QUL that names no line of the text: document 0 or
+//   past the last document, line 0 or past its document's end (a .QUT and
+//   .QUD of another textbase under this index)
+//       "QUOR index file <base>.QUL cites lines that <base>.QUD and <base>.QUT do not hold"
+//
+// The citations are read once, at opening, in one pass over <base>.QUL
+// (mapped where the host can): every citation a reader uses later names a
+// real line, so no answer is printed under the wrong document's name.
 //
 // An empty index (no term: <base>.QUI and <base>.QUL both empty) is sound.
 // A <base>.QUD without a record is left to the document load, whose first
@@ -36,13 +44,13 @@
 // left out, and the command screen says so on row 25 (documents_cut_message).
 //
 // Faults deeper in the files (a term in the middle whose citations run past
-// <base>.QUL, a citation that names no line of the text) are met by the
-// readers when they are used: the run-time error stop of the index reader
-// (index_reader.h), or the viewer's page without text.
+// <base>.QUL) are met by the readers when they are used: the run-time error
+// stop of the index reader (index_reader.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,6 +71,7 @@ enum class TextbaseFault {
   kDocsOutsideText,   // a document outside .QUT
   kDocsOutOfOrder,    // documents that do not follow one another
   kHashEntries,       // a HASHDIR entry outside .QUI
+  kCitationsOutsideText,  // a DOCLINE that names no line of .QUD and .QUT
 };
 
 // The size in bytes of a file of the set, opened once more read-only as an
@@ -83,9 +92,17 @@ void check_textbase_files(textbase::Runtime& rt, Textbase& tb);
 std::optional<TextbaseFault> textbase_files_fault(textbase::Runtime& rt, Textbase& tb);
 
 // After LOADDOCS and LOADHASHDIR: every document inside .QUT and after the
-// one before it, every HASHDIR entry 0 or a record of .QUI.
+// one before it, every HASHDIR entry 0 or a record of .QUI, every DOCLINE
+// of .QUL a line of a document.
 void check_textbase_tables(textbase::Runtime& rt, Textbase& tb);
 std::optional<TextbaseFault> textbase_tables_fault(textbase::Runtime& rt, Textbase& tb);
+// The tables' check without the pass over the citations, for a reader that
+// checks the citations it uses itself (cited_lines_held) instead.
+std::optional<TextbaseFault> textbase_tables_fault_but_citations(textbase::Runtime& rt, Textbase& tb);
+
+// True when every DOCLINE of `cits` names a line of a document of `docs`
+// (document 1 to the count, line 1 to its line count).
+bool cited_lines_held(const textbase::DOCTABLE& docs, std::span<const textbase::DOCLINE> cits);
 
 // "<base>.QUD holds 70000 documents: only the first 65535 are loaded" when
 // .QUD has more records than the document table took; "" otherwise.

@@ -4,6 +4,7 @@
 // error, exit code 2), and standard output collected into large writes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,16 +35,29 @@ struct BatchRun {
 
 // How much of the textbase a command needs.
 enum class OpenDepth {
-  kUnchecked,  // the five files open, nothing checked (quor info checks)
+  // The five files open and, when their sizes agree, the tables loaded;
+  // nothing checked (quor info checks). Files that disagree are opened
+  // again over a short moment first, as for kTables.
+  kUnchecked,
   kFiles,      // the five files open and their sizes checked
   kHashDir,    // and the hash directory loaded (lookups)
-  kTables,     // and the document table too, with the tables' check
+  // and the document table too, with the tables' check; files that
+  // disagree are opened again over a short moment (query::open_and_load)
+  kTables,
+  // The document table and the hash directory with the tables' check but
+  // the pass over every citation: the command checks the citations it
+  // uses (check_citations_used).
+  kTablesCitationsOnUse,
 };
 
 // Opens the textbase `base`. A base without <base>.QUT is the error
 // "BASE.QUT: no such textbase file"; every other fault is a library stop
 // (see BatchHost). Returns only when the textbase is open.
 void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth);
+
+// The error stop of a citation that names no line of the text (an index
+// over a .QUT/.QUD of another textbase), when one of `cits` is such.
+void check_citations_used(BatchRun& run, std::span<const textbase::DOCLINE> cits);
 
 // Standard output in blocks: the answers are appended and written through
 // the real host in writes of about 64 KB, and the rest at flush().

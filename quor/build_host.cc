@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "quor/reasons.h"
 
 namespace quor {
@@ -29,7 +30,9 @@ void BuildHost::stop(const platform::Stop& stop) {
   inner().run_exit_plan();
   if (before_stop_) before_stop_();
   std::string message = "quor build: ";
-  const std::string subject = platform::printable_name(subject_.empty() ? stop.file : subject_);
+  // The file as the user knows it, never the temporary name it is written under.
+  const std::string subject =
+      platform::printable_name(platform::name_without_temp_part(subject_.empty() ? stop.file : subject_));
   if (!subject.empty()) message += subject + ": ";
   message += stop.kind == platform::Stop::Kind::Error ? platform::printable_name(stop.message) : reason_of(stop.number);
   inner().err(message + "\n");

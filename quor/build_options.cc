@@ -7,8 +7,10 @@ namespace quor {
 const char* const kBuildUsage =
     "usage: quor build [OPTIONS] BASE PATH...\n"
     "\n"
-    "Makes the textbase BASE (BASE.QUT, .QUD, .QUI, .QUL, .QUQ) from the PATHs, or\n"
-    "replaces it whole once the new one is complete. A folder is read with its\n"
+    "Makes the textbase BASE (BASE.QUT, .QUD, .QUI, .QUL, .QUQ and its build record\n"
+    "BASE.QUB) from the PATHs, or replaces it whole once the new one is complete;\n"
+    "with no PATH, builds BASE again from the PATHs and options it was built with\n"
+    "(options given now are added to them). A folder is read with its\n"
     "subfolders in name order, a file as it is; a quoted pattern such as 'notes/*.txt'\n"
     "takes the matching files of one folder. Hidden entries and files that are not\n"
     "text are skipped.\n"
@@ -21,6 +23,10 @@ const char* const kBuildUsage =
     "  --no-wrap                  cut such a line at column 80, as QUORCONV does\n"
     "  --exclude FILE             the list of terms never to index (default BASE.QUX,\n"
     "                             else QUOR.QUX, else every term but THE and AND)\n"
+    "  --dos-terms                cut terms as QUORCITE does: 3 to 16 letters A to Z;\n"
+    "                             by default accented letters fold to their base\n"
+    "                             letters, digits and underscores join words, and\n"
+    "                             terms of 2 characters are indexed\n"
     "  --follow-links             follow also the symbolic links of other users inside\n"
     "                             the tree (by default only the user's own and root's)\n"
     "  -q, --quiet                print nothing but errors\n"
@@ -41,7 +47,7 @@ bool charset_named(const std::string& word, Charset& out) {
 bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   static constexpr OptionSpec kSpecs[] = {
       {'q', "quiet", false}, {0, "wrap", false}, {0, "no-wrap", false},
-      {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false},
+      {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false}, {0, "dos-terms", false},
   };
   CommandLine cl = parse_command_line(args, kSpecs);
   if (!cl.error.empty()) {
@@ -53,10 +59,16 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   // Options in the order given: the last of --wrap and --no-wrap counts.
   for (const ParsedOption& o : cl.options) {
     std::string_view name = o.spec->long_name;
+    if (name != "quiet") {
+      out.option_words.push_back("--" + std::string(name));
+      if (o.spec->takes_value) out.option_words.push_back(o.value);
+    }
     if (name == "quiet") {
       out.quiet = true;
     } else if (name == "follow-links") {
       out.follow_all_links = true;
+    } else if (name == "dos-terms") {
+      out.rule = textbase::TermRule::quorcite();
     } else if (name == "wrap" || name == "no-wrap") {
       out.wrap = name == "wrap";
     } else if (name == "charset") {
@@ -76,12 +88,14 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
     error = "the textbase name BASE is missing";
     return false;
   }
-  if (cl.operands.size() < 2) {
-    error = "no PATH to build from";
+  if (cl.operands.size() > 1 && cl.operands[1].empty()) {
+    error = "an empty PATH";
     return false;
   }
+  // No PATH: the textbase is built again from its build record's.
   out.base = cl.operands[0];
   out.paths.assign(cl.operands.begin() + 1, cl.operands.end());
+  out.named_paths = out.paths;
   return true;
 }
 

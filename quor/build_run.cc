@@ -26,7 +26,10 @@
 #include "quor/sorted_citing.h"
 #include "sort/index_writer.h"
 #include "sort/large_sort.h"
+#include "textbase/build_record.h"
+#include "textbase/term_rule.h"
 #include "textbase/citation_files.h"
+#include "textbase/disk_full.h"
 #include "textbase/fileset.h"
 #include "textbase/format.h"
 #include "textbase/hashdir.h"
@@ -40,6 +43,24 @@ namespace quor {
 namespace {
 
 using textbase::check;
+
+// A count with thousands separated by commas: 61,922.
+std::string count_text(int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  int since = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    out.insert(out.begin(), digits[i]);
+    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
+  }
+  return out;
+}
+
+// The stop of a tree that makes more documents than a textbase numbers.
+std::string ceiling_reason(const std::string& what, int32_t ceiling) {
+  return what + ", more than the " + count_text(ceiling) +
+         " documents a textbase holds: build sub-trees as separate textbases (nothing was changed)";
+}
 
 // A file is read in one piece up to this size; a larger one in blocks of it.
 constexpr size_t kBlockBytes = size_t{1} << 20;
@@ -80,6 +101,7 @@ struct Build {
       : options(o), host(real), rt(host), pending(rt), work(rt), conv(rt),
         progress(real, !o.quiet && real.err_is_terminal()) {
     rt.limits = build_limits();
+    rt.limits->documents = o.documents;
   }
 
   const BuildOptions& options;
@@ -102,6 +124,9 @@ struct Build {
   // once they do not, all are in the work files (`spilled`).
   sort::HeldSets held;
   bool spilled = false;
+  // The build record, filled as the files are taken; BIND last.
+  textbase::BuildRecord record;
+  std::string qub_temp;
 };
 
 [[noreturn]] void fail(Build& b, const std::string& subject, const std::string& reason) {
@@ -121,7 +146,8 @@ void warn(Build& b, const std::string& text) {
 std::set<FileId> own_files(Build& b) {
   std::set<FileId> own;
   const textbase::FileNames& n = b.names;
-  const std::vector<std::string> names = {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup()};
+  const std::vector<std::string> names = {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui,   n.qul,
+                                          n.qun, n.quw, n.quc(), n.qup(), n.qub()};
   // Their folder is looked through once for other spellings of them all,
   // not once for each name missing.
   b.host.will_make(names);
@@ -166,6 +192,7 @@ struct Reader {
     conv::allocate_buffers(conv);
     conv.wrap = o.wrap;
     conv.sink = &records;
+    conv.line_map = &map;
   }
   BuildHost host;
   textbase::Runtime rt;
@@ -174,6 +201,7 @@ struct Reader {
   std::unique_ptr<uint8_t[]> block{new uint8_t[kBlockBytes]};
   std::string transcoded;
   std::vector<uint8_t> records;
+  textbase::LineMap map;  // of the file being read
 };
 
 // What reading one file gave.
@@ -183,7 +211,11 @@ struct FileResult {
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
-  int64_t bytes = 0, wrapped = 0, truncated = 0, replaced = 0;
+  textbase::LineMap map;                     // of its line records
+  // Per document: the file line of its first line, and the index in
+  // map.jumps of the first jump its own lines use.
+  std::vector<uint32_t> first_file_lines, first_jumps;
+  int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
 };
 
@@ -218,6 +250,35 @@ void feed(Reader& r, Cp437Transcoder* utf8, const uint8_t* bytes, size_t n) {
   r.transcoded.clear();
   utf8->feed(bytes, n, r.transcoded);
   conv::convert_bytes(r.conv, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
+}
+
+// The file line each document of a file begins with, and where its jumps
+// begin: the map walked from the file's first line (a document's first line
+// shows what the map says, whatever the line before it was).
+void file_lines_of_documents(FileResult& out) {
+  const textbase::LineMap& map = out.map;
+  uint32_t shown = 0;
+  size_t jump = 0;
+  size_t doc = 0;
+  for (uint64_t i = 0; i < map.lines && doc < out.docs.size(); ++i) {
+    const textbase::QUORADDR a = static_cast<textbase::QUORADDR>(i + 1);
+    switch (map.at(a)) {
+      case textbase::LineMap::kPadding:
+      case textbase::LineMap::kWrapped: break;
+      case textbase::LineMap::kNextLine: ++shown; break;
+      case textbase::LineMap::kJump: shown += jump < map.jumps.size() ? map.jumps[jump] : 0, ++jump; break;
+    }
+    if (out.docs[doc].first_line == a) {
+      out.first_file_lines.push_back(shown == 0 ? 1 : shown);
+      out.first_jumps.push_back(static_cast<uint32_t>(jump));
+      ++doc;
+    }
+  }
+  // Documents of no lines (an empty file) begin at line 1.
+  while (out.first_file_lines.size() < out.docs.size()) {
+    out.first_file_lines.push_back(1);
+    out.first_jumps.push_back(static_cast<uint32_t>(jump));
+  }
 }
 
 FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
@@ -267,7 +328,9 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   cs.lines_total = 0;
   cs.wrapped_lines = 0;
   cs.truncated_bytes = 0;
+  cs.truncated_lines = 0;
   r.records.clear();
+  r.map = textbase::LineMap{};
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
@@ -286,8 +349,11 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   conv::BIOPUT(cs);
   out.records.swap(r.records);
   for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
+  out.map = std::move(r.map);
+  file_lines_of_documents(out);
   out.wrapped = cs.wrapped_lines;
   out.truncated = cs.truncated_bytes;
+  out.truncated_lines = cs.truncated_lines;
   out.replaced = transcoder.replaced();
   out.utf8 = utf8;
   return out;
@@ -422,8 +488,14 @@ class ReadAndCite {
     textbase::Runtime& rt = b_.rt;
     b_.host.set_subject(f.path);
     for (textbase::DocEntry e : r.docs) {
+      // Long files make several documents: the ceiling can be met with
+      // fewer files than documents.
       if (cs.docs->count >= cs.limits.documents)
-        textbase::ERRORSTOP(rt, "Maximum document limit of " + std::to_string(cs.limits.documents) + " exceeded.");
+        fail(b_, f.path,
+             ceiling_reason("the documents pass " + count_text(cs.limits.documents) + " at this file (of " +
+                            count_text(static_cast<int64_t>(b_.sources.files.size())) +
+                            " files; a file of more than 65,535 lines makes a document of each 65,535)",
+                            cs.limits.documents));
       e.first_line += cs.lines_total;
       cs.docs->make_room_for(cs.docs->count + 1);
       (*cs.docs)[++cs.docs->count] = e;
@@ -435,9 +507,16 @@ class ReadAndCite {
     cs.lines_total += static_cast<int32_t>(n);
     fig.input_bytes += r.bytes;
     fig.wrapped_lines += r.wrapped;
-    fig.truncated_bytes += r.truncated;
+    fig.cuts.truncated_bytes += r.truncated;
+    fig.cuts.truncated_lines += r.truncated_lines;
+    if (f.name.size() > textbase::kDocNameSize) ++fig.cuts.names;
+    if (r.docs.size() > 1) {
+      ++fig.cuts.long_files;
+      fig.cuts.parts += static_cast<int64_t>(r.docs.size());
+    }
     fig.replaced += r.replaced;
     if (r.utf8) ++fig.utf8_files;
+    record_sources(f, r);
 
     if (n == 0) return;
     part_lines_ += n;
@@ -453,6 +532,26 @@ class ReadAndCite {
       give_part(false);
   }
 
+  // The file's documents and line map, into the build record.
+  void record_sources(const SourceFile& f, const FileResult& r) {
+    textbase::BuildRecord& rec = b_.record;
+    const std::string& prefix = b_.options.record_prefix;
+    textbase::DocumentSource src;
+    src.path = !prefix.empty() && f.path.starts_with(prefix) ? f.path.substr(prefix.size()) : f.path;
+    src.size = f.size;
+    src.mtime_ns = f.mtime_ns;
+    src.kind = r.utf8 ? textbase::kSourceUtf8 : 0;
+    const uint32_t jumps_before = static_cast<uint32_t>(rec.lines.jumps.size());
+    for (size_t d = 0; d < r.docs.size(); ++d) {
+      src.part = r.docs.size() > 1 ? static_cast<uint16_t>(d + 1) : 0;
+      src.first_file_line = r.first_file_lines[d];
+      src.first_jump = jumps_before + r.first_jumps[d];
+      rec.docs.push_back(src);
+    }
+    for (uint64_t i = 1; i <= r.map.lines; ++i) rec.lines.add(r.map.at(static_cast<textbase::QUORADDR>(i)));
+    rec.lines.jumps.insert(rec.lines.jumps.end(), r.map.jumps.begin(), r.map.jumps.end());
+  }
+
   // Hands the lines gathered since the last part to the writing thread, to
   // be appended to .QUT, and to a citing thread.
   void give_part(bool last) {
@@ -462,6 +561,7 @@ class ReadAndCite {
     part_lines_ = 0;
     part->lines_before = part_start_;
     part->last = last;
+    part->rule = b_.options.rule;
     part_start_ = cs.lines_total;
     // The documents of the part's lines: from the one holding its first
     // line to the last one starting at or before its last line.
@@ -510,6 +610,9 @@ class ReadAndCite {
   void take_ready_parts(size_t keep) {
     while (citing_->pending() > 0 && (citing_->pending() > keep || citing_->front_ready())) {
       SortedPart r = citing_->take();
+      BuildCuts& cuts = b_.figures.cuts;
+      cuts.long_words += r.long_words.words;
+      for (const auto& [term, n] : r.long_words.by_term) cuts.long_terms[term] += n;
       size_t bytes = 0;
       for (const std::vector<sort::CitKey>& set : r.sets) bytes += set.size() * sizeof(sort::CitKey);
       if (!b_.spilled && b_.held.bytes + bytes > b_.options.held_citation_bytes) spill_held();
@@ -570,6 +673,7 @@ void sort_phase(Build& b, const std::string& work_base) {
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();
+  index.rule = b.options.rule;
 
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
@@ -581,9 +685,12 @@ void sort_phase(Build& b, const std::string& work_base) {
       b.progress.update(c - 'A');
     }
   });
-  sort::LargeSortPlan plan{b.placement.h, work_base,
-                           {b.host.temp_name_for(b.placement.r + "ISORT$.X$A"),
-                            b.host.temp_name_for(b.placement.x + "ISORT$.X$B")}};
+  const std::string runs[2] = {b.placement.r + "ISORT$.X$A", b.placement.x + "ISORT$.X$B"};
+  // The run files of builds killed outright are removed as their names are
+  // used again (only the user's own, of processes that are gone).
+  for (const std::string& name : runs) b.host.remove_stale_temps(name);
+  sort::LargeSortPlan plan{b.placement.h, work_base, {b.host.temp_name_for(runs[0]), b.host.temp_name_for(runs[1])},
+                           b.options.rule};
   if (b.spilled)
     sort::index_sets_large(rt, limits, plan, b.work, index);
   else
@@ -599,6 +706,25 @@ void sort_phase(Build& b, const std::string& work_base) {
   textbase::WRITEHASHDIR(rt, *hashdir, b.quq_temp);
   b.figures.terms = index.terms_written;
   b.figures.citations = index.doclines_written;
+}
+
+// Writes the build record for the five new files, under its temporary name.
+void write_record(Build& b) {
+  textbase::BuildRecord& rec = b.record;
+  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), {}};
+  rec.spec = textbase::BuildSpec{b.options.folder, b.options.named_paths, b.options.option_words};
+  std::string failed;
+  platform::ErrorCode code =
+      textbase::fingerprint_files(b.host, b.qut_temp, b.qud_temp, b.qui_temp, b.qul_temp, b.quq_temp, rec.bind, failed);
+  if (code != platform::kOk) fail(b, failed, is_exhaustion(code) ? exhaustion_reason(code) : reason_of(code));
+  const std::vector<uint8_t> bytes = textbase::encode(rec);
+  platform::RecordFile qub(b.host);
+  b.host.set_subject(b.qub_temp);
+  check(b.rt, qub.create_new(b.qub_temp, 1), qub);
+  size_t done = 0;
+  check(b.rt, qub.write_block(bytes.data(), bytes.size(), done), qub);
+  if (done < bytes.size()) textbase::disk_full_stop(b.rt, b.names.qub());
+  check(b.rt, qub.close(), qub);
 }
 
 }  // namespace
@@ -624,6 +750,13 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
     textbase::ERRORSTOP(rt, error);
   }
   for (const std::string& w : b->sources.warnings) warn(*b, w + ", skipped");
+  // A document number is 16 bits: a tree of more files than that is
+  // refused before a file is read or anything replaced.
+  if (b->sources.files.size() > static_cast<size_t>(options.documents)) {
+    std::string paths;
+    for (const std::string& p : options.paths) paths += (paths.empty() ? "" : " ") + p;
+    fail(*b, paths, ceiling_reason(count_text(static_cast<int64_t>(b->sources.files.size())) + " files", options.documents));
+  }
   b->figures.files = static_cast<int64_t>(b->sources.files.size());
   b->figures.walk = b->sources.skipped;
   choose_exclusion(*b);
@@ -635,11 +768,16 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   b->qui_temp = b->pending.add(b->placement.i + b->names.qui);
   b->qul_temp = b->pending.add(b->placement.l + b->names.qul);
   b->quq_temp = b->pending.add(b->placement.q + b->names.quq);
+  b->qub_temp = b->pending.add(b->names.qub());
+  // The work files of a build killed outright (BASE.~PID.xxx.I$A and so on)
+  // go before this one makes its own beside them.
+  b->host.remove_stale_temps(b->placement.h + b->names.base);
   b->work_base = b->host.temp_name_for(b->names.base);
   const std::string& work_base = b->work_base;
 
   ReadAndCite(*b, work_base).run();
   sort_phase(*b, work_base);
+  write_record(*b);
   b->host.set_subject(b->names.base);
   check(rt, b->pending.commit());
 
@@ -653,16 +791,6 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
 
 namespace {
 
-std::string count_text(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int since = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
-  }
-  return out;
-}
 
 void add_reason(std::string& why, int64_t n, const char* what) {
   if (n == 0) return;
@@ -693,12 +821,28 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
   };
   std::string text = "Built " + base + " in " + textbase::real_field(f.seconds, 0, 1) + " seconds.\n";
   text += row("documents", f.documents, "from " + count_text(f.files) + " files, " + count_text(f.input_bytes) + " bytes");
-  std::string line_note;
-  if (f.wrapped_lines > 0) line_note = count_text(f.wrapped_lines) + " continued past column 80";
-  if (f.truncated_bytes > 0) line_note = count_text(f.truncated_bytes) + " bytes cut past column 80";
-  text += row("lines", f.lines, line_note);
+  text += row("lines", f.lines, f.wrapped_lines > 0 ? count_text(f.wrapped_lines) + " continued past column 80" : "");
   text += row("terms", f.terms, "distinct");
   text += row("citations", f.citations, "");
+  // What the textbase's fields could not hold, one row each, under one
+  // label; nothing when nothing was cut.
+  const BuildCuts& c = f.cuts;
+  const char* label = "cut";
+  auto cut_row = [&](int64_t n, const std::string& note) {
+    if (n == 0) return;
+    text += row(label, n, note);
+    label = "";
+  };
+  auto plural = [](int64_t n, const char* one, const char* many) { return n == 1 ? one : many; };
+  cut_row(c.long_words, std::string(plural(c.long_words, "word", "words")) +
+                            " longer than 16 characters, kept to their first 16 (" +
+                            count_text(static_cast<int64_t>(c.long_terms.size())) + " distinct)");
+  cut_row(c.names, std::string(plural(c.names, "file name", "file names")) +
+                       " longer than 12 characters, a document's name their first 12");
+  cut_row(c.truncated_lines, std::string(plural(c.truncated_lines, "line", "lines")) + " cut at column 80, " +
+                                 count_text(c.truncated_bytes) + " bytes (--no-wrap)");
+  cut_row(c.long_files, std::string(plural(c.long_files, "file", "files")) + " longer than 65,535 lines, kept as " +
+                            count_text(c.parts) + " documents of at most 65,535");
   text += row("skipped", skipped, why);
   text += row("replaced", f.replaced,
               f.utf8_files > 0 ? "characters, in " + count_text(f.utf8_files) + " UTF-8 files" : "characters");

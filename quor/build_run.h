@@ -18,20 +18,35 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/host.h"
+#include "textbase/records.h"
 #include "quor/build_options.h"
 #include "quor/source_walk.h"
 
 namespace quor {
+
+// What a build cut to fit the textbase's fields; nothing else is lost.
+struct BuildCuts {
+  // Words longer than the 16 characters of a term, each counted once, and
+  // by the 16 characters kept (a QUORCITE-rule term goes on with the rest).
+  int64_t long_words = 0;
+  std::map<textbase::Term, int64_t> long_terms;
+  int64_t names = 0;            // file names longer than a document's 12 characters
+  int64_t truncated_lines = 0;  // lines cut at column 80 (--no-wrap)
+  int64_t truncated_bytes = 0;  // the bytes cut from them
+  int64_t long_files = 0;       // files of more than 65,535 lines...
+  int64_t parts = 0;            // ...and the documents they were kept as
+};
 
 struct BuildFigures {
   int64_t files = 0;           // files listed by the walk
   int64_t documents = 0;
   int64_t lines = 0;
   int64_t wrapped_lines = 0;   // continuation lines of lines longer than 80 columns
-  int64_t truncated_bytes = 0; // bytes cut past column 80 (--no-wrap)
+  BuildCuts cuts;
   int64_t input_bytes = 0;
   int64_t terms = 0;           // distinct index terms
   int64_t citations = 0;       // DOCLINEs of the index

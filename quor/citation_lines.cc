@@ -18,7 +18,13 @@ std::string_view trimmed_right(std::string_view s) {
 std::string utf8_of(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : trimmed_right(cp437)) out.append(platform::cp437_utf8(static_cast<uint8_t>(c)));
+  for (char c : trimmed_right(cp437)) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 32 && b < 127)
+      out.push_back(c);  // printable ASCII is itself
+    else
+      out.append(platform::cp437_utf8(b));
+  }
   // A NUL shows as a space: trim what ends in one.
   out.resize(trimmed_right(out).size());
   return out;

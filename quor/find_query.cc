@@ -1,21 +1,8 @@
 #include "quor/find_query.h"
 
+#include "quor/charset.h"
+
 namespace quor {
-
-namespace {
-
-bool is_term_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-std::string shown(char c) {
-  if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(c));
-    return buf;
-  }
-  return std::string("'") + c + "'";
-}
-
-}  // namespace
 
 std::optional<std::string> prefix_term(const textbase::Term& term) {
   std::string_view t = textbase::term_text(term);
@@ -24,41 +11,29 @@ std::optional<std::string> prefix_term(const textbase::Term& term) {
   return std::string(t.substr(0, t.size() - 1));
 }
 
-FindQueryResult make_find_query(Args words) {
+FindQueryResult make_find_query(Args words, textbase::TermRule rule) {
   std::string typed;
   for (const std::string& w : words) {
     if (!typed.empty()) typed.push_back(' ');
     typed.append(w);
   }
-  if (typed.size() > query::kMaxQueryText)
-    return {std::nullopt, "the query is longer than " + std::to_string(query::kMaxQueryText) + " characters"};
-  query::CleanedQuery cleaned = query::clean_query(typed);
-  if (cleaned.text.empty()) return {std::nullopt, "the query is empty"};
-
-  // Every character the viewer would beep at is refused, but a '*' that
-  // ends a term: after a letter or digit and before a separator or the end.
-  const std::string& t = cleaned.text;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (query::is_valid_query_char(c)) continue;
-    if (c == kPrefixMark) {
-      bool after_term = i > 0 && is_term_char(t[i - 1]);
-      bool ends_term = i + 1 == t.size() || query::is_separator(t[i + 1]);
-      if (after_term && ends_term) continue;
-      return {std::nullopt, "a '*' stands only at the end of a term (HARB*)"};
-    }
-    return {std::nullopt, shown(c) +
-                              " cannot stand in a query: terms of letters and digits, joined by"
-                              " space & + . _ (and) or , ; | (or)"};
+  if (typed.size() > kMaxFindQuery)
+    return {std::nullopt, "the query is longer than " + std::to_string(kMaxFindQuery) + " characters"};
+  // UTF-8 into code page 437, as the build takes its files; text that is
+  // not UTF-8 is taken byte for byte.
+  Utf8Check check;
+  check.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size());
+  if (check.is_utf8_text()) {
+    std::string cp437;
+    Cp437Transcoder t;
+    t.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), cp437);
+    t.finish(cp437);
+    typed = std::move(cp437);
   }
-
-  FindQuery q;
-  q.text = t;
-  query::ParseResult p = query::PARSEQUERY(q.text, q.table, q.labels);
-  if (p != query::ParseResult::Ok) return {std::nullopt, std::string(query::parse_message(p))};
-  for (int i = 1; i <= q.labels.count; ++i)
-    if (std::optional<std::string> prefix = prefix_term(q.labels.at[i])) q.labels.at[i] = textbase::make_term(*prefix);
-  return {std::move(q), {}};
+  query::ParseOutcome p = query::parse_query(typed, rule);
+  if (!p.ok) return {std::nullopt, p.error};
+  if (p.query.root.children.empty()) return {std::nullopt, "the query is empty"};
+  return {std::move(p.query), {}};
 }
 
 }  // namespace quor

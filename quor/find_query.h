@@ -1,40 +1,35 @@
-// The query of `quor find`: the words joined by spaces, cleaned up and
-// parsed exactly as the viewer's command B does it, with one addition: a
-// term may end in '*' and then stands for every index term that begins
-// with it. The '*' stays on the term in the query table ("HARB*"), where
-// no index term can match it, and prefix_term() tells the evaluation what
-// it stands for; the marking takes the label without it.
+// The query of `quor find`: the words joined by spaces, parsed by the query
+// language of the query engine (query_language.h): command B's syntax with
+// exclusions, phrases, AND/OR/NOT and parentheses, and terms ending in '*'
+// that stand for every index term they begin. The words are today's text,
+// UTF-8; they are taken into the textbase's code page 437 as the build took
+// the files (a phrase may hold accented letters).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "query/boolean_query.h"
-#include "query/citation_list.h"
+#include "query/query_language.h"
 #include "quor/commands.h"
+#include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
 inline constexpr char kPrefixMark = '*';
-
-struct FindQuery {
-  query::QueryTable table;
-  query::TermLabels labels;  // every term in the order typed, '*' taken off
-  std::string text;          // the cleaned query, as parsed
-};
+inline constexpr size_t kMaxFindQuery = 4096;
 
 // The query of the words, or the reason it is refused (an empty query, a
-// character the viewer would beep at, a '*' that does not end a term, a
-// query too large for the viewer's query table).
+// character that cannot stand in a query, a form that does not parse).
 struct FindQueryResult {
-  std::optional<FindQuery> query;
+  std::optional<query::ParsedQuery> query;
   std::string error;
 };
-FindQueryResult make_find_query(Args words);
+FindQueryResult make_find_query(Args words, textbase::TermRule rule = textbase::TermRule::quorcite());
 
-// For a table term that ends in '*', the prefix it stands for ("HARB");
-// nothing for an ordinary term.
+// For a term of the query that ends in '*', the prefix it stands for
+// ("HARB"); nothing for an ordinary term.
 std::optional<std::string> prefix_term(const textbase::Term& term);
 
 }  // namespace quor

@@ -6,7 +6,9 @@
 
 #include "query/textbase_check.h"
 #include "quor/batch.h"
+#include "platform/cp437.h"
 #include "quor/commands.h"
+#include "quor/freshness.h"
 #include "quor/index_terms.h"
 #include "quor/options.h"
 #include "textbase/doctable.h"
@@ -23,7 +25,9 @@ constexpr std::string_view kUsage =
     "Describes the textbase BASE: its documents, lines, pages, distinct terms\n"
     "and citations, the size of each file, the limits it needs (dos: it fits\n"
     "the DOS edition's; large: it needs QUOR_LIMITS=large), and whether its\n"
-    "files belong together, as the viewer checks them at start.\n"
+    "files belong together, as the viewer checks them at start. For a textbase\n"
+    "made by quor build: the files it was built from that have changed, been\n"
+    "removed or been added since.\n"
     "Exit status: 0 the files belong together, 1 they do not, 2 an error.\n";
 
 // What the DOS limits cannot hold of a textbase, one reason each; empty when
@@ -100,6 +104,48 @@ IndexSurvey survey_index(BatchRun& run, uint64_t documents) {
   return need;
 }
 
+// What the build record says of the textbase (a DOS-made one has none,
+// and no line says so).
+std::string record_text(const query::Textbase& tb) {
+  if (tb.record) return tb.names.qub() + " (made by quor build; term rule " + std::string(tb.record->rule_name()) + ")";
+  return tb.names.qub() + " ignored: " + tb.record_note + "; read by the DOS rules";
+}
+
+// At most this many files are named for each kind of change.
+constexpr size_t kNamedFiles = 5;
+
+std::string some_paths(const std::vector<std::string>& paths) {
+  std::string out;
+  for (size_t i = 0; i < paths.size() && i < kNamedFiles; ++i) {
+    if (i > 0) out += ", ";
+    out += platform::printable_name(paths[i]);
+  }
+  if (paths.size() > kNamedFiles) out += " and " + std::to_string(paths.size() - kNamedFiles) + " more";
+  return out;
+}
+
+// The sources as the build read them against the files now: a count, then
+// the first few of each kind by name.
+void freshness_fields(std::string& t, const Freshness& f, const std::string& base) {
+  std::string value = std::to_string(f.files) + (f.files == 1 ? " file" : " files");
+  if (f.up_to_date()) {
+    value += ", as the build read them";
+  } else {
+    std::vector<std::string> parts;
+    if (!f.changed.empty()) parts.push_back(std::to_string(f.changed.size()) + " changed");
+    if (!f.removed.empty()) parts.push_back(std::to_string(f.removed.size()) + " removed");
+    if (!f.added.empty()) parts.push_back(std::to_string(f.added.size()) + " added");
+    value += "; ";
+    for (size_t i = 0; i < parts.size(); ++i) value += (i > 0 ? ", " : "") + parts[i];
+    value += " since the build (quor build " + base + " brings it up to date)";
+  }
+  if (!f.walk_error.empty()) value += "; the build's PATHs cannot be walked again: " + f.walk_error;
+  field(t, "sources", value);
+  if (!f.changed.empty()) field(t, "changed", some_paths(f.changed));
+  if (!f.removed.empty()) field(t, "removed", some_paths(f.removed));
+  if (!f.added.empty()) field(t, "added", some_paths(f.added));
+}
+
 }  // namespace
 
 int info_main(platform::Host& host, Args args) {
@@ -125,7 +171,7 @@ int info_main(platform::Host& host, Args args) {
   std::optional<query::TextbaseFault> fault = query::textbase_files_fault(rt, tb);
   std::optional<uint64_t> pages;
   if (!fault) {
-    query::load_tables(rt, tb, {}, query::Check::kCaller);
+    // The opening loaded the tables from files that passed the first step.
     fault = query::textbase_tables_fault(rt, tb);
     uint64_t p = 0;
     for (int d = 1; d <= tb.docs->count; ++d)
@@ -164,6 +210,8 @@ int info_main(platform::Host& host, Args args) {
   } else {
     field(t, "limits", "unknown");
   }
+  if (tb.record || !tb.record_note.empty()) field(t, "record", record_text(tb));
+  if (tb.record) freshness_fields(t, check_freshness(run.real, *tb.record, n), n.base);
   field(t, "files",
         fault ? "do not belong together: " + query::textbase_fault_message(*fault, n) : std::string("belong together"));
   return fault ? 1 : 0;

@@ -6,7 +6,7 @@
 namespace quor {
 
 LineMarks marks_of_line(textbase::Runtime& rt, const textbase::LINEREC& line, const textbase::LINEREC& next,
-                        const query::TermLabels& labels) {
+                        const query::TermLabels& labels, const Phrases& phrases, textbase::TermRule rule) {
   LineMarks marks{};
   view::PageBuffer page;
   page.set_row(1, line, 1);
@@ -16,7 +16,7 @@ LineMarks marks_of_line(textbase::Runtime& rt, const textbase::LINEREC& line, co
   // index that does not fit its text); a printed line simply has no marks.
   if (page.row(1).last_column() == 0) return marks;
   view::SearchImage image;
-  view::MARKTERMS(rt, page, labels, image);
+  view::MARKQUERY(rt, page, labels, phrases, image, rule);
   const view::RowDrawing drawing = view::follow_row_drawing(page, image, 1);
   for (int k = 0; k < drawing.length && k < textbase::kLineWidth; ++k)
     marks[static_cast<size_t>(k)] = drawing.mark_colour[static_cast<size_t>(k)];

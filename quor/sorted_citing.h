@@ -17,6 +17,7 @@ namespace quor {
 struct SortedPart {
   std::array<std::vector<sort::CitKey>, textbase::kHashSets> sets;
   textbase::QUORADDR end_line = 0;
+  cite::LongWords long_words;  // the part's words longer than 16 letters
 };
 
 // The citations of each set in the last part a thread cited: room for

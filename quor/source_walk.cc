@@ -35,7 +35,7 @@ class Walker {
 
   void take_file(const std::string& path, const FolderEntry& e) {
     if (own_.count(id_of(e))) return;
-    out_.files.push_back(SourceFile{path, e.name, e.size});
+    out_.files.push_back(SourceFile{path, e.name, e.size, e.mtime_ns});
   }
 
   void walk_folder(const std::string& path, const FolderEntry& e) {
@@ -115,7 +115,7 @@ bool expand_pattern(platform::Host& host, Walker& walker, const std::string& pat
     FolderEntry e;
     if (host.path_entry(path, e) != platform::kOk) continue;
     if (own.count(id_of(e)) || walker.refuse_link(path, e)) continue;
-    out.files.push_back(SourceFile{path, f.name, e.size});
+    out.files.push_back(SourceFile{path, f.name, e.size, e.mtime_ns});
   }
   return true;
 }

@@ -30,6 +30,7 @@ struct SourceFile {
   std::string path;  // the name to open
   std::string name;  // its last component, from which the document is named
   uint64_t size = 0;
+  int64_t mtime_ns = 0;
 };
 
 struct WalkSkips {

@@ -31,7 +31,7 @@ int terms_main(platform::Host& host, Args args) {
     if (c < 'A' || c > 'Z') return usage_error("terms", "a PREFIX holds letters only", kUsage);
 
   BatchRun run(host, "terms");
-  open_batch_textbase(run, cl.operands[0], OpenDepth::kFiles);
+  open_batch_textbase(run, cl.operands[0], OpenDepth::kTables);
   Output out(host);
   uint64_t listed = for_each_term(run.rt, run.tb.index(), prefix, [&out](const textbase::TERMREC& r, uint32_t citations) {
     std::string_view term = textbase::term_text(r.term);

@@ -151,17 +151,17 @@ bool text_run_order(const std::vector<std::vector<CitKey>>& runs, std::vector<Ru
   return true;
 }
 
-bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys) {
+bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys, textbase::TermRule rule) {
   for (size_t at = 0; at + kRec <= records.size(); at += kRec) {
     const uint8_t* rec = records.data() + at;
-    if (!belongs_to_set(rec, set)) return false;
+    if (!belongs_to_set(rec, set, rule)) return false;
     keys.push_back(key_of(rec));
   }
   return true;
 }
 
 platform::ErrorCode read_keys(platform::RecordFile& work, char set, size_t max, std::vector<CitKey>& keys,
-                              size_t& read, bool& invalid) {
+                              size_t& read, bool& invalid, textbase::TermRule rule) {
   read = 0;
   invalid = false;
   std::vector<uint8_t> block(std::min(max, kBlockRecords) * kRec);
@@ -170,7 +170,7 @@ platform::ErrorCode read_keys(platform::RecordFile& work, char set, size_t max, 
     platform::ErrorCode e = work.read_block(block.data(), want, got);
     if (e != platform::kOk) return e;
     read += got;
-    if (!keys_of(std::span(block.data(), got * kRec), set, keys)) {
+    if (!keys_of(std::span(block.data(), got * kRec), set, keys, rule)) {
       invalid = true;
       return platform::kOk;
     }

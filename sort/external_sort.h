@@ -22,6 +22,7 @@
 #include "sort/cit_key.h"
 #include "textbase/limits.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 #include "textbase/transient_files.h"
 
 namespace sort {
@@ -52,13 +53,14 @@ bool text_run_order(const std::vector<std::vector<CitKey>>& runs, std::vector<Ru
 // Appends the keys of the 20-byte records in `records` to `keys`. False
 // when a record does not belong to hash set `set` (the keys before it are
 // kept).
-bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys);
+bool keys_of(std::span<const uint8_t> records, char set, std::vector<CitKey>& keys,
+             textbase::TermRule rule = {});
 
 // Reads up to `max` records of hash set `set` from `work`, appending their
 // keys to `keys`. Returns the number read; `invalid` is set when a record
 // does not belong to the set (the records before it are kept).
 platform::ErrorCode read_keys(platform::RecordFile& work, char set, size_t max, std::vector<CitKey>& keys,
-                              size_t& read, bool& invalid);
+                              size_t& read, bool& invalid, textbase::TermRule rule = {});
 
 // The runs of one hash set that does not fit in memory.
 class SpilledRuns {

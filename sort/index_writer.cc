@@ -79,7 +79,7 @@ void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
     store_pending(w);
     if (w.term_count >= kIndexBufferRecords) BIOFLUSHQUI(rt, w);
   }
-  SETHASHDIR(*w.hashdir, r.term, w.terms_written + 1);
+  if (w.rule.in_hash_directory(r.term)) SETHASHDIR(*w.hashdir, r.term, w.terms_written + 1);
   w.pending.term = r.term;
   w.pending.first = w.doclines_written;
   w.current_total = 1;

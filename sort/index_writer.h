@@ -21,6 +21,7 @@
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace sort {
 
@@ -33,6 +34,9 @@ struct IndexWriter {
   platform::RecordFile qui;             // <base>.QUI, record size 22, open for the whole run
   platform::RecordFile qul;             // <base>.QUL, record size 4
   textbase::HashDir* hashdir = nullptr; // filled by SETHASHDIR
+  // The rule the terms were cut by: a term it keeps out of the hash
+  // directory sets no entry (QUORCITE's rule keeps none out).
+  textbase::TermRule rule;
   std::unique_ptr<uint8_t[]> term_buffer;      // kIndexBufferRecords encoded TERMRECs
   std::unique_ptr<uint8_t[]> citation_buffer;  // kIndexBufferRecords encoded DOCLINEs
   uint16_t term_count = 0;      // TERMRECs in the term buffer

@@ -93,9 +93,11 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
   PreparedSet* set = p.get();
-  p->start_sort(limits.sort_workers > 0, [set, raw]() mutable {
+  const textbase::TermRule rule = plan.rule;
+  p->start_sort(limits.sort_workers > 0, [set, raw, rule]() mutable {
     set->keys.reserve(set->read);
-    set->invalid = !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys);
+    set->invalid =
+        !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys, rule);
     raw.reset();
     if (!set->invalid) sort_unique(set->keys);
   });
@@ -141,7 +143,7 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
     keys.clear();
     size_t read = 0;
     bool invalid = false;
-    check(rt, read_keys(p.work, p.set, limits.sort_run_records, keys, read, invalid));
+    check(rt, read_keys(p.work, p.set, limits.sort_run_records, keys, read, invalid, plan.rule));
     read_total += static_cast<int64_t>(read);
     if (invalid) invalid_record_stop(rt, p.set);
     if (keys.empty()) break;

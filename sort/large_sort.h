@@ -29,6 +29,9 @@ struct LargeSortPlan {
   std::string h_dir;                   // placement directory of the work files
   std::string base;                    // the base name as kept from the command line
   std::array<std::string, 2> run_names;  // the run files in the R and X directories
+  // The rule the work files' terms were cut by, which says what a valid
+  // record of a set is (QUORCITE's for the utilities).
+  textbase::TermRule rule;
 };
 
 // Indexes every hash set 'A' to 'Z' whose work file exists: writes

@@ -105,6 +105,8 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
   if (limits.sort_capacity != 0) {
     for (char c = 'A'; c <= 'Z'; ++c) index_hash_set(rt, *q, limits, c);
   } else {
+    // The run files of a sort killed outright go first.
+    for (const std::string& name : q->sort.run_names) rt.host.remove_stale_temps(name);
     LargeSortPlan plan{q->placement.h, q->names.base,
                        {rt.host.temp_name_for(q->sort.run_names[0]), rt.host.temp_name_for(q->sort.run_names[1])}};
     q->sort.citations_read = index_sets_large(rt, limits, plan, q->held, q->index);

@@ -65,6 +65,23 @@ inline bool term_of_set(const uint8_t* rec, char set) {
 
 bool belongs_to_set(const uint8_t* rec, char set) { return term_of_set(rec, set); }
 
+bool belongs_to_set(const uint8_t* rec, char set, textbase::TermRule rule) {
+  if (rule.is_quorcite()) return term_of_set(rec, set);
+  Term term;
+  std::memcpy(term.data(), rec, term.size());
+  if (rule.hash_set_of(term) != set) return false;
+  int n = 0;
+  while (n < static_cast<int>(term.size()) && term[static_cast<size_t>(n)] != ' ') {
+    const char c = term[static_cast<size_t>(n)];
+    if (!rule.is_term_char(static_cast<uint8_t>(c)) && c != '_') return false;
+    if (c >= 'a' && c <= 'z') return false;
+    ++n;
+  }
+  for (int k = n; k < static_cast<int>(term.size()); ++k)
+    if (term[static_cast<size_t>(k)] != ' ') return false;
+  return n >= rule.min_length() && term[0] != '_' && term[static_cast<size_t>(n - 1)] != '_';
+}
+
 void allocate_run_buffer(Runtime& rt, SortState& s) {
   s.run_buffer = allocate_bytes(rt, kAreaRecords * kRec);
 }

@@ -21,6 +21,7 @@
 #include "sort/cit_key.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 
 namespace sort {
 
@@ -76,6 +77,11 @@ inline bool same_record(const uint8_t* a, const uint8_t* b) {
 // its term is 3 to 16 letters 'A' to 'Z' padded with spaces and begins with
 // the set's letter. Anything else would break the order of the index.
 bool belongs_to_set(const uint8_t* rec, char set);
+// The same for a term rule: under QUORCITE's the check above; under the
+// rule of today's words, 2 to 16 characters of letters, digits and inner
+// underscores, padded with spaces, beginning with the set's letter (or,
+// in set A, with a digit).
+bool belongs_to_set(const uint8_t* rec, char set, textbase::TermRule rule);
 
 // The state of the sort, program-wide and reused for every hash set.
 struct SortState {

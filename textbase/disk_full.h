@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_names.h"
 #include "textbase/runtime.h"
 
 namespace textbase {
@@ -28,9 +29,7 @@ inline void remove_work_files(Runtime& rt, std::span<const std::string> names) {
 
 // The name a user knows a file by: a temporary name (BASE.EXT.~<pid>.<x>,
 // Host::temp_name_for) without its temporary part.
-inline std::string final_name_of(std::string_view name) {
-  return std::string(name.substr(0, name.find(".~")));
-}
+inline std::string final_name_of(std::string_view name) { return platform::name_without_temp_part(name); }
 
 // For a program whose short writes end with an error line of their own
 // (QUORSORT's "*ERROR* BIOFLUSHQUL: ..."): the line "Disk full writing

@@ -15,6 +15,8 @@ struct FileNames {
   std::string qud, qut, qum, qux, quq, qui, qul, qun, quw;
   std::string quc() const { return base + ".QUC"; }
   std::string qup() const { return base + ".QUP"; }
+  // The build record of a textbase made by quor build (build_record.h).
+  std::string qub() const { return base + ".QUB"; }
 };
 
 // The base name kept from a command-line parameter.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/dos_names.h"
 #include "platform/stop.h"
 
 namespace textbase {
@@ -46,12 +47,16 @@ void runtime_error_stop(Runtime& rt, platform::ErrorCode code, CallSite where) {
   runtime_error_stop(rt, code, std::string_view(), where);
 }
 
+// A stop names a file as the user knows it: a file written under a
+// temporary name until it is put in place is named by its final name.
 void runtime_error_stop(Runtime& rt, platform::ErrorCode code, std::string_view file, CallSite where) {
-  platform::raise_stop(rt.host, platform::Stop::runtime_error(code, location_text(where), std::string(file)));
+  platform::raise_stop(rt.host, platform::Stop::runtime_error(code, location_text(where),
+                                                              std::string(platform::name_without_temp_part(file))));
 }
 
 void damaged_file_stop(Runtime& rt, std::string_view file, CallSite where) {
-  platform::Stop stop = platform::Stop::runtime_error(platform::kDiskRead, location_text(where), std::string(file));
+  platform::Stop stop = platform::Stop::runtime_error(platform::kDiskRead, location_text(where),
+                                                      std::string(platform::name_without_temp_part(file)));
   stop.damaged = true;
   platform::raise_stop(rt.host, stop);
 }

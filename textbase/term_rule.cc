@@ -55,12 +55,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<TermRule> TermRule::named(std::string_view name) {
-  if (name == "QUORCITE") return quorcite();
-  if (name == "WORDS") return words();
+  if (name == "quorcite") return quorcite();
+  if (name == "words") return words();
   return std::nullopt;
 }
 
-std::string_view TermRule::name() const { return is_quorcite() ? "QUORCITE" : "WORDS"; }
+std::string_view TermRule::name() const { return is_quorcite() ? "quorcite" : "words"; }
 
 std::string_view TermRule::description() const {
   return is_quorcite() ? "letters A to Z, 3 to 16 of them"

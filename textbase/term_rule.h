@@ -63,7 +63,7 @@ class TermRule {
   constexpr TermRule() = default;
   static constexpr TermRule quorcite() { return TermRule(Kind::kQuorcite); }
   static constexpr TermRule words() { return TermRule(Kind::kWords); }
-  // The rule of a recorded name ("QUORCITE", "WORDS"); nothing for a name
+  // The rule of a recorded name ("quorcite", "words"); nothing for a name
   // this package does not know.
   static std::optional<TermRule> named(std::string_view name);
 

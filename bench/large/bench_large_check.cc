@@ -2,7 +2,8 @@
 // QUOR_LIMITS=large: the index satisfies every invariant of a complete
 // index (tests/support/index_check.h), and a look-up of every term of <base>.QUI
 // through the query engine, with the term list the viewer gives such a
-// textbase, finds the term with its full count.
+// textbase with the large limits, finds the term with its full count (past
+// 65535 too, where the count field saturates).
 //
 // usage: bench_large_check BASE
 #include <cstdio>
@@ -36,19 +37,20 @@ int main(int argc, char** argv) {
   query::Textbase tb(host);
   query::open_textbase(rt, tb, base);
   query::IndexFiles index = tb.index();
-  auto list = query::new_citation_list(rt, query::kFormatMaxCitations);
+  auto list = query::new_growing_citation_list(rt);
   const int32_t terms = query::term_count(rt, index);
-  int32_t wrong = 0, full = 0;
+  int32_t wrong = 0, saturated = 0;
   for (int32_t n = 1; n <= terms; ++n) {
     const textbase::TERMREC rec = query::read_termrec(rt, index, n);
+    const uint32_t citations = query::term_citations(rt, index, n, rec);
     query::TermCitations found = query::QUORTERM(rt, index, rec.term, *list);
-    if (!found.in_index || found.cut || list->count != rec.count) {
+    if (!found.in_index || found.cut || list->count != citations) {
       if (++wrong <= 5)
-        std::printf("  term %.16s: found %d of %d\n", rec.term.data(), static_cast<int>(list->count), rec.count);
+        std::printf("  term %.16s: found %u of %u\n", rec.term.data(), list->count, citations);
     }
-    if (rec.count == query::kFormatMaxCitations) ++full;
+    if (rec.count == textbase::kSaturatedCount) ++saturated;
   }
-  std::printf("  %d documents, %d terms looked up, %d wrong, %d at 65535 citations; index rules broken: %zu\n",
-              tb.docs->count, terms, wrong, full, faults.size());
+  std::printf("  %d documents, %d terms looked up, %d wrong, %d with a saturated count; index rules broken: %zu\n",
+              tb.docs->count, terms, wrong, saturated, faults.size());
   return wrong == 0 && faults.empty() ? 0 : 1;
 }

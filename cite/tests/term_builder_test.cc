@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,39 @@ TEST(TermBuilder, CutsTextIntoTerms) {
       {"document boundaries are ordinary line ends", {"last-", "first"}, {"LASTFIRST/9@1>2"}},
   };
   for (const auto& c : cases) EXPECT_EQ(terms_of(c.lines), c.terms) << c.name;
+}
+
+// Asked to, the builder counts each word past 16 letters once, by the 16
+// it was cut to, however many terms the rest of it makes; the terms are
+// those it gives when not asked.
+TEST(TermBuilder, CountsEachWordLongerThan16LettersOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int64_t words;
+    std::map<std::string, int64_t> by_term;
+  } cases[] = {
+      {"exactly 16 letters is whole", {"abcdefghijklmnop"}, 0, {}},
+      {"a hyphen after 15 letters taken by the 16th", {"abcdefghijklmno-p"}, 0, {}},
+      {"twice the same long word", {"internationalization", "Internationalization!"}, 2,
+       {{"INTERNATIONALIZA", 2}}},
+      {"forty letters are one word", {std::string(40, 'x')}, 1, {{std::string(16, 'X'), 1}}},
+      {"hyphenated past 16 letters", {"abcdefghijklmnop-q"}, 1, {{"ABCDEFGHIJKLMNOP", 1}}},
+      {"across a line end", {"counterrevo-", "lutionaries short"}, 1, {{"COUNTERREVOLUTIO", 1}}},
+  };
+  for (const auto& c : cases) {
+    Recorder counted, plain;
+    TermBuilder b(counted);
+    LongWords long_words;
+    b.count_long_words(&long_words);
+    for (const auto& l : c.lines) b.scan_line(textbase::make_linerec(l));
+    b.finish();
+    EXPECT_EQ(long_words.words, c.words) << c.name;
+    std::map<std::string, int64_t> by_term;
+    for (const auto& [t, n] : long_words.by_term) by_term[textbase::TRIMRIGHT(textbase::term_text(t))] = n;
+    EXPECT_EQ(by_term, c.by_term) << c.name;
+    EXPECT_EQ(counted.terms, terms_of(c.lines)) << c.name;
+  }
 }
 
 TEST(TermBuilder, CorruptLineRecordsStayInsideTheLine) {

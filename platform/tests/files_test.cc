@@ -480,3 +480,40 @@ TEST(Names, TranslationAndWildcards) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(TemporaryNames, StandForTheFileTheyWillReplace) {
+  TestHost host;
+  const std::string made = host.temp_name_for("DIR\\B.QUT");
+  EXPECT_EQ(name_without_temp_part(made), "DIR\\B.QUT");
+  struct Case {
+    const char* name;
+    const char* known;
+  } cases[] = {
+      {"B.QUQ.~23464.tw2z3b8c94f0", "B.QUQ"},
+      {"B.QUQ.~23464_3", "B.QUQ"},          // an earlier release's form
+      {"B.QUQ", "B.QUQ"},
+      {"notes.~draft", "notes.~draft"},      // no process number
+      {"B.QUQ.~12.", "B.QUQ.~12."},          // no letters
+      {"a.~1.x/B.QUT", "a.~1.x/B.QUT"},      // a folder of that form: the name is whole
+      {"W\\B.~77.rn28qdxotv1f.I$A", "W\\B.I$A"},  // a work file of a temporary base
+  };
+  for (const Case& c : cases) EXPECT_EQ(name_without_temp_part(c.name), c.known) << c.name;
+}
+
+TEST(TemporaryNames, ANewFileWhereNoneCanBeMadeIsARefusalOrAMissingFolder) {
+  TestHost host;
+  Handle h = kNoHandle;
+  // The folder is there but takes no files (the proc file system).
+  struct stat proc {};
+  if (::stat("/proc/self", &proc) == 0) {
+    EXPECT_EQ(host.create_new("/proc/X.QUT", h), kAccessDenied);
+  }
+  testsupport::TempDir dir;
+  EXPECT_EQ(host.create_new(dir / "gone/X.QUT", h), kPathNotFound);
+}
+
+}  // namespace
+}  // namespace platform

@@ -266,8 +266,10 @@ TEST(Console, SmallTerminalGetsAMessageAndAResizeBringsTheGridBack) {
   const size_t request = out.find("\x1b[8;25;80t");
   EXPECT_NE(request, std::string::npos) << out;
   EXPECT_GT(out.find("60 x 20"), request) << out;
-  EXPECT_NE(out.find("80 x 25"), std::string::npos);
+  EXPECT_NE(out.find("80 x 24"), std::string::npos);
   EXPECT_NE(out.find("smaller font"), std::string::npos) << out;
+  EXPECT_NE(out.find("Ctrl-C"), std::string::npos) << out;
+  EXPECT_TRUE(con.leave_keys_shown());
   EXPECT_EQ(out.find("grid text"), std::string::npos);
   con.present();
   EXPECT_EQ(pty.drain(), "");  // the message is not sent again

@@ -73,6 +73,16 @@ TEST_F(TextbaseCheckTest, ASoundTextbaseAndAnEmptyIndexOpen) {
   EXPECT_FALSE(QUORTERM(*rt, index, textbase::make_term("HARBOUR"), cits).in_index);
 }
 
+// The DOCLINE at record n of .QUL, and a document's line count.
+void set_cit(Files& f, size_t n, uint16_t doc, uint16_t line) {
+  textbase::put_u16(bytes_at(f.qul, (n - 1) * textbase::kDocLineSize), doc);
+  textbase::put_u16(bytes_at(f.qul, (n - 1) * textbase::kDocLineSize + 2), line);
+}
+uint16_t doc_lines(const std::string& qud, int d) {
+  return textbase::get_u16(reinterpret_cast<const uint8_t*>(qud.data()) + (d - 1) * textbase::kDocRecSize + 16);
+}
+const std::string kCitesOutside = "QUOR index file DEMO.QUL cites lines that DEMO.QUD and DEMO.QUT do not hold";
+
 TEST_F(TextbaseCheckTest, EachMismatchIsAnErrorStopNamingTheFile) {
   const size_t last_term = sound.terms();
   struct Case {
@@ -146,6 +156,21 @@ TEST_F(TextbaseCheckTest, EachMismatchIsAnErrorStopNamingTheFile) {
          set_hash(f.quq, 1, 2);
        },
        "QUOR index file DEMO.QUQ does not match DEMO.QUI"},
+      // Citations that name no line of the text: the .QUT and .QUD of
+      // another textbase under the index, or a damaged .QUL.
+      {"a citation of a document past the last",
+       [](Files& f) { set_cit(f, f.citations() / 2, static_cast<uint16_t>(f.docs() + 1), 1); }, kCitesOutside},
+      {"a citation of document 0", [](Files& f) { set_cit(f, 1, 0, 1); }, kCitesOutside},
+      {"a citation one line past its document's end",
+       [](Files& f) { set_cit(f, f.citations(), 2, static_cast<uint16_t>(doc_lines(f.qud, 2) + 1)); }, kCitesOutside},
+      {"a citation of line 60000", [](Files& f) { set_cit(f, 2, 1, 60000); }, kCitesOutside},
+      {"a citation of line 0", [](Files& f) { set_cit(f, 2, 1, 0); }, kCitesOutside},
+      {"the .QUT and .QUD of a smaller textbase under the index",
+       [](Files& f) {
+         f.qud.resize(textbase::kDocRecSize);
+         f.qut.resize(static_cast<size_t>(doc_lines(f.qud, 1)) * textbase::kLineRecSize);
+       },
+       kCitesOutside},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -36,6 +36,7 @@ struct Files {
   std::string qud, qut, quq, qui, qul;
   size_t terms() const { return qui.size() / textbase::kTermRecSize; }
   size_t citations() const { return qul.size() / textbase::kDocLineSize; }
+  size_t docs() const { return qud.size() / textbase::kDocRecSize; }
 
   // <base>.QUD, .QUT, .QUQ, .QUI and .QUL under `path_base` ("dir/DEMO").
   static Files read(const std::string& path_base) {

@@ -4,6 +4,7 @@
 // user's links inside the tree are not followed.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -163,6 +164,91 @@ TEST(BuildProgramLinks, AnotherUsersLinkInTheTreeIsCountedAndNotFollowedUnlessAs
   r = fixture::run_quor(dir.path(), {"build", "-q", "--follow-links", "B", "tree"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(fixture::run_quor(dir.path(), {"find", "-c", "B", "rootsecret"}).out, "2\n");
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// A folder that may not be listed, one that may be listed but not searched,
+// and a file named inside the latter: each named with "access denied".
+// Root passes every permission, so as root the build runs as user nobody.
+TEST(BuildProgramPermissions, FoldersAndFilesThatMayNotBeReadAreNamedAsAccessDenied) {
+  const bool root = ::geteuid() == 0;
+  if (root && (!fs::exists("/usr/bin/setpriv") || read_file("/etc/passwd").find("nobody:") == std::string::npos))
+    GTEST_SKIP() << "as root this needs setpriv and the user nobody";
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "tree/closed");
+  fs::create_directories(dir / "tree/unsearchable");
+  write_file(dir / "tree/a.txt", "lamp a\n");
+  write_file(dir / "tree/closed/b.txt", "lamp b\n");
+  write_file(dir / "tree/unsearchable/c.txt", "lamp c\n");
+  ::chmod((dir / "tree/closed").c_str(), 0);
+  ::chmod((dir / "tree/unsearchable").c_str(), 0644);
+  if (root) {
+    for (const auto& e : fs::recursive_directory_iterator(dir.path(), fs::directory_options::skip_permission_denied))
+      (void)::lchown(e.path().c_str(), 65534, 65534);
+    (void)::chown(dir.path().c_str(), 65534, 65534);
+  }
+  auto run = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"-c", "exec 2>&1; exec \"$@\"", "sh"};
+    if (root) argv.insert(argv.end(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    argv.push_back(testsupport::bin("quor"));
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::RunOptions o;
+    o.cwd = dir.path();
+    return testsupport::run_program("/bin/sh", argv, o);
+  };
+  auto tree = run({"build", "B", "tree"});
+  EXPECT_EQ(tree.exit_code, 0) << tree.output;
+  EXPECT_NE(tree.output.find("quor build: warning: tree/closed: file access denied, skipped"), std::string::npos)
+      << tree.output;
+  EXPECT_NE(tree.output.find("quor build: warning: tree/unsearchable: file access denied, skipped"), std::string::npos)
+      << tree.output;
+  EXPECT_NE(tree.output.find("2 unreadable"), std::string::npos) << tree.output;
+  auto file = run({"build", "C", "tree/unsearchable/c.txt"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.output, "quor build: tree/unsearchable/c.txt: file access denied\n");
+  ::chmod((dir / "tree/closed").c_str(), 0755);
+  ::chmod((dir / "tree/unsearchable").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The work and run files of a build killed outright (its process gone) are
+// removed by the next build; a live process's and another user's are kept.
+TEST(BuildProgramLimits, TheWorkFilesOfADeadBuildAreRemovedByTheNext) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  write_file(dir / "in/a.txt", "lamp a\n");
+  // A process that has ended: its id is free (until the system reuses it).
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead), alive = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"BG.~" + d + ".abcdefghijkl.I$A", "BG.~" + d + ".abcdefghijkl.I$Z",
+                                          "ISORT$.X$A.~" + d + ".abcdefghijkl", "ISORT$.X$B.~" + d + ".mnopqrstuvwx"};
+  const std::vector<std::string> kept = {"BG.~" + alive + ".abcdefghijkl.I$A", "ISORT$.X$A.~" + alive + ".abcdefghijkl"};
+  for (const std::string& n : stale) write_file(dir / n, "work");
+  for (const std::string& n : kept) write_file(dir / n, "work");
+  std::string foreign = "BG.~" + d + ".zzzzzzzzzzzz.I$B";
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    write_file(dir / foreign, "theirs");
+    ASSERT_EQ(::chown((dir / foreign).c_str(), 65534, 65534), 0);
+  }
+  auto r = fixture::run_quor(dir.path(), {"build", "-q", "BG", "in"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+  if (root) EXPECT_TRUE(fs::exists(dir / foreign));
 }
 
 }  // namespace

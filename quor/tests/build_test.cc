@@ -9,12 +9,17 @@
 #include <map>
 
 #include "platform/test_host.h"
+#include "platform/posix_host.h"
+#include "query/term_lookup.h"
+#include "query/textbase.h"
 #include "quor/build_run.h"
 #include "quor/commands.h"
 #include "quor/progress.h"
 #include "tests/support/index_check.h"
 #include "textbase/citation_files.h"
 #include "textbase/records.h"
+#include "textbase/strings.h"
+#include "textbase/term_rule.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stop_code.h"
 
@@ -98,12 +103,141 @@ TEST_F(Build, LongLinesAreWrappedBetweenWordsSoEveryWordIsIndexed) {
   EXPECT_NE(host.output.find("3 continued past column 80"), std::string::npos) << host.output;
 }
 
+// Today's words: accents folded, digits and identifiers kept whole, words
+// of 2 characters indexed, long words cut at 16; the index keeps the
+// invariants its readers rely on, read by the rule.
+TEST_F(Build, CutsTodaysWordsByDefaultAndDosTermsAsQuorcite) {
+  write_file(dir / "in/notes.txt",
+             "Caf\xC3\xA9 cafe CAF\xC3\x89 Stra\xC3\x9F" "e strasse na\xC3\xAFve\n"
+             "bzip2 ipv6 x86 ext4 i2c sha256 utf8 2024 404 0x1f\n"
+             "pthread_create(O_RDONLY) x86_64 __init__ e-mail\n"
+             "ls cp rm go io a I internationalization\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  std::vector<std::string> t = terms();
+  for (const char* w : {"CAFE", "STRASSE", "NAIVE", "BZIP2", "IPV6", "X86", "EXT4", "I2C", "SHA256", "UTF8", "2024",
+                        "404", "0X1F", "PTHREAD_CREATE", "O_RDONLY", "X86_64", "INIT", "EMAIL", "LS", "CP", "RM",
+                        "GO", "IO", "INTERNATIONALIZA"})
+    EXPECT_TRUE(has(t, w)) << w;
+  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "A", "I", "TION"}) EXPECT_FALSE(has(t, w)) << w;
+  EXPECT_EQ(textbase::check_index(index(), textbase::TermRule::words()), std::vector<std::string>{});
+  // CAFE stands in its line once for the three spellings.
+  for (const textbase::TERMREC& r : index().terms)
+    if (std::string(r.term.data(), 4) == "CAFE" && r.term[4] == ' ') EXPECT_EQ(r.count, 1);
+
+  ASSERT_EQ(build({"--dos-terms", "BASE", "in"}), 0) << host.errors;
+  t = terms();
+  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "CREATE", "INTERNATIONALIZA", "TION"})
+    EXPECT_TRUE(has(t, w)) << w;
+  for (const char* w : {"NAIVE", "BZIP2", "LS", "X86"}) EXPECT_FALSE(has(t, w)) << w;
+  EXPECT_EQ(textbase::check_index(index()), std::vector<std::string>{});
+}
+
+// The DOS edition reads a textbase of today's words by QUORCITE's rules
+// alone (HASHDIR and forward scans) and still finds every letters-only
+// term; a reader of the rule finds every term. The words are chosen so that
+// terms with digits or underscores share hash values with letter terms and
+// stand before (1ST, X86) or after (O_RDONLY) them.
+TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
+  write_file(dir / "in/a.txt",
+             "1st ast aster astern 2nd and andes 3d ad adz\n"
+             "xa x86 xavier x86_64 xaa o_rdonly oar oars oz ozone\n"
+             "zz9 zebra zz zzz ab_c abc aby abz ayz azz azure 0x1f axe\n"
+             "404 2024 ls lsb i2c ia iab\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  const std::vector<textbase::TERMREC> all = index().terms;
+  platform::PosixHost posix;
+  textbase::Runtime rt(posix);
+  query::Textbase tb(posix);
+  query::open_textbase(rt, tb, "BASE");
+  auto letters_only = [](const textbase::Term& t) {
+    for (char c : t)
+      if (c != ' ' && !textbase::is_letter(c)) return false;
+    return true;
+  };
+  for (textbase::TermRule rule : {textbase::TermRule::quorcite(), textbase::TermRule::words()}) {
+    tb.rule = rule;
+    int found = 0;
+    for (size_t n = 0; n < all.size(); ++n) {
+      const textbase::Term& t = all[n].term;
+      if (rule.is_quorcite() && !letters_only(t)) continue;
+      const std::string name(textbase::term_text(t));
+      EXPECT_EQ(query::TERMRECOF(rt, tb.index(), t), static_cast<int32_t>(n + 1)) << name << " " << rule.name();
+      if (name.find(' ') > 3 || !rule.is_quorcite())
+        EXPECT_EQ(query::NEARTERMOF(rt, tb.index(), t), static_cast<int32_t>(n + 1)) << name << " " << rule.name();
+      ++found;
+    }
+    EXPECT_GT(found, 20) << rule.name();
+  }
+  // Every hash directory entry names a letters-only term, where the DOS
+  // edition's browse list lands for one to three typed letters.
+  for (int32_t entry : index().hashdir)
+    if (entry != 0) EXPECT_TRUE(letters_only(all[static_cast<size_t>(entry - 1)].term)) << entry;
+  // The browse list of the rule: a typed prefix stands on the first term
+  // that begins with it.
+  tb.rule = textbase::TermRule::words();
+  auto near = [&](const char* typed) {
+    int32_t r = query::NEARTERMOF(rt, tb.index(), textbase::make_term(typed));
+    return r == 0 ? std::string() : std::string(textbase::TRIMRIGHT(textbase::term_text(all[r - 1].term)));
+  };
+  EXPECT_EQ(near("X8"), "X86");
+  EXPECT_EQ(near("XA"), "XA");
+  EXPECT_EQ(near("O_"), "O_RDONLY");
+  EXPECT_EQ(near("4"), "404");
+  EXPECT_EQ(near("QQ"), "");
+}
+
+TEST_F(Build, ABreakAddsNoEmptyLineAndKeepsTheTabStopsOfTheFilesLine) {
+  struct Case {
+    const char* rule;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"only a space past column 80", std::string(80, 'c') + " \nnext\n", {std::string(80, 'c'), "next"}},
+      {"only spaces and a tab past it", std::string(80, 'c') + "  \t \r\nnext\n", {std::string(80, 'c'), "next"}},
+      // The tab stands at column 84 of the file: x at 89, column 13 of the
+      // continuation that begins at 77.
+      {"a tab after the break", std::string(75, 'a') + " bcdefgh\tx\n", {std::string(75, 'a'), "bcdefgh     x"}},
+      {"a tab after a break at a space",
+       std::string(80, 'a') + "  bc\tx\n",  // the continuation begins at 83; the tab at 85 reaches 89
+       {std::string(80, 'a'), "bc    x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    write_file(dir / "in/a.txt", c.text);
+    ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+    EXPECT_EQ(lines(), c.lines);
+  }
+}
+
 TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
   write_file(dir / "in/notes.txt", repeat("word ", 30) + "kangaroo\n");
   ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
   EXPECT_EQ(lines(), std::vector<std::string>{repeat("word ", 16).substr(0, 79)});
   EXPECT_FALSE(has(terms(), "KANGAROO"));
-  EXPECT_NE(host.output.find("78 bytes cut past column 80"), std::string::npos) << host.output;
+  EXPECT_NE(host.output.find("  cut                     1  line cut at column 80, 78 bytes (--no-wrap)\n"),
+            std::string::npos)
+      << host.output;
+}
+
+// Whatever the fields cut is counted in the summary, one row each.
+TEST_F(Build, TheSummarySaysWhatWasCutAndHowMuch) {
+  write_file(dir / "in/a_long_file_name.txt", "internationalization and INTERNATIONALIZATION\nhyper" +
+                                                  std::string(30, 'x') + "\n");
+  write_file(dir / "in/log.txt", repeat("line\n", 70000));
+  write_file(dir / "in/short.txt", "plain\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_NE(host.output.find("\n  cut                     3  words longer than 16 characters, kept to their first "
+                             "16 (2 distinct)\n"
+                             "                          1  file name longer than 12 characters, a document's name "
+                             "their first 12\n"
+                             "                          1  file longer than 65,535 lines, kept as 2 documents of "
+                             "at most 65,535\n"),
+            std::string::npos)
+      << host.output;
+  write_file(dir / "in/log.txt", "line\n");
+  fs::remove(dir / "in/a_long_file_name.txt");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  EXPECT_EQ(host.output.find("  cut "), std::string::npos) << host.output;
 }
 
 TEST_F(Build, FormFeedsKeepTheirPageMeaningWhenWrapping) {
@@ -201,6 +335,9 @@ TEST_F(Build, OnATerminalOneProgressLineIsRedrawnInPlaceAndErasedBeforeTheSummar
 TEST(Progress, TheLineSaysThePhaseTheShareDoneAndTheTimeLeft) {
   EXPECT_EQ(Progress::line_text("reading", "files", 4123, 8848, 2.75), "reading  4123 of 8848 files   46%  0:03 left");
   EXPECT_EQ(Progress::line_text("citing", "lines", 0, 100, 0.0), "citing   0 of 100 lines    0%");
+  // One file read in the first half second gives no estimate of hours.
+  EXPECT_EQ(Progress::line_text("reading", "files", 1, 56000, 0.5), "reading  1 of 56000 files    0%");
+  EXPECT_EQ(Progress::line_text("reading", "files", 560, 56000, 1.0), "reading  560 of 56000 files    1%  1:39 left");
   EXPECT_EQ(Progress::line_text("sorting", "term sets", 26, 26, 9.0), "sorting  26 of 26 term sets  100%");
 }
 
@@ -210,7 +347,7 @@ TEST_F(Build, UsageErrorsGiveOneLineAndTheUsage) {
     const char* first_line;
   } cases[] = {
       {{}, "quor build: the textbase name BASE is missing"},
-      {{"BASE"}, "quor build: no PATH to build from"},
+      {{"BASE"}, "quor build: no PATH to build from, and no build record BASE.QUB to build BASE again from"},
       {{"--frobnicate", "BASE", "in"}, "quor build: unknown option '--frobnicate'"},
       {{"--charset", "latin1", "BASE", "in"}, "quor build: unknown character set 'latin1' (auto, utf8 or cp437)"},
       {{"BASE", "in", "--exclude"}, "quor build: option '--exclude' needs a value"},
@@ -256,10 +393,86 @@ TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {
       // A short write is a failure too: a build never goes on without records.
       EXPECT_EQ(code, 1) << nth;
       EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+      // The file is named as the user knows it, never by its temporary name.
+      EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
       EXPECT_EQ(testsupport::list_dir(dir.path()), names) << nth;
       for (const auto& [n, bytes] : before) EXPECT_TRUE(read_file(dir / n) == bytes) << n << " after fault " << nth;
     }
     EXPECT_GT(nth, 5);
+  }
+}
+
+TEST_F(Build, ASyncOrACloseThatFailsLeavesOneWholeTextbaseTheOldOrTheNew) {
+  write_file(dir / "in/a.txt", repeat("alpha beta gamma delta\n", 40));
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  auto textbase = [&] {
+    std::map<std::string, std::string> files;
+    for (const std::string& n : testsupport::list_dir(dir.path()))
+      if (n != "in") files[n] = read_file(dir / n);
+    return files;
+  };
+  const auto old_set = textbase();
+  write_file(dir / "in/b.txt", "iota kappa\n");
+  for (platform::HostCall call : {platform::HostCall::Sync, platform::HostCall::Close}) {
+    // The calls of a whole build, then each of them failing in turn.
+    const int before = host.calls(call);
+    ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+    const int calls = host.calls(call) - before;
+    const auto new_set = textbase();
+    ASSERT_GT(calls, 2);
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(testing::Message() << (call == platform::HostCall::Sync ? "sync " : "close ") << nth);
+      for (const auto& [n, bytes] : old_set) write_file(dir / n, bytes);
+      host.fail_call(call, nth, platform::kDiskWrite);
+      const int code = build({"BASE", "in"});
+      const auto now = textbase();
+      EXPECT_TRUE(now == old_set || now == new_set) << "files left: " << now.size();
+      if (code != 0) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(host.errors.rfind("quor build: ", 0), 0u) << host.errors;
+        EXPECT_EQ(host.errors.find(".~"), std::string::npos) << host.errors;
+      }
+    }
+  }
+}
+
+// The documents' ceiling (lowered here from 65535): more files than it, or
+// long files whose documents pass it, stop with one line saying what to do,
+// and the previous textbase stays as it was.
+TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplaced) {
+  write_file(dir / "in/a.txt", "alpha\n");
+  write_file(dir / "in/b.txt", "beta\n");
+  ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+  const std::string qud = read_file(dir / "BASE.QUD"), qui = read_file(dir / "BASE.QUI");
+  struct Case {
+    const char* what;
+    std::string third;  // the text of a third file
+    int32_t ceiling;
+    std::string error;
+  } cases[] = {
+      {"more files", "gamma\n", 2,
+       "quor build: in: 3 files, more than the 2 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+      {"a long file's parts", repeat("gamma\n", 70000), 3,
+       "quor build: in/c.txt: the documents pass 3 at this file (of 3 files; a file of more than 65,535 lines makes "
+       "a document of each 65,535), more than the 3 documents a textbase holds: build sub-trees as separate "
+       "textbases (nothing was changed)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / "in/c.txt", c.third);
+    BuildOptions options;
+    options.base = "BASE";
+    options.paths = {"in"};
+    options.quiet = true;
+    options.documents = c.ceiling;
+    BuildFigures figures;
+    host.errors.clear();
+    EXPECT_EQ(testsupport::exit_code_of([&] { return run_build(host, options, figures); }), 1);
+    EXPECT_EQ(host.errors, c.error);
+    EXPECT_TRUE(read_file(dir / "BASE.QUD") == qud);
+    EXPECT_TRUE(read_file(dir / "BASE.QUI") == qui);
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 7u);  // in and the six files
   }
 }
 
@@ -290,7 +503,7 @@ TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTex
     EXPECT_TRUE(spilled.spilled);
     for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
       EXPECT_TRUE(read_file(dir / (std::string("FILES") + ext)) == read_file(dir / (std::string("HELD") + ext))) << ext;
-    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, HELD.* and FILES.*: no work file left
+    EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 13u);  // in, HELD.* and FILES.* (six each): no work file left
   }
 }
 
@@ -310,7 +523,7 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
   ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset", "cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.rfind("Built NEW in ", 0), 0u) << r.output;
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
@@ -320,7 +533,7 @@ TEST(BuildProgram, GivesTheTextbaseTheThreeUtilitiesMake) {
                 [&] { std::string s = read_file(dir / "NEW.QUI"); return std::vector<uint8_t>(s.begin(), s.end()); }(),
                 [&] { std::string s = read_file(dir / "NEW.QUL"); return std::vector<uint8_t>(s.begin(), s.end()); }())),
             std::vector<std::string>{});
-  EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 11u);  // in, OLD.* and NEW.*: nothing else left
+  EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 12u);  // in, OLD.* (five) and NEW.* (six): nothing else left
 }
 
 // Enough text for the build to read, convert and cite it in several parts
@@ -354,7 +567,7 @@ TEST(BuildProgram, TextCitedInPartsGivesTheUtilitiesTextbase) {
   ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
   ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
   options.env.clear();  // quor build takes the large limits itself
-  testsupport::RunResult r = run_program(bin("quor"), {"build", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
+  testsupport::RunResult r = run_program(bin("quor"), {"build", "--dos-terms", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("45,000"), std::string::npos) << r.output;  // the lines
   for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})

@@ -4,8 +4,11 @@
 // names, prefixes, colours and every way out.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/posix_host.h"
 #include "query/boolean_query.h"
@@ -212,6 +215,15 @@ TEST_F(FindOnFixture, ErrorsNameTheFileAndExitTwo) {
   EXPECT_EQ(missing.err, "quor find: NOSUCH.QUT: no such textbase file\n");
 
   build();
+  // A base named by one of its files is that textbase; with no such
+  // textbase the message names the file the user gave.
+  for (const char* named : {"BASE.QUT", "base.qud"}) {
+    auto by_file = run_quor(dir.path(), {"find", "-c", named, "harbour"});
+    EXPECT_EQ(by_file.exit_code, 0) << named << ": " << by_file.err;
+    EXPECT_EQ(by_file.out, run_quor(dir.path(), {"find", "-c", "BASE", "harbour"}).out);
+  }
+  EXPECT_EQ(run_quor(dir.path(), {"find", "NOSUCH.QUT", "harbour"}).err, "quor find: NOSUCH.QUT: no such textbase file\n");
+
   // One file of the set missing.
   std::filesystem::rename(dir / "BASE.QUL", dir / "KEEP.QUL");
   auto no_qul = run_quor(dir.path(), {"find", "BASE", "harbour"});
@@ -252,9 +264,119 @@ TEST_F(FindOnFixture, ErrorsNameTheFileAndExitTwo) {
 
 TEST_F(FindOnFixture, AQueryWordMayFollowTheEndOfOptions) {
   build();
-  auto r = run_quor(dir.path(), {"find", "-c", "BASE", "--", "-harbour"});
+  // After "--" a word beginning with '-' is the query's: an exclusion.
+  auto r = run_quor(dir.path(), {"find", "-c", "BASE", "--", "harbour", "-gulls"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "3\n");
+  EXPECT_EQ(r.out, "2\n");
+}
+
+// A small collection for the new forms: phrases over line ends, words the
+// index leaves out, exclusions within the proximity.
+const std::map<std::string, std::string> kLocks = {
+    {"A.TXT",
+     "Take the spin lock first.\n"
+     "A lock, then the spin\n"
+     "lock again.\n"
+     "\n"
+     "spin\n"
+     "\n"
+     "lock alone; a mutex here\n"},
+    {"B.TXT", "mutex and lock\nspin-lock is one word\nto be or not to be\n"},
+    {"C.TXT", "Caf\x82 au lait, a spin lock\n"},
+};
+
+TEST_F(FindOnFixture, PhrasesExclusionsAndOperatorWordsCiteTheirLines) {
+  build(kLocks);
+  struct Case {
+    std::vector<std::string> query;
+    std::string out;
+  } cases[] = {
+      {{"\"spin lock\""}, "A.TXT:1:Take the spin lock first.\nA.TXT:2:A lock, then the spin\nC.TXT:1:Caf\u00e9 au lait, a spin lock\n"},
+      {{"\"to be\""}, "B.TXT:3:to be or not to be\n"},
+      {{"-p", "0", "lock", "-spin"}, "A.TXT:3:lock again.\nA.TXT:7:lock alone; a mutex here\nB.TXT:1:mutex and lock\n"},
+      {{"-p", "0", "lock NOT mutex -\"spin lock\""}, "A.TXT:3:lock again.\n"},
+      {{"mutex OR spinlock"}, "A.TXT:7:lock alone; a mutex here\nB.TXT:1:mutex and lock\nB.TXT:2:spin-lock is one word\n"},
+      {{"(mutex, spinlock) -alone"}, "B.TXT:1:mutex and lock\nB.TXT:2:spin-lock is one word\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"find", "BASE"};
+    if (c.query.size() > 1 && c.query[0] == "-p") args = {"find", "-p", c.query[1], "BASE"};
+    for (size_t i = (c.query[0] == "-p" ? 2 : 0); i < c.query.size(); ++i) args.push_back(c.query[i]);
+    if (args.back().rfind("-", 0) == 0) args.insert(args.end() - 1, "--");
+    auto r = run_quor(dir.path(), args);
+    EXPECT_EQ(r.out, c.out) << c.query.back() << "\n" << r.err;
+  }
+  // OR in capitals is the comma; in lower case it is a term.
+  EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "mutex OR lock"}).out,
+            run_quor(dir.path(), {"find", "BASE", "mutex, lock"}).out);
+  EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "mutex or lock"}).exit_code, 1);
+  // A query of exclusions only says why it is refused.
+  auto only = run_quor(dir.path(), {"find", "BASE", "--", "-lock"});
+  EXPECT_EQ(only.exit_code, 2);
+  EXPECT_EQ(only.err.rfind("quor find: bad query: a group of exclusions only (-LOCK)", 0), 0u) << only.err;
+}
+
+TEST_F(FindOnFixture, ColourAndJsonMarkTheWholePhrase) {
+  build(kLocks);
+  const std::string on(quor::kMarkOn), off(quor::kMarkOff);
+  auto r = run_quor(dir.path(), {"find", "--color=always", "BASE", "\"spin lock\""});
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "A.TXT:1:Take the " + on + "spin lock" + off + " first.");
+  auto j = run_quor(dir.path(), {"find", "--json", "BASE", "\"spin lock\", cafe"});
+  // Every line is one JSON object; the text is UTF-8.
+  std::vector<nlohmann::json> objects;
+  std::istringstream lines(j.out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 3u) << j.out;
+  EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"type":"match","doc":1,"name":"A.TXT","line":1,"address":1,)"
+                                              R"("text":"Take the spin lock first.","marks":[[10,18]]})"));
+  EXPECT_EQ(objects[1]["marks"], nlohmann::json::parse("[[18,21]]"));  // the part on the cited line
+  EXPECT_EQ(objects[2]["text"], "Caf\u00e9 au lait, a spin lock");
+}
+
+TEST_F(FindOnFixture, ContextLinesAreGroupedAsGrepGroupsThem) {
+  build({{"A.TXT", "one\ntwo tide\nthree\nfour\nfive\nsix tide\nseven\neight tide\nnine\n"},
+         {"B.TXT", "tide\nzwei\n"}});
+  auto c = run_quor(dir.path(), {"find", "-C", "1", "BASE", "tide"});
+  EXPECT_EQ(c.out,
+            "A.TXT-1-one\nA.TXT:2:two tide\nA.TXT-3-three\n--\n"
+            "A.TXT-5-five\nA.TXT:6:six tide\nA.TXT-7-seven\nA.TXT:8:eight tide\nA.TXT-9-nine\n--\n"
+            "B.TXT:1:tide\nB.TXT-2-zwei\n");
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-A", "2", "BASE", "tide"}).out.substr(0, 39),
+            "A.TXT:2:two tide\nA.TXT-3-three\nA.TXT-4-");
+  // Touching groups join: three lines before each of 6 and 8 reach line 3.
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-B", "3", "BASE", "tide"}).out,
+            "A.TXT-1-one\nA.TXT:2:two tide\nA.TXT-3-three\nA.TXT-4-four\nA.TXT-5-five\nA.TXT:6:six tide\n"
+            "A.TXT-7-seven\nA.TXT:8:eight tide\n--\nB.TXT:1:tide\n");
+}
+
+TEST_F(FindOnFixture, RankedDocumentsComeMostRelevantFirst) {
+  build({{"A.TXT", "tide\nfiller\nfiller\nfiller\nfiller\nfiller\nfiller\nfiller\n"},
+         {"B.TXT", "tide and harbour\ntide\n"},
+         {"C.TXT", "harbour\n"}});
+  auto r = run_quor(dir.path(), {"find", "--rank", "BASE", "tide, harbour"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // B holds both terms, in few lines; A one TIDE in many lines.
+  std::vector<std::string> names;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+  EXPECT_EQ(names, (std::vector<std::string>{"B.TXT:1:tide and harbour", "C.TXT:1:harbour", "A.TXT:1:tide"}));
+  EXPECT_EQ(r.out.substr(r.out.find(' ') + 1, 2), "2 ");  // B's matching lines
+  auto top = run_quor(dir.path(), {"find", "--rank", "--top", "1", "--json", "BASE", "tide, harbour"});
+  nlohmann::json j = nlohmann::json::parse(top.out);
+  EXPECT_EQ(j["rank"], 1);
+  EXPECT_EQ(j["name"], "B.TXT");
+  EXPECT_EQ(j["matching_lines"], 2);
+  EXPECT_GT(j["score"].get<double>(), 0.0);
+  // -l keeps the text order.
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-l", "BASE", "tide, harbour"}).out, "A.TXT\nB.TXT\nC.TXT\n");
+  for (std::vector<std::string> bad : {std::vector<std::string>{"find", "--top", "3", "BASE", "tide"},
+                                       {"find", "--rank", "-l", "BASE", "tide"},
+                                       {"find", "-C", "2", "-c", "BASE", "tide"},
+                                       {"find", "--rank", "--top", "0", "BASE", "tide"}}) {
+    auto e = run_quor(dir.path(), bad);
+    EXPECT_EQ(e.exit_code, 2) << bad[1];
+    EXPECT_EQ(e.out, "");
+  }
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST(ForwardingHosts, PassEveryHintOn) {
     const uint8_t* view = nullptr;
     host->map_view(h, 1, view);
     host->unmap_view(view, 1);
+    host->same_file(h, dir / "A");
+    host->pause(0);
     host->close(h);
     std::vector<size_t> kinds = real.hints;
     std::sort(kinds.begin(), kinds.end());

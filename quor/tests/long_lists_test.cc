@@ -28,7 +28,8 @@ struct LongLists : ::testing::Test {
     lines("big.txt", "kernel", 70000);  // two documents of one file
     lines("atlas.txt", "atlas", 65535);
     lines("small.txt", "kernels", 2);
-    auto r = run_quor(dir->path(), {"build", "-q", "BIG", "src"});
+    // Letters-only terms, so that the numbers of the lines are no terms.
+    auto r = run_quor(dir->path(), {"build", "-q", "--dos-terms", "BIG", "src"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
   }
   static void TearDownTestSuite() { delete dir; }
@@ -69,9 +70,9 @@ TEST_F(LongLists, EveryCommandSeesTheWholeList) {
     EXPECT_EQ(r.err.find("ATLAS has exactly 65535 citations") != std::string::npos, c.warned)
         << c.args.back() << ": " << r.err;
   }
-  // The last line of the long file is found, and its document named.
+  // The last line of the long file is found, by its own line number.
   auto r = run_quor(dir->path(), {"find", "BIG", "kernel"});
-  EXPECT_NE(r.out.find(":4465:kernel 70000\n"), std::string::npos);
+  EXPECT_NE(r.out.find("src/big.txt:70000:kernel 70000\n"), std::string::npos);
   r = run_quor(dir->path(), {"find", "-l", "BIG", "kernel"});
   EXPECT_NE(r.out.find("big.txt\n"), std::string::npos) << r.out;
 }

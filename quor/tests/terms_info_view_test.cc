@@ -113,12 +113,34 @@ TEST_F(OnFixture, ADamagedTermFoundOnlyWhenItIsReadNamesTheFile) {
   EXPECT_EQ(r.err, "quor find: BASE.QUL: damaged: it does not match the rest of the textbase (run-time error 100)\n");
 }
 
-TEST(QuorView, StartsTheViewerBesideItOnTheTextbase) {
-  testsupport::TempDir dir;
-  auto r = run_quor(dir.path(), {"view", "NOSUCH"});
-  // The viewer's own message for a missing text file.
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "*ERROR* QUOR text file NOSUCH.QUT not found\n");
+// A textbase the viewer could not open is said as quor find says it, on
+// standard error with exit code 2, before the viewer is started.
+TEST_F(OnFixture, ViewRefusesAMissingOrDamagedTextbaseAsFindDoes) {
+  auto missing = run_quor(dir.path(), {"view", "NOSUCH"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "quor view: NOSUCH.QUT: no such textbase file\n");
+
+  std::filesystem::rename(dir / "BASE.QUL", dir / "KEEP.QUL");
+  auto no_qul = run_quor(dir.path(), {"view", "BASE"});
+  EXPECT_EQ(no_qul.exit_code, 2);
+  EXPECT_EQ(no_qul.out, "");
+  EXPECT_EQ(no_qul.err.rfind("quor view: BASE.QUL: ", 0), 0u) << no_qul.err;
+  std::filesystem::rename(dir / "KEEP.QUL", dir / "BASE.QUL");
+
+  const std::string qui = testsupport::read_file(dir / "BASE.QUI");
+  testsupport::write_file(dir / "BASE.QUI", qui.substr(0, qui.size() - 1));
+  auto damaged = run_quor(dir.path(), {"view", "BASE"});
+  EXPECT_EQ(damaged.exit_code, 2);
+  EXPECT_EQ(damaged.out, "");
+  EXPECT_EQ(damaged.err, "quor view: QUOR index file BASE.QUI is not a file of 22-byte term records\n");
+  testsupport::write_file(dir / "BASE.QUI", qui);
+
+  // A sound one reaches the viewer, whose keys here run out at once.
+  auto viewed = run_quor(dir.path(), {"view", "BASE", "H"});
+  EXPECT_NE(viewed.out.find("QUOR Command"), std::string::npos) << viewed.out;
+  EXPECT_EQ(viewed.err, "");
+
   auto none = run_quor(dir.path(), {"view"});
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_EQ(none.err.rfind("quor view: the textbase BASE is missing\nusage: quor view", 0), 0u);

@@ -189,6 +189,19 @@ TEST_F(Quorsort, AHeapOrRemoveFailureLeavesThePreviousIndex) {
   }
 }
 
+TEST_F(Quorsort, AFileThatCannotBeMadeIsNamedAsTheUserKnowsIt) {
+  // The hash directory is written under a temporary name; the stop names
+  // the file it stands for.
+  old_index();
+  write_file(dir / "BOOKS.QUP", "  Q=NOSUCH\r\n\r\n");
+  work('A', {cit("ACORN", 1, 1)});
+  EXPECT_EQ(run({"BOOKS"}), 3);
+  const size_t file = host.output.find("\nFile: ");
+  ASSERT_NE(file, std::string::npos) << host.output;
+  EXPECT_EQ(host.output.substr(file), "\nFile: NOSUCH\\BOOKS.QUQ\n");
+  expect_old_index();
+}
+
 TEST_F(Quorsort, PlacementDirectivesPlaceEveryFile) {
   for (const char* d : {"WORK", "IDX", "LST", "HSH", "RUNA", "RUNB"}) std::filesystem::create_directory(dir / d);
   write_file(dir / "BOOKS.QUP", "  H=work\r\n  I=IDX\r\n  L= LST \r\n  Q=HSH\r\n  R=RUNA\r\n  X=RUNB\r\n\r\n");

@@ -31,7 +31,7 @@ using fuzzviewer::write_textbase;
 bool expected_open_stop(const fuzzviewer::Viewer& v, int code) {
   if (fuzzviewer::runtime_stop(v.host, code, 100)) return true;  // .QUD without a record
   if (code != 1) return false;
-  for (int f = 0; f <= static_cast<int>(query::TextbaseFault::kHashEntries); ++f)
+  for (int f = 0; f <= static_cast<int>(query::TextbaseFault::kCitationsOutsideText); ++f)
     if (fuzzviewer::stopped_with(v.host, query::textbase_fault_message(static_cast<query::TextbaseFault>(f),
                                                                      v.st->textbase.names)))
       return true;

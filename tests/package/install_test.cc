@@ -58,9 +58,14 @@ TEST(Install, InstallsTheProgramsAndPagesAndUninstallRemovesExactlyThose) {
   testsupport::TempDir work;
   testsupport::RunOptions o;
   o.cwd = work.path();
-  auto v = run_program(stage.path() + "/opt/quor/bin/quor", {"view", "NOSUCH"}, o);
+  std::filesystem::create_directories(work.path() + "/texts");
+  testsupport::write_file(work.path() + "/texts/A.TXT", "Harbour lights.\n");
+  auto built = run_program(stage.path() + "/opt/quor/bin/quor", {"build", "BASE", "texts"}, o);
+  ASSERT_EQ(built.exit_code, 0) << built.output;
+  // Its keys run out at once: the viewer's screen, then its stop.
+  auto v = run_program(stage.path() + "/opt/quor/bin/quor", {"view", "BASE", "H"}, o);
   EXPECT_EQ(v.exit_code, 1);
-  EXPECT_EQ(v.output, "*ERROR* QUOR text file NOSUCH.QUT not found\n");
+  EXPECT_NE(v.output.find("QUOR Command"), std::string::npos) << v.output;
 
   auto out = make("uninstall", stage.path());
   ASSERT_EQ(out.exit_code, 0) << out.output;

@@ -24,7 +24,18 @@ class Report {
 
 std::string quoted(const Term& t) { return "\"" + std::string(term_text(t)) + "\""; }
 
-bool well_formed(const Term& t) {
+bool well_formed(const Term& t, TermRule rule) {
+  if (!rule.is_quorcite()) {
+    size_t n = 0;
+    while (n < t.size() && t[n] != ' ') {
+      const bool digit = t[n] >= '0' && t[n] <= '9';
+      if (!(t[n] >= 'A' && t[n] <= 'Z') && !digit && t[n] != '_') return false;
+      ++n;
+    }
+    for (size_t i = n; i < t.size(); ++i)
+      if (t[i] != ' ') return false;
+    return n >= 2 && t[0] != '_' && t[n - 1] != '_';
+  }
   size_t letters = 0;
   while (letters < t.size() && t[letters] >= 'A' && t[letters] <= 'Z') ++letters;
   for (size_t i = letters; i < t.size(); ++i)
@@ -51,7 +62,7 @@ IndexContents decode_index(std::span<const uint8_t> quq, std::span<const uint8_t
   return index;
 }
 
-std::vector<std::string> check_index(const IndexContents& index) {
+std::vector<std::string> check_index(const IndexContents& index, TermRule rule) {
   std::vector<std::string> problems;
   Report report(problems);
   const auto& terms = index.terms;
@@ -66,7 +77,7 @@ std::vector<std::string> check_index(const IndexContents& index) {
 
   for (size_t n = 0; n < terms.size(); ++n) {
     std::string rec = "TERMREC " + std::to_string(n + 1);
-    if (!well_formed(terms[n].term)) report.add("terms", rec + " holds " + quoted(terms[n].term));
+    if (!well_formed(terms[n].term, rule)) report.add("terms", rec + " holds " + quoted(terms[n].term));
     if (n > 0 && compare_terms(terms[n - 1].term, terms[n].term) >= 0)
       report.add("1", rec + " " + quoted(terms[n].term) + " does not sort above " + quoted(terms[n - 1].term));
   }
@@ -108,6 +119,7 @@ std::vector<std::string> check_index(const IndexContents& index) {
   if (index.hashdir.size() == static_cast<size_t>(kHashEntries)) {
     std::vector<int32_t> first_of(kHashEntries + 1, 0);
     for (size_t n = 0; n < terms.size(); ++n) {
+      if (!rule.in_hash_directory(terms[n].term)) continue;
       int h = HASHTERM(terms[n].term);
       int32_t rec = static_cast<int32_t>(n + 1);
       if (first_of[static_cast<size_t>(h)] == 0) first_of[static_cast<size_t>(h)] = rec;

@@ -5,7 +5,9 @@
 // The rules checked:
 //   sizes  <base>.QUQ is exactly 62504 bytes; <base>.QUI a whole number of
 //          22-byte TERMRECs; <base>.QUL a whole number of 4-byte DOCLINEs.
-//   terms  every term is 3 to 16 letters 'A' to 'Z', padded with spaces.
+//   terms  every term is 3 to 16 letters 'A' to 'Z', padded with spaces;
+//          under the rule of today's words (term_rule.h), 2 to 16 letters,
+//          digits and inner underscores.
 //   1      the terms of <base>.QUI ascend strictly (byte by byte, unsigned).
 //   2      first(1) = 1, first(n + 1) = first(n) + count(n), every count is
 //          at least 1, and the last group ends at the last DOCLINE; a
@@ -18,6 +20,8 @@
 //   5      a reader that starts at entry HASHTERM(term) and scans forward
 //          reaches the term: every term of value h stands at or after the
 //          record of entry h (never before it).
+//   Under the rule of today's words, rules 4 and 5 hold for the terms the
+//   rule puts in the hash directory; the others set no entry.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "textbase/records.h"
+#include "textbase/term_rule.h"
 
 namespace textbase {
 
@@ -43,11 +48,11 @@ IndexContents decode_index(std::span<const uint8_t> quq, std::span<const uint8_t
 
 // Every rule above that is broken, one line each (at most a few per rule, so
 // a badly broken index gives a short report).
-std::vector<std::string> check_index(const IndexContents& index);
+std::vector<std::string> check_index(const IndexContents& index, TermRule rule = {});
 
 inline std::vector<std::string> check_index(std::span<const uint8_t> quq, std::span<const uint8_t> qui,
-                                            std::span<const uint8_t> qul) {
-  return check_index(decode_index(quq, qui, qul));
+                                            std::span<const uint8_t> qul, TermRule rule = {}) {
+  return check_index(decode_index(quq, qui, qul), rule);
 }
 
 }  // namespace textbase

@@ -43,12 +43,12 @@ TEST(RealTerminal, TooSmallATerminalGetsAMessageUntilItGrows) {
   small.rows = 20;
   Session s(KEY_PROBE, small);
   std::string screen;
-  ASSERT_TRUE(s.wait_for_text("80 x 25", &screen)) << screen;
+  ASSERT_TRUE(s.wait_for_text("80 x 24", &screen)) << screen;
   EXPECT_NE(screen.find("60 x 20"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("KEY PROBE"), std::string::npos);
   s.resize(80, 25);
   ASSERT_TRUE(s.wait_for_text("KEY PROBE pid=", &screen)) << screen;
-  EXPECT_EQ(screen.find("80 x 25"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("80 x 24"), std::string::npos) << screen;
   s.send_keys({"F1"});
   ASSERT_TRUE(s.wait_for_text("n=1 ch=0 scan=59 code=62", &screen)) << screen;
   s.resize(70, 25);

@@ -93,32 +93,43 @@ TEST_F(QuorviewTerminal, TheSyntaxMessageAndTheFinLineAreColouredUnlessNoColorIs
   EXPECT_EQ(s->capture(true).find('\x1b'), std::string::npos) << s->capture(true);
 }
 
-// On an 80 x 24 terminal the viewer first asks for 80 x 25 (tmux does not
-// resize on request), waits briefly, then says how to get a larger window;
-// the screen comes once the window is large enough.
-TEST_F(QuorviewTerminal, AnEightyByTwentyFourTerminalIsAskedToGrowBeforeTheMessage) {
+// A window smaller than 80 x 24 says how to get a larger one and how to
+// leave; in a larger window the screen stands in the middle and follows
+// resizes; Q on the message leaves at once, as an interrupted start does.
+TEST_F(QuorviewTerminal, ATooSmallWindowSaysHowToLeaveAndALargerOneHasTheScreenCentred) {
   tmuxtest::SessionOptions options;
   options.cwd = dir.path();
-  options.rows = 24;
-  options.env = {{"PS1", "$ "}, {"ENV", "/dev/null"}};
-  s = std::make_unique<Session>("/bin/sh", options);
-  ASSERT_TRUE(s->wait_for_text("$", &screen)) << screen;
-  s->tmux({"pipe-pane", "-O", "cat >> " + (dir / "sent.bin")});
-  s->send_text("exec " + testsupport::bin("quorview") + " DEMO H");
-  s->send_keys({"Enter"});
-  ASSERT_TRUE(s->wait_for_text("smaller font", &screen)) << screen;
-  EXPECT_EQ(screen.rfind("This terminal is 80 x 24. The program needs at least 80 x 25: please make the\n"
+  options.rows = 23;
+  s = std::make_unique<Session>(
+      "stty -g > before; " + testsupport::bin("quorview") + " DEMO H; echo EXIT-$?; stty -g > after", options);
+  ASSERT_TRUE(s->wait_for_text("leaves the program now.", &screen)) << screen;
+  EXPECT_EQ(screen.rfind("This terminal is 80 x 23. The program needs at least 80 x 24: please make the\n"
                          "window larger (drag its edge, or choose a smaller font); the screen comes back\n"
-                         "by itself.",
+                         "by itself. Q, Esc or Ctrl-C leaves the program now.",
                          0),
             0u)
       << screen;
-  const std::string sent = read_file(dir / "sent.bin");
-  const size_t request = sent.find("\x1b[8;25;80t");
-  ASSERT_NE(request, std::string::npos) << sent;
-  EXPECT_GT(sent.find("80 x 24"), request);
+
+  s->resize(100, 30);
+  ASSERT_TRUE(row_is(3, std::string(10, ' ') + kPrompt)) << screen;
+  EXPECT_EQ(tmuxtest::row_of(screen, 1), "") << screen;
   s->resize(80, 25);
-  ASSERT_TRUE(s->wait_for_text(kPrompt, &screen)) << screen;
+  ASSERT_TRUE(row_is(1, kPrompt)) << screen;
+  s->resize(70, 24);
+  ASSERT_TRUE(s->wait_for_text("This terminal is 70 x 24.", &screen)) << screen;
+  s->send_keys({"q"});
+  ASSERT_TRUE(s->wait_for(
+      [&](const std::string& c) { return c.find("EXIT-130") != std::string::npos && !s->alternate_screen(); },
+      &screen))
+      << screen;
+  // The line may have wrapped and scrolled: read it back joined, with the
+  // pane's history.
+  const std::string joined = s->tmux({"capture-pane", "-p", "-J", "-S", "-30", "-t", "t"});
+  EXPECT_NE(joined.find("Left at the user's request: the terminal is 70 x 24, smaller than 80 x 24.\nEXIT-130"),
+            std::string::npos)
+      << joined;
+  ASSERT_TRUE(s->wait_for([&](const std::string&) { return testsupport::file_exists(dir / "after"); }, &screen));
+  EXPECT_EQ(read_file(dir / "before"), read_file(dir / "after"));
 }
 
 TEST_F(QuorviewTerminal, OptionHStartsWithoutTheHelpBox) {

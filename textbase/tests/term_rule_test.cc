@@ -73,9 +73,9 @@ TEST(TermRule, WhereATermStandsInTheIndex) {
 }
 
 TEST(TermRule, NamesAreRecorded) {
-  EXPECT_EQ(TermRule::named("WORDS"), TermRule::words());
-  EXPECT_EQ(TermRule::named("QUORCITE"), TermRule::quorcite());
-  EXPECT_EQ(TermRule::named("words"), std::nullopt);
+  EXPECT_EQ(TermRule::named("words"), TermRule::words());
+  EXPECT_EQ(TermRule::named("quorcite"), TermRule::quorcite());
+  EXPECT_EQ(TermRule::named("WORDS"), std::nullopt);
   EXPECT_EQ(TermRule(), TermRule::quorcite());
 }
 

@@ -57,7 +57,21 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
   CLEARUSERCITS(st);
   UserCitsLoad initial = LOADUSERCITS(st, "QUOR");
 
-  query::open_files(rt, st.textbase);
+  // Names come faster than a screen shows them (thousands of documents in a
+  // large textbase): the load names the last one loaded now and then, and
+  // one is drawn only when a frame is due, and the last one always, so the
+  // screen ends as if every name had been drawn.
+  std::string last;
+  query::open_and_load(rt, st.textbase, [&st, &last](std::string_view name) {
+    if (st.screen.con.frame_due()) {
+      show_loading(st, name);
+      last.clear();
+    } else {
+      last.assign(name);
+    }
+  });
+  if (!last.empty()) show_loading(st, last);
+  st.screen.con.present();  // the last name, whatever the frames skipped
   // The notes file is made only once the files are known to belong
   // together.
   const std::string& qun = st.textbase.names.qun;
@@ -71,21 +85,6 @@ UserCitsLoad OPENTEXTBASE(ViewState& st) {
       textbase::check(rt, rt.host.close(h), qun);
     }
   }
-  // Names come faster than a screen shows them (thousands of documents in a
-  // large textbase): the load names the last one loaded now and then, and
-  // one is drawn only when a frame is due, and the last one always, so the
-  // screen ends as if every name had been drawn.
-  std::string last;
-  query::load_tables(rt, st.textbase, [&st, &last](std::string_view name) {
-    if (st.screen.con.frame_due()) {
-      show_loading(st, name);
-      last.clear();
-    } else {
-      last.assign(name);
-    }
-  });
-  if (!last.empty()) show_loading(st, last);
-  st.screen.con.present();  // the last name, whatever the frames skipped
   // The term and Boolean list is sized to the textbase: with the large
   // limits it grows to hold a term's every citation, past 65535 too; a
   // textbase larger than the DOS edition could build lists up to 65535

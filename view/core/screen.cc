@@ -114,8 +114,18 @@ void save_break_state(Screen& s) {
 
 void restore_break_state(Screen& s) { s.con.set_break_checking(s.saved_break); }
 
+std::string locale_setting(platform::Host& host) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (std::string value = host.setting(name); !value.empty()) return value;
+  return "";
+}
+
 void SETUPSCREEN(Screen& s) {
   guard_terminal(s);
+  // A terminal the screen cannot be drawn on is refused before anything
+  // is sent to it.
+  const std::string refusal = s.con.prepare(s.rt.host.setting("TERM"), locale_setting(s.rt.host));
+  if (!refusal.empty()) textbase::ERRORSTOP(s.rt, refusal);
   s.con.open_display();
   s.con.reset();
   s.max_x = platform::kScreenColumns;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -55,7 +56,9 @@ void SHOWSTATUS(Screen& s, std::string_view message);
 void CLEARSTATUS(Screen& s);
 
 // ---- Set-up and restore.
-// Registers the terminal restore in the exit plan (once), enters the terminal,
+// Registers the terminal restore in the exit plan (once), reads what the
+// terminal can show (TERM, the locale) and stops with a message naming TERM
+// when the screen cannot be drawn there, enters the terminal,
 // and sets the text mode: full window, light grey on black, blank screen,
 // cursor at (1, 1). Notes the screen size in max_x, max_y.
 void SETUPSCREEN(Screen& s);
@@ -68,6 +71,9 @@ void RESTORESCREEN(Screen& s);
 void save_break_state(Screen& s);
 // Sets the Ctrl-Break state back to saved_break.
 void restore_break_state(Screen& s);
+// The locale the host's settings name: LC_ALL, LC_CTYPE or LANG, the
+// first that is set.
+std::string locale_setting(platform::Host& host);
 // Registers the terminal restore in the host's exit plan, once.
 void guard_terminal(Screen& s);
 

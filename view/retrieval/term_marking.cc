@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "query/phrase_match.h"
+
 namespace view {
 
 namespace {
@@ -32,10 +34,12 @@ std::string_view label_key(const textbase::Term& label) {
   return text.substr(0, std::min(text.find(' '), text.size()));
 }
 
-bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               SearchImage& image) {
+namespace {
+
+// Every occurrence of every label key in the image; true when one starts
+// on the cited row.
+bool mark_labels(const PageBuffer& page, const query::TermLabels& labels, SearchImage& image) {
   bool hit = false;
-  build_search_image(page, image);
   const int cited = page.cited_row;
   const int n = label_count(labels);
   for (int i = 1; i <= n; ++i) {
@@ -55,7 +59,39 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
       from = q + 1;
     }
   }
-  if (!hit && cited != 0) hit = MARKWORDS(rt, page, labels, image);
+  return hit;
+}
+
+}  // namespace
+
+bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
+               SearchImage& image) {
+  build_search_image(page, image);
+  bool hit = mark_labels(page, labels, image);
+  if (!hit && page.cited_row != 0) hit = MARKWORDS(rt, page, labels, image);
+  return hit;
+}
+
+bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
+               const std::vector<std::vector<std::string>>& phrases, SearchImage& image, textbase::TermRule rule) {
+  if (phrases.empty()) return MARKTERMS(rt, page, labels, image);
+  build_search_image(page, image);
+  bool hit = mark_labels(page, labels, image);
+  std::vector<textbase::LINEREC> lines(kPageRows);
+  for (int r = 1; r <= kPageRows; ++r) {
+    const PageRow& row = page.row(r);
+    textbase::LINEREC& rec = lines[static_cast<size_t>(r - 1)];
+    rec.text = row.text;
+    rec.first = static_cast<uint8_t>(row.first_column());
+    rec.last = static_cast<uint8_t>(row.last_column());
+  }
+  for (const query::PhraseSpan& s : query::phrase_spans(lines, phrases, rule)) {
+    const int r = s.line + 1;
+    for (int k = s.first_column; k <= s.last_column && k <= kPageWidth; ++k)
+      if (!image.marked(r, k)) image.mark(r, k);
+    if (r == page.cited_row) hit = true;
+  }
+  if (!hit && page.cited_row != 0 && labels.count > 0) hit = MARKWORDS(rt, page, labels, image);
   return hit;
 }
 

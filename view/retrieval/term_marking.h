@@ -18,10 +18,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "query/citation_list.h"
 #include "textbase/records.h"
 #include "textbase/runtime.h"
+#include "textbase/term_rule.h"
 #include "view/retrieval/page_buffer.h"
 
 namespace view {
@@ -52,6 +54,16 @@ std::string_view label_key(const textbase::Term& label);
 // Stops the program as MARKLASTWORDONLINE does (see there).
 bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image);
+
+// The marking of a query of the query language (query_language.h): the
+// labels found as MARKTERMS finds them, and every occurrence of each phrase
+// marked over its whole stretch (every column from its first letter to its
+// last, row by row), the page read as one text (phrase_match.h). When
+// neither marks the cited row and the query has labels, MARKWORDS and its
+// fallback run as MARKTERMS runs them. Without phrases this is MARKTERMS.
+bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
+               const std::vector<std::vector<std::string>>& phrases, SearchImage& image,
+               textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The first fallback, on the cited row c = page.cited_row of an image that
 // MARKTERMS built: every whole word of row c (a run of word characters,

@@ -13,12 +13,17 @@
 #include "platform/system_host.h"
 #include "platform/renderer.h"
 #include "platform/terminal.h"
+#include "platform/terminal_abilities.h"
 #include "view/core/screen.h"
 
 namespace view {
 namespace {
 
 enum class Stop { ErrorStop, RuntimeErrorStop };
+
+constexpr const char* kTerm = "xterm-256color";
+
+std::string leave_sequence() { return platform::read_terminal_abilities(kTerm, true).abilities.leave_sequence(); }
 
 struct Ended {
   int status = 0;
@@ -35,6 +40,9 @@ Ended run_and_stop(Stop how) {
   ::tcgetattr(slave, &found);
   pid_t pid = ::fork();
   if (pid == 0) {
+    // The terminal the abilities are read for, whatever runs the tests.
+    ::setenv("TERM", kTerm, 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     ::dup2(slave, 0);
     ::dup2(slave, 1);
     std::unique_ptr<platform::Host> host = platform::make_system_host();
@@ -69,7 +77,7 @@ TEST(ScreenStops, ErrorStopPutsTheTerminalBackBeforeItsMessage) {
   EXPECT_EQ(WEXITSTATUS(e.status), 1);
   EXPECT_TRUE(e.settings_back);
   size_t screen = e.output.find("on the screen");
-  size_t left = e.output.rfind(platform::Renderer::leave_sequence());
+  size_t left = e.output.rfind(leave_sequence());
   size_t message = e.output.find("*ERROR* QUOR text file X.QUT not found\r\n");
   ASSERT_NE(screen, std::string::npos);
   ASSERT_NE(left, std::string::npos);
@@ -83,7 +91,7 @@ TEST(ScreenStops, RuntimeErrorStopPutsTheTerminalBackBeforeItsMessage) {
   ASSERT_TRUE(WIFEXITED(e.status));
   EXPECT_EQ(WEXITSTATUS(e.status), 100);
   EXPECT_TRUE(e.settings_back);
-  size_t left = e.output.rfind(platform::Renderer::leave_sequence());
+  size_t left = e.output.rfind(leave_sequence());
   size_t message = e.output.find("Runtime error 100 at ");
   ASSERT_NE(left, std::string::npos);
   ASSERT_NE(message, std::string::npos);

@@ -128,7 +128,9 @@ TEST_F(TermCommand, ATermPast65535CitationsIsViewedWholeWithTheLargeLimits) {
     EXPECT_EQ(st.term_cits->at[c.viewed], (DOCLINE{static_cast<uint16_t>(2 + (c.viewed - 1) / 60000),
                                                    static_cast<uint16_t>(1 + (c.viewed - 1) % 60000)}));
     EXPECT_EQ(calls[0].row25.substr(0, c.row25.size()), c.row25);
-    if (c.row25.empty()) EXPECT_EQ(calls[0].row25.find("citations"), std::string::npos);
+    if (c.row25.empty()) {
+      EXPECT_EQ(calls[0].row25.find("citations"), std::string::npos);
+    }
   }
 }
 

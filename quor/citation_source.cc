@@ -1,0 +1,181 @@
+#include "quor/citation_source.h"
+
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "quor/citation_lines.h"
+#include "quor/line_marks.h"
+#include "quor/source_paths.h"
+#include "textbase/doctable.h"
+
+namespace quor {
+
+namespace {
+
+std::string_view trimmed_right(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+bool names_utf8(std::string_view locale) {
+  std::string l;
+  for (char c : locale) l.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return l.find("utf-8") != std::string::npos || l.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+bool locale_is_utf8(platform::Host& host) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    std::string v = host.setting(name);
+    if (!v.empty()) return names_utf8(v);
+  }
+  return false;
+}
+
+std::string marked_text(const CitedLine& c) {
+  if (c.marks.empty()) return c.text;
+  std::string out;
+  bool on = false;
+  size_t ch = 0;  // the character of `text` at byte i
+  for (size_t i = 0; i < c.text.size(); ++i) {
+    // A UTF-8 continuation byte belongs to the character before it.
+    const bool starts = !c.utf8 || (static_cast<uint8_t>(c.text[i]) & 0xC0) != 0x80;
+    if (starts) {
+      const bool marked = ch < c.marks.size() && c.marks[ch];
+      if (marked != on) {
+        out.append(marked ? kMarkOn : kMarkOff);
+        on = marked;
+      }
+      ++ch;
+    }
+    out.push_back(c.text[i]);
+  }
+  if (on) out.append(kMarkOff);
+  return out;
+}
+
+CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, bool utf8)
+    : rt_(rt), tb_(tb), record_(tb.record.get()), utf8_(utf8) {
+  uint64_t lines = 0;
+  textbase::check(rt, tb.qut.size(lines), tb.qut);
+  reader_.emplace(rt, tb.qut, lines);
+  if (record_) {
+    here_ = current_folder();
+    changed_.assign(record_->docs.size() + 1, -1);
+  }
+}
+
+const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc) {
+  if (lines_doc_ != doc) {
+    const textbase::DocEntry& e = (*tb_.docs)[doc];
+    lines_ = textbase::document_lines(*record_, doc, e.first_line, e.line_count);
+    lines_doc_ = doc;
+  }
+  return lines_;
+}
+
+void CitationSources::append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
+                                  const MarkLine* mark) {
+  std::string_view text = trimmed_right(line.view());
+  LineMarks marks{};
+  if (mark) marks = (*mark)(line, next);
+  for (size_t k = 0; k < text.size(); ++k) {
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    if (utf8_)
+      out.text.append(platform::cp437_utf8(c));
+    else
+      out.text.push_back(static_cast<char>(c));
+    if (mark) out.marks.push_back(marks[k]);
+  }
+}
+
+bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* mark,
+                           std::span<const textbase::QUORADDR> ahead) {
+  const textbase::DOCTABLE& docs = *tb_.docs;
+  if (d.doc < 1 || d.doc > docs.count) return false;
+  const textbase::DocEntry& e = docs[d.doc];
+  if (d.line < 1 || d.line > e.line_count) return false;
+  out.doc = d.doc;
+  out.utf8 = utf8_;
+  out.text.clear();
+  out.marks.clear();
+  out.path = path_of(d.doc);
+  // The document's line k + 1, and its next one when marking.
+  auto show = [&](uint32_t k) {
+    const textbase::QUORADDR a = e.first_line + static_cast<textbase::QUORADDR>(k);
+    textbase::LINEREC next;
+    if (mark && k + 1 < e.line_count) next = reader_->line(a + 1);
+    append_text(out, reader_->line(a, ahead), next, mark);
+  };
+  const uint32_t k = d.line - 1u;
+  const textbase::DocumentLines* lines = record_ ? &lines_of(d.doc) : nullptr;
+  if (!lines || k >= lines->lines.size()) {
+    // A DOS-made textbase (or a map that does not cover the line): the
+    // textbase line as it is.
+    out.line = d.line;
+    out.first = e.first_line + static_cast<textbase::QUORADDR>(k);
+    out.count = 1;
+    show(k);
+    out.text.resize(trimmed_right(out.text).size());
+    return true;
+  }
+  // The run of textbase lines that show the cited line's file line.
+  auto goes_on = [&](size_t i) {
+    return i < lines->joins.size() &&
+           (lines->joins[i] == textbase::Join::kSpace || lines->joins[i] == textbase::Join::kDirect);
+  };
+  size_t first = k;
+  while (first > 0 && goes_on(first)) --first;
+  size_t last = k;
+  while (goes_on(last + 1)) ++last;
+  out.line = lines->lines[k];
+  out.first = e.first_line + static_cast<textbase::QUORADDR>(first);
+  out.count = static_cast<uint16_t>(last - first + 1);
+  for (size_t i = first; i <= last; ++i) {
+    if (i > first && lines->joins[i] == textbase::Join::kSpace) {
+      out.text.push_back(' ');
+      if (mark) out.marks.push_back(false);
+    }
+    show(static_cast<uint32_t>(i));
+  }
+  // A line broken where its spaces stood ends in none.
+  const size_t trimmed = trimmed_right(out.text).size();
+  if (mark) out.marks.resize(out.marks.size() - (out.text.size() - trimmed));
+  out.text.resize(trimmed);
+  return true;
+}
+
+std::string CitationSources::path_of(uint16_t doc) {
+  if (record_ && doc >= 1 && doc <= record_->docs.size()) {
+    const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
+    return shown_path(record_->docs[doc - 1].path, spec ? spec->folder : here_, here_);
+  }
+  std::string_view name = trimmed_right((*tb_.docs)[doc].name_view());
+  if (!utf8_) return std::string(name);
+  return utf8_of(name);
+}
+
+uint16_t CitationSources::file_of(uint16_t doc) const {
+  if (!record_) return doc;
+  while (doc > 1 && doc <= record_->docs.size() && record_->docs[doc - 1].part > 1) --doc;
+  return doc;
+}
+
+bool CitationSources::changed(uint16_t doc) {
+  if (!record_ || doc < 1 || doc > record_->docs.size()) return false;
+  doc = file_of(doc);
+  int8_t& known = changed_[doc];
+  if (known < 0) {
+    const textbase::DocumentSource& src = record_->docs[doc - 1];
+    const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
+    platform::FolderEntry entry;
+    const bool there =
+        rt_.host.path_entry(open_path(src.path, spec ? spec->folder : here_, here_), entry) == platform::kOk &&
+        entry.kind == platform::FolderEntry::Kind::File;
+    known = !there || entry.size != src.size || entry.mtime_ns != src.mtime_ns ? 1 : 0;
+  }
+  return known == 1;
+}
+
+}  // namespace quor

@@ -1,0 +1,214 @@
+// quor find on a textbase made by quor build names files and their own
+// lines: each printed PATH:LINE:text is checked against the file itself,
+// read here independently of the build.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "quor/tests/quor_fixture.h"
+#include "tests/support/program_run.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::run_quor;
+using testsupport::write_file;
+
+// The lines of a file as sed counts them (split at LF; a CR before it dropped).
+std::vector<std::string> file_lines(const fs::path& p) {
+  std::string bytes = testsupport::read_file(p.string());
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// The words of a text: runs of ASCII letters and digits, lower-cased.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> out;
+  std::string w;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      w.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    } else if (!w.empty()) {
+      out.push_back(w);
+      w.clear();
+    }
+  }
+  if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+struct Printed {
+  std::string path;
+  long line = 0;
+  std::string text;
+};
+
+std::vector<Printed> parse(const std::string& out) {
+  std::vector<Printed> v;
+  std::istringstream in(out);
+  std::string l;
+  while (std::getline(in, l)) {
+    size_t a = l.find(':'), b = l.find(':', a + 1);
+    if (a == std::string::npos || b == std::string::npos) {
+      ADD_FAILURE() << "not PATH:LINE:text: " << l;
+      continue;
+    }
+    v.push_back(Printed{l.substr(0, a), std::stol(l.substr(a + 1, b - a - 1)), l.substr(b + 1)});
+  }
+  return v;
+}
+
+// Every printed line names a file of `dir` whose line LINE holds the
+// printed words, in order, and the query's word.
+void expect_lines_hold(const fs::path& dir, const std::vector<Printed>& printed, const std::string& word) {
+  for (const Printed& p : printed) {
+    SCOPED_TRACE(p.path + ":" + std::to_string(p.line) + ":" + p.text);
+    const fs::path file = dir / p.path;
+    ASSERT_TRUE(fs::exists(file));
+    std::vector<std::string> lines = file_lines(file);
+    ASSERT_GE(p.line, 1);
+    ASSERT_LE(p.line, static_cast<long>(lines.size()));
+    const std::vector<std::string> have = words_of(lines[static_cast<size_t>(p.line - 1)]);
+    EXPECT_EQ(words_of(p.text), have);
+    EXPECT_NE(std::find(have.begin(), have.end(), word), have.end());
+  }
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class SourceLines : public ::testing::Test {
+ protected:
+  SourceLines() { fs::create_directories(dir / "in/sub"); }
+  testsupport::TempDir dir;
+};
+
+TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
+  // Tabs, lines wrapped at a space and inside a word, form feeds on lines
+  // of their own (padding the page), CR LF ends, blank lines, and UTF-8.
+  write_file(dir / "in/a.txt", "zebra one\n\n\tzebra\ttabbed\n" + repeat("long ", 30) + "zebra end\n" +
+                                   std::string(100, 'q') + " zebra broken\n");
+  write_file(dir / "in/sub/b.txt", "first\r\nsecond\r\n\r\nzebra crlf\r\n\f\r\npaged zebra\r\nx\r\n");
+  write_file(dir / "in/sub/c.txt", "caf\xC3\xA9 zebra\n" + repeat("line\n", 60) + "\f\f\nzebra last");
+  fixture::QuorRun built = run_quor(dir.path(), {"build", "-q", "BASE", "in"});
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+
+  fixture::QuorRun r = run_quor(dir.path(), {"find", "BASE", "zebra"}, {{"LANG", "C.UTF-8"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::vector<Printed> printed = parse(r.out);
+  expect_lines_hold(dir.path(), printed, "zebra");
+  // Each line once (a wrapped line is one line), in order.
+  std::vector<std::string> where;
+  for (const Printed& p : printed) where.push_back(p.path + ":" + std::to_string(p.line));
+  EXPECT_EQ(where, (std::vector<std::string>{"in/a.txt:1", "in/a.txt:3", "in/a.txt:4", "in/a.txt:5",
+                                             "in/sub/b.txt:4", "in/sub/b.txt:6", "in/sub/c.txt:1",
+                                             "in/sub/c.txt:63"}));
+  EXPECT_EQ(printed[2].text, repeat("long ", 30) + "zebra end");
+  EXPECT_EQ(printed[3].text, std::string(100, 'q') + " zebra broken");
+  EXPECT_EQ(printed[6].text, "caf\xC3\xA9 zebra");
+
+  // From below the build's folder the paths are relative to where find
+  // runs; a file not below it is named by its absolute path.
+  fixture::QuorRun below = run_quor(dir / "in/sub", {"find", "-l", "../../BASE", "zebra"});
+  EXPECT_EQ(below.out, fs::canonical(dir.path()).string() + "/in/a.txt\nb.txt\nc.txt\n") << below.err;
+}
+
+TEST_F(SourceLines, AFileOfMoreThan65535LinesCountsItsOwnLinesAndIsNamedOnce) {
+  std::string text;
+  for (int i = 1; i <= 150000; ++i) text += i == 70000 || i == 149999 ? "needle here\n" : "hay\n";
+  write_file(dir / "in/big.txt", text);
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
+  fixture::QuorRun r = run_quor(dir.path(), {"find", "BASE", "needle"});
+  EXPECT_EQ(r.out, "in/big.txt:70000:needle here\nin/big.txt:149999:needle here\n") << r.err;
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-l", "BASE", "needle"}).out, "in/big.txt\n");
+}
+
+TEST_F(SourceLines, NamesAndTextAreBytesAsStoredOutsideAUtf8Locale) {
+  write_file(dir / "in/r\xC3\xA9sum\xC3\xA9.txt", "caf\xC3\xA9 word\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
+  EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "word"}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}).out,
+            "in/r\xC3\xA9sum\xC3\xA9.txt:1:caf\xC3\xA9 word\n");
+  EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "word"}, {{"LC_ALL", "C"}}).out,
+            "in/r\xC3\xA9sum\xC3\xA9.txt:1:caf\x82 word\n");
+}
+
+TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {
+  write_file(dir / "in/sub/a-long-file-name.txt", "word\n");
+  write_file(dir / "other.txt", "word word\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "OTHER", "other.txt"}).exit_code, 0);
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("record:     BASE.QUB (made by quor build; term rule "),
+            std::string::npos);
+  const std::string record = testsupport::read_file(dir / "BASE.QUB");
+  struct Case {
+    std::string qub;
+    std::string note;
+  };
+  for (const Case& c : {Case{testsupport::read_file(dir / "OTHER.QUB"), "made for other files"},
+                        Case{record.substr(0, record.size() - 1), "truncated (LMAP section)"},
+                        Case{"", "truncated"}}) {
+    write_file(dir / "BASE.QUB", c.qub);
+    fixture::QuorRun info = run_quor(dir.path(), {"info", "BASE"});
+    EXPECT_EQ(info.exit_code, 0);
+    EXPECT_NE(info.out.find("record:     BASE.QUB ignored: " + c.note + "; read by the DOS rules"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "word"}).out, "a-long-file-:1:word\n");
+  }
+}
+
+TEST_F(SourceLines, InfoNamesWhatChangedAndABuildWithNoPathBringsItUpToDate) {
+  write_file(dir / "in/edited.txt", "word one\n");
+  write_file(dir / "in/removed.txt", "word two\n");
+  write_file(dir / "in/kept.txt", "word three\n");
+  write_file(dir / "stop.txt", "three\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "--exclude", "stop.txt", "--no-wrap", "BASE", "in"}).exit_code, 0);
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("sources:    3 files, as the build read them\n"),
+            std::string::npos);
+
+  write_file(dir / "in/edited.txt", "word one, edited\n");
+  fs::remove(dir / "in/removed.txt");
+  write_file(dir / "in/sub/added.txt", "word four\n");
+  fixture::QuorRun info = run_quor(dir.path(), {"info", "BASE"});
+  EXPECT_NE(info.out.find("sources:    3 files; 1 changed, 1 removed, 1 added since the build (quor build BASE "
+                          "brings it up to date)\nchanged:    in/edited.txt\nremoved:    in/removed.txt\n"
+                          "added:      in/sub/added.txt\n"),
+            std::string::npos)
+      << info.out;
+  // find notes a changed file once, however many of its lines it prints.
+  fixture::QuorRun found = run_quor(dir.path(), {"find", "BASE", "word"});
+  EXPECT_EQ(found.err,
+            "quor find: note: in/edited.txt has changed since the textbase was built; quor build BASE brings it up to "
+            "date\n");
+
+  // Built again from below the build's folder, with the recorded PATHs and
+  // options (the exclusion file named from the build's folder).
+  fixture::QuorRun rebuilt = run_quor(dir / "in", {"build", "-q", "../BASE"});
+  ASSERT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("sources:    3 files, as the build read them\n"),
+            std::string::npos);
+  found = run_quor(dir.path(), {"find", "BASE", "word"});
+  EXPECT_EQ(found.out, "in/edited.txt:1:word one, edited\nin/kept.txt:1:word three\nin/sub/added.txt:1:word four\n");
+  EXPECT_EQ(found.err, "");
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", "three"}).out, "0\n");  // still excluded
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,363 @@
+#include "textbase/build_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/record_file.h"
+
+namespace textbase {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 16;
+constexpr size_t kEntryBytes = 32;
+
+// ---- Writing: little-endian values appended to a byte string.
+class Writer {
+ public:
+  void u8(uint8_t v) { bytes_.push_back(v); }
+  void u16(uint16_t v) { for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void u32(uint32_t v) { for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void u64(uint64_t v) { for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void raw(const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    bytes_.insert(bytes_.end(), b, b + n);
+  }
+  // A string: its u32 length, then its bytes.
+  void text(std::string_view s) {
+    u32(static_cast<uint32_t>(s.size()));
+    raw(s.data(), s.size());
+  }
+  void texts(const std::vector<std::string>& v) {
+    u32(static_cast<uint32_t>(v.size()));
+    for (const std::string& s : v) text(s);
+  }
+  std::vector<uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// ---- Reading: every read is checked against the end; the first one past
+// it sets `bad` and gives zeros from then on.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> b) : b_(b) {}
+  bool bad = false;
+
+  uint64_t uint(int n) {
+    if (!have(static_cast<size_t>(n))) return 0;
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(b_[at_ + static_cast<size_t>(i)]) << (8 * i);
+    at_ += static_cast<size_t>(n);
+    return v;
+  }
+  uint8_t u8() { return static_cast<uint8_t>(uint(1)); }
+  uint16_t u16() { return static_cast<uint16_t>(uint(2)); }
+  uint32_t u32() { return static_cast<uint32_t>(uint(4)); }
+  uint64_t u64() { return uint(8); }
+  std::string text() {
+    uint32_t n = u32();
+    if (!have(n)) return {};
+    std::string s(reinterpret_cast<const char*>(b_.data() + at_), n);
+    at_ += n;
+    return s;
+  }
+  std::vector<std::string> texts() {
+    std::vector<std::string> v;
+    uint32_t n = u32();
+    // Each string takes at least its length: a count past the bytes left is damage.
+    if (!have(size_t{n} * 4)) return v;
+    for (uint32_t i = 0; i < n && !bad; ++i) v.push_back(text());
+    return v;
+  }
+  std::span<const uint8_t> take(size_t n) {
+    if (!have(n)) return {};
+    std::span<const uint8_t> s = b_.subspan(at_, n);
+    at_ += n;
+    return s;
+  }
+  // True when `n` more bytes are there; else the reader is bad.
+  bool have(size_t n) {
+    if (bad || n > b_.size() - at_) {
+      bad = true;
+      return false;
+    }
+    return true;
+  }
+  bool at_end() const { return at_ == b_.size(); }
+
+ private:
+  std::span<const uint8_t> b_;
+  size_t at_ = 0;
+};
+
+std::vector<uint8_t> bind_bytes(const Fingerprint& f) {
+  Writer w;
+  for (uint64_t v : {f.qut, f.qud, f.qui, f.qul, f.quq, f.hash}) w.u64(v);
+  return std::move(w.bytes());
+}
+
+std::vector<uint8_t> rule_bytes(const TermRuleRecord& r) {
+  Writer w;
+  w.text(r.name);
+  w.texts(r.parameters);
+  return std::move(w.bytes());
+}
+
+std::vector<uint8_t> spec_bytes(const BuildSpec& s) {
+  Writer w;
+  w.text(s.folder);
+  w.texts(s.paths);
+  w.texts(s.options);
+  return std::move(w.bytes());
+}
+
+std::vector<uint8_t> docs_bytes(const std::vector<DocumentSource>& docs) {
+  Writer w;
+  w.u32(static_cast<uint32_t>(docs.size()));
+  for (const DocumentSource& d : docs) {
+    w.text(d.path);
+    w.u64(d.size);
+    w.u64(static_cast<uint64_t>(d.mtime_ns));
+    w.u8(d.kind);
+    w.u8(0);
+    w.u16(d.part);
+    w.u32(d.first_file_line);
+    w.u32(d.first_jump);
+  }
+  return std::move(w.bytes());
+}
+
+std::vector<uint8_t> lmap_bytes(const LineMap& m) {
+  Writer w;
+  w.u64(m.lines);
+  w.u32(static_cast<uint32_t>(m.jumps.size()));
+  w.raw(m.codes.data(), m.codes.size());
+  for (uint32_t j : m.jumps) w.u32(j);
+  return std::move(w.bytes());
+}
+
+std::vector<uint8_t> cuts_bytes(const Cuts& c) {
+  Writer w;
+  for (uint64_t v : {c.long_terms, c.cut_lines, c.split_files, c.dropped_files}) w.u64(v);
+  return std::move(w.bytes());
+}
+
+bool decode_bind(Reader& r, Fingerprint& f) {
+  f.qut = r.u64(), f.qud = r.u64(), f.qui = r.u64(), f.qul = r.u64(), f.quq = r.u64(), f.hash = r.u64();
+  return !r.bad;
+}
+
+bool decode_rule(Reader& r, TermRuleRecord& rule) {
+  rule.name = r.text();
+  rule.parameters = r.texts();
+  return !r.bad;
+}
+
+bool decode_spec(Reader& r, BuildSpec& s) {
+  s.folder = r.text();
+  s.paths = r.texts();
+  s.options = r.texts();
+  return !r.bad;
+}
+
+bool decode_docs(Reader& r, std::vector<DocumentSource>& docs) {
+  uint32_t n = r.u32();
+  // A document takes at least 32 bytes: a count past the bytes left is damage.
+  if (!r.have(size_t{n} * 32)) return false;
+  docs.resize(n);
+  for (DocumentSource& d : docs) {
+    d.path = r.text();
+    d.size = r.u64();
+    d.mtime_ns = static_cast<int64_t>(r.u64());
+    d.kind = r.u8();
+    r.u8();
+    d.part = r.u16();
+    d.first_file_line = r.u32();
+    d.first_jump = r.u32();
+    if (r.bad) return false;
+  }
+  return true;
+}
+
+bool decode_lmap(Reader& r, LineMap& m) {
+  m.lines = r.u64();
+  uint32_t jumps = r.u32();
+  if (r.bad || m.lines > (uint64_t{1} << 33)) return false;
+  std::span<const uint8_t> codes = r.take(static_cast<size_t>((m.lines + 3) / 4));
+  if (r.bad || !r.have(size_t{jumps} * 4)) return false;
+  m.codes.assign(codes.begin(), codes.end());
+  m.jumps.resize(jumps);
+  for (uint32_t& j : m.jumps) j = r.u32();
+  return !r.bad;
+}
+
+bool decode_cuts(Reader& r, Cuts& c) {
+  c.long_terms = r.u64(), c.cut_lines = r.u64(), c.split_files = r.u64(), c.dropped_files = r.u64();
+  return !r.bad;
+}
+
+std::string tag_text(const SectionTag& t) { return std::string(t.data(), t.size()); }
+
+}  // namespace
+
+uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed) {
+  uint64_t h = seed;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::vector<uint8_t> encode(const BuildRecord& r) {
+  std::vector<std::pair<SectionTag, std::vector<uint8_t>>> sections;
+  sections.emplace_back(kTagBind, bind_bytes(r.bind));
+  if (r.rule) sections.emplace_back(kTagRule, rule_bytes(*r.rule));
+  if (r.spec) sections.emplace_back(kTagSpec, spec_bytes(*r.spec));
+  sections.emplace_back(kTagDocs, docs_bytes(r.docs));
+  sections.emplace_back(kTagLmap, lmap_bytes(r.lines));
+  if (r.cuts) sections.emplace_back(kTagCuts, cuts_bytes(*r.cuts));
+  for (const OtherSection& o : r.other) sections.emplace_back(o.tag, o.bytes);
+
+  Writer w;
+  w.raw(kRecordMagic.data(), kRecordMagic.size());
+  w.u16(kRecordVersion);
+  w.u16(static_cast<uint16_t>(sections.size()));
+  w.u32(0);
+  uint64_t offset = kHeaderBytes + kEntryBytes * sections.size();
+  for (const auto& [tag, bytes] : sections) {
+    w.raw(tag.data(), tag.size());
+    w.u32(0);
+    w.u64(offset);
+    w.u64(bytes.size());
+    w.u64(record_hash(bytes));
+    offset += bytes.size();
+  }
+  for (const auto& s : sections) w.raw(s.second.data(), s.second.size());
+  return std::move(w.bytes());
+}
+
+std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out) {
+  out = BuildRecord{};
+  Reader head(bytes);
+  std::span<const uint8_t> magic = head.take(kRecordMagic.size());
+  if (head.bad) return "truncated";
+  if (std::memcmp(magic.data(), kRecordMagic.data(), magic.size()) != 0) return "not a build record";
+  const uint16_t version = head.u16();
+  const uint16_t count = head.u16();
+  head.u32();
+  if (head.bad) return "truncated";
+  if (version != kRecordVersion)
+    return "format " + std::to_string(version) + ", this program reads format " + std::to_string(kRecordVersion);
+  bool have_bind = false, have_docs = false, have_lmap = false;
+  for (uint16_t i = 0; i < count; ++i) {
+    std::span<const uint8_t> t = head.take(4);
+    head.u32();
+    const uint64_t offset = head.u64(), length = head.u64(), hash = head.u64();
+    if (head.bad) return "truncated";
+    SectionTag tag;
+    std::memcpy(tag.data(), t.data(), 4);
+    if (offset > bytes.size() || length > bytes.size() - offset) return "truncated (" + tag_text(tag) + " section)";
+    std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
+    if (record_hash(body) != hash) return "damaged " + tag_text(tag) + " section";
+    Reader r(body);
+    bool ok = true;
+    if (tag == kTagBind) {
+      ok = decode_bind(r, out.bind);
+      have_bind = true;
+    } else if (tag == kTagRule) {
+      ok = decode_rule(r, out.rule.emplace());
+    } else if (tag == kTagSpec) {
+      ok = decode_spec(r, out.spec.emplace());
+    } else if (tag == kTagDocs) {
+      ok = decode_docs(r, out.docs);
+      have_docs = true;
+    } else if (tag == kTagLmap) {
+      ok = decode_lmap(r, out.lines);
+      have_lmap = true;
+    } else if (tag == kTagCuts) {
+      ok = decode_cuts(r, out.cuts.emplace());
+    } else {
+      out.other.push_back(OtherSection{tag, std::vector<uint8_t>(body.begin(), body.end())});
+      continue;
+    }
+    if (!ok) return "damaged " + tag_text(tag) + " section";
+  }
+  if (!have_bind) return "no BIND section";
+  if (!have_docs || !have_lmap) return std::string("no ") + (have_docs ? "LMAP" : "DOCS") + " section";
+  return {};
+}
+
+platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& qut, const std::string& qud,
+                                      const std::string& qui, const std::string& qul, const std::string& quq,
+                                      Fingerprint& out, std::string& failed) {
+  out = Fingerprint{};
+  // The size of a file, and its bytes [from, from + n) when n > 0.
+  auto read = [&](const std::string& name, uint64_t& size, uint64_t from, size_t n,
+                  std::vector<uint8_t>* bytes) -> platform::ErrorCode {
+    failed = name;
+    platform::Handle h = platform::kNoHandle;
+    platform::ErrorCode code = host.open(name, platform::OpenMode::ReadOnly, h);
+    if (code != platform::kOk) return code;
+    code = host.file_size(h, size);
+    if (code == platform::kOk && bytes && n > 0 && from < size) {
+      bytes->resize(static_cast<size_t>(std::min<uint64_t>(n, size - from)));
+      code = host.seek(h, from);
+      size_t done = 0;
+      if (code == platform::kOk) code = host.read(h, bytes->data(), bytes->size(), done);
+      bytes->resize(done);
+    }
+    platform::ErrorCode closed = host.close(h);
+    return code != platform::kOk ? code : closed;
+  };
+  platform::ErrorCode code;
+  if ((code = read(qut, out.qut, 0, 0, nullptr)) != platform::kOk) return code;
+  if ((code = read(qui, out.qui, 0, 0, nullptr)) != platform::kOk) return code;
+  if ((code = read(qul, out.qul, 0, 0, nullptr)) != platform::kOk) return code;
+  std::vector<uint8_t> bytes;
+  if ((code = read(quq, out.quq, 0, size_t{1} << 20, &bytes)) != platform::kOk) return code;
+  uint64_t h = record_hash(bytes);
+  if ((code = read(qud, out.qud, 0, kDocRecSize, &bytes)) != platform::kOk) return code;
+  h = record_hash(bytes, h);
+  const uint64_t last = out.qud >= kDocRecSize ? (out.qud / kDocRecSize - 1) * kDocRecSize : 0;
+  if ((code = read(qud, out.qud, last, kDocRecSize, &bytes)) != platform::kOk) return code;
+  out.hash = record_hash(bytes, h);
+  failed.clear();
+  return platform::kOk;
+}
+
+DocumentLines document_lines(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count) {
+  DocumentLines out;
+  if (doc < 1 || doc > r.docs.size() || first_line < 1) return out;
+  const DocumentSource& d = r.docs[doc - 1];
+  out.lines.reserve(count);
+  out.joins.reserve(count);
+  uint32_t line = d.first_file_line;
+  size_t jump = d.first_jump;
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint64_t a = static_cast<uint64_t>(first_line) + k;
+    if (a > r.lines.lines) break;
+    Join join = Join::kOwn;
+    if (k > 0) {
+      switch (r.lines.at(static_cast<QUORADDR>(a))) {
+        case LineMap::kPadding: join = Join::kPadding; break;
+        case LineMap::kWrapped: join = Join::kSpace; break;
+        case LineMap::kNextLine: ++line; break;
+        case LineMap::kJump: {
+          const uint32_t j = jump < r.lines.jumps.size() ? r.lines.jumps[jump] : 1;
+          ++jump;
+          if (j == 0) join = Join::kDirect;
+          line += j;
+          break;
+        }
+      }
+    }
+    out.lines.push_back(line);
+    out.joins.push_back(join);
+  }
+  return out;
+}
+
+}  // namespace textbase

@@ -1,0 +1,179 @@
+// The build record <base>.QUB: what a textbase made by `quor build` says
+// about itself, in a file only this package reads. The DOS programs never
+// open it and the DOS chain never writes it, so a DOS-made textbase has
+// none and the files of the set keep the DOS layouts exactly.
+//
+// Layout (little-endian; quor-textbase(5) describes it for outside readers):
+//   header   "QUORBREC", u16 format version, u16 section count, u32 zero
+//   table    per section: 4-byte tag, u32 zero, u64 offset, u64 length,
+//            u64 hash of the section's bytes
+//   sections at their offsets, in any order
+// A reader skips the sections whose tags it does not know (they are kept,
+// so a record decoded and encoded again loses none). A section whose bytes
+// do not match its hash, that lies outside the file, or whose contents do
+// not parse makes the whole record damaged: decode says why, and the
+// caller reads the textbase by the DOS rules.
+//
+// The record belongs to one set of the five files: BIND holds their sizes
+// and a hash of .QUQ and of the first and last .QUD records. A record whose
+// BIND does not match the files beside it (the DOS chain rebuilt the base
+// since, or the file was copied in from elsewhere) is ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "textbase/records.h"
+
+namespace textbase {
+
+inline constexpr std::string_view kRecordMagic = "QUORBREC";
+inline constexpr uint16_t kRecordVersion = 1;
+
+using SectionTag = std::array<char, 4>;
+inline constexpr SectionTag kTagBind{'B', 'I', 'N', 'D'};
+inline constexpr SectionTag kTagRule{'R', 'U', 'L', 'E'};
+inline constexpr SectionTag kTagSpec{'S', 'P', 'E', 'C'};
+inline constexpr SectionTag kTagDocs{'D', 'O', 'C', 'S'};
+inline constexpr SectionTag kTagLmap{'L', 'M', 'A', 'P'};
+inline constexpr SectionTag kTagCuts{'C', 'U', 'T', 'S'};
+
+// BIND: the set of files the record was written for.
+struct Fingerprint {
+  uint64_t qut = 0, qud = 0, qui = 0, qul = 0, quq = 0;  // byte sizes
+  uint64_t hash = 0;  // of the .QUQ bytes and the first and last .QUD records
+  friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
+};
+
+// The fingerprint of the five files named, as they are on disk now. The
+// first failing file operation is returned, with `failed` set to its name.
+platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& qut, const std::string& qud,
+                                      const std::string& qui, const std::string& qul, const std::string& quq,
+                                      Fingerprint& out, std::string& failed);
+
+// RULE: the term rule the index was cut with, by name, with its parameters
+// as the rule's own words. No RULE section means QUORCITE's rule.
+struct TermRuleRecord {
+  std::string name;
+  std::vector<std::string> parameters;
+};
+inline constexpr std::string_view kQuorciteRuleName = "quorcite";  // TermRule::quorcite().name()
+
+// SPEC: what `quor build BASE` needs to build the textbase again: the
+// folder the build ran in, its PATHs as typed, and its option words as
+// typed (say {"--no-wrap", "--exclude", "stop.txt"}), without -q.
+struct BuildSpec {
+  std::string folder;
+  std::vector<std::string> paths;
+  std::vector<std::string> options;
+};
+
+// DOCS: where each document came from. `kind` is a set of the flags below.
+inline constexpr uint8_t kSourceUtf8 = 1;        // transcoded from UTF-8
+inline constexpr uint8_t kSourceCompressed = 2;  // read through a decompressor
+inline constexpr uint8_t kSourceHtml = 4;        // read through the HTML parser
+struct DocumentSource {
+  std::string path;         // as the user named it, joined with its place in the tree; bytes as on disk
+  uint64_t size = 0;        // of the file, in bytes
+  int64_t mtime_ns = 0;     // its modification time, nanoseconds since 1970
+  uint8_t kind = 0;
+  uint16_t part = 0;        // 0: the whole file; 1, 2, ...: a part of a file of more than 65,535 lines
+  uint32_t first_file_line = 1;  // the file line its first textbase line shows
+  uint32_t first_jump = 0;  // index in LineMap::jumps of the first jump of its lines
+  friend bool operator==(const DocumentSource&, const DocumentSource&) = default;
+};
+
+// LMAP: for every textbase line (by QUORADDR), how the file line it shows
+// follows from the line before it in the same document, two bits a line.
+// A document's first line shows DocumentSource::first_file_line whatever
+// its code. The jumps of kJump codes are kept in order in `jumps`, and each
+// document says where its own begin, so a reader decodes one document's
+// lines without reading the map before it.
+struct LineMap {
+  enum Code : uint8_t {
+    kPadding = 0,   // a page-filling blank: shows the line before it
+    kWrapped = 1,   // goes on with the line before it, broken at a space (dropped)
+    kNextLine = 2,  // begins the next file line
+    kJump = 3,      // shows the line before it plus the next jump: 0 when the
+                    // line was broken inside a word, 2 or more past lines
+                    // the textbase does not show as lines of their own
+  };
+  std::vector<uint8_t> codes;  // line a's code in bits 2*((a-1)%4) of byte (a-1)/4
+  uint64_t lines = 0;
+  std::vector<uint32_t> jumps;
+
+  void add(Code c) {
+    if (lines % 4 == 0) codes.push_back(0);
+    codes.back() = static_cast<uint8_t>(codes.back() | c << (2 * (lines % 4)));
+    ++lines;
+  }
+  Code at(QUORADDR a) const {
+    uint64_t i = static_cast<uint64_t>(a - 1);
+    return static_cast<Code>(codes[i / 4] >> (2 * (i % 4)) & 3);
+  }
+  friend bool operator==(const LineMap&, const LineMap&) = default;
+};
+
+// CUTS: what the build left out or cut, counted.
+struct Cuts {
+  uint64_t long_terms = 0;      // words longer than 16 characters
+  uint64_t cut_lines = 0;       // lines cut at column 80 (--no-wrap)
+  uint64_t split_files = 0;     // files kept as several documents of 65,535 lines
+  uint64_t dropped_files = 0;   // files past the document ceiling
+  friend bool operator==(const Cuts&, const Cuts&) = default;
+};
+
+// A section this reader does not know, kept as it was.
+struct OtherSection {
+  SectionTag tag;
+  std::vector<uint8_t> bytes;
+  friend bool operator==(const OtherSection&, const OtherSection&) = default;
+};
+
+struct BuildRecord {
+  Fingerprint bind;
+  std::optional<TermRuleRecord> rule;
+  std::optional<BuildSpec> spec;
+  std::vector<DocumentSource> docs;  // docs[d - 1] is document d
+  LineMap lines;
+  std::optional<Cuts> cuts;
+  std::vector<OtherSection> other;
+
+  // The term rule's name: QUORCITE's when the record names none.
+  std::string_view rule_name() const { return rule ? std::string_view(rule->name) : kQuorciteRuleName; }
+};
+
+std::vector<uint8_t> encode(const BuildRecord& r);
+// Decodes a whole record file. Returns the empty string on success; else
+// why the record cannot be read ("truncated", "damaged DOCS section", ...)
+// and `out` is unspecified. Never reads outside `bytes`.
+std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out);
+
+// The 64-bit hash the record uses (FNV-1a), over `bytes`, continuing `seed`.
+uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed = 0xcbf29ce484222325ull);
+
+// The file lines of one document's textbase lines, decoded from the map:
+// lines[k] is the file line shown by the document's line k + 1, and
+// joins[k] how that line stands to the line before it.
+enum class Join : uint8_t {
+  kOwn,      // begins a file line (or is the document's first line)
+  kSpace,    // goes on with the file line of the line before, after a space
+  kDirect,   // goes on with it inside a word
+  kPadding,  // a page-filling blank
+};
+struct DocumentLines {
+  std::vector<uint32_t> lines;
+  std::vector<Join> joins;
+};
+// `first_line` and `count` as in the document table. A map that does not
+// cover the lines, or runs out of jumps, gives what it can without reading
+// outside it.
+DocumentLines document_lines(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count);
+
+}  // namespace textbase
