@@ -67,6 +67,10 @@ class WorkFileWriter {
     std::string text;
   };
   void run();
+  void write_jobs();
+  // Raises, on the citing thread, a failure that ended the writer; the lock
+  // is let go first.
+  void raise_if_broken(std::unique_lock<std::mutex>& lock);
 
   textbase::Runtime& rt_;
   textbase::CitationSets& sets_;
@@ -80,6 +84,7 @@ class WorkFileWriter {
   size_t blocks_ = 0;                              // blocks allocated
   bool busy_ = false;                              // a job is being made
   bool closing_ = false;
+  bool broken_ = false;  // the writer ended by a failure of its own
   // The write that failed.
   bool failed_ = false;
   char failed_set_ = 0;

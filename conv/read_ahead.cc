@@ -28,8 +28,20 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::run(size_t reader) {
-  for (size_t file = reader; file < paths_.size(); file += readers_.size())
-    if (!read_file(reader, file)) return;
+  try {
+    for (size_t file = reader; file < paths_.size(); file += readers_.size())
+      if (!read_file(reader, file)) return;
+  } catch (...) {
+    // A failure of the reader itself (no memory): the conversion, when it
+    // waits for this reader's answers, is woken and raises it (take).
+    Reader& r = *readers_[reader];
+    {
+      std::lock_guard<std::mutex> lock(r.mutex);
+      r.broken = true;
+    }
+    r.answered.notify_all();
+    throw;
+  }
 }
 
 bool ReadAhead::read_file(size_t reader, size_t file) {
@@ -126,8 +138,12 @@ ReadAhead::Answer ReadAhead::take(size_t file, Call call) {
       if (r.waiting && !r.spare.empty()) r.block_free.notify_one();
       r.converter_waiting = true;
       r.converter_waits_for = file;
-      r.answered.wait(lock, [&] { return !answers_[file].empty(); });
+      r.answered.wait(lock, [&] { return r.broken || !answers_[file].empty(); });
       r.converter_waiting = false;
+      if (answers_[file].empty()) {
+        lock.unlock();
+        r.thread.join();  // raises what ended the reader
+      }
     }
     taken_.swap(answers_[file]);
   }

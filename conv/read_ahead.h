@@ -74,6 +74,7 @@ class ReadAhead {
     // that the threads are not woken for every file).
     bool converter_waiting = false;
     size_t converter_waits_for = 0;
+    bool broken = false;  // the reader ended by a failure of its own
     platform::Thread thread;
   };
 

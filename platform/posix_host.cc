@@ -223,7 +223,8 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   if (writing) BackgroundSync::instance().forget_final(path);
   if (!writing) {
     std::lock_guard<std::mutex> lock(opened_mutex_);
-    opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false};
+    opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false,
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   }
   out = fd;
   return kOk;
@@ -493,6 +494,23 @@ bool PosixHost::first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found
   return true;
 }
 
+bool PosixHost::opened_stat(Handle h, OpenedFile& found) {
+  {
+    std::lock_guard<std::mutex> lock(opened_mutex_);
+    auto it = opened_.find(h);
+    if (it != opened_.end()) {
+      found = it->second;
+      return true;
+    }
+  }
+  // Forgotten since (a write somewhere may have changed it): as it is now.
+  struct stat st {};
+  if (h < 0 || ::fstat(h, &st) != 0) return false;
+  found = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false,
+           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return true;
+}
+
 void PosixHost::forget_opened(Handle h) {
   std::lock_guard<std::mutex> lock(opened_mutex_);
   if (h < 0)
@@ -663,6 +681,13 @@ bool PosixHost::control(HostControl& request) {
     }
     bool operator()(hint::SameFile& r) {
       r.same = host.same_file_at(r.handle, r.name);
+      return true;
+    }
+    bool operator()(hint::OpenedFile& r) {
+      OpenedFile found{};
+      if (!host.opened_stat(r.handle, found)) return false;
+      r.size = found.size;
+      r.mtime_ns = found.modified_ns;
       return true;
     }
     bool operator()(hint::Pause& r) {

@@ -174,12 +174,16 @@ class PosixHost : public Host {
     time_t modified;
     bool size_told;
     bool stamp_told;
+    int64_t modified_ns;
   };
   std::map<Handle, OpenedFile> opened_;
   std::mutex opened_mutex_;  // the in-process build uses the host from several threads
   // What the open of `h` found, when the question `told` marks is asked of
   // it for the first time since (it is marked asked); false otherwise.
   bool first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found);
+  // What the open of `h` found, as often as asked (or, forgotten since,
+  // what the file is now); false for a handle that is not open.
+  bool opened_stat(Handle h, OpenedFile& found);
   // Forgets what the open of `h` found; of every file for a negative `h`.
   void forget_opened(Handle h);
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1

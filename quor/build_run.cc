@@ -217,6 +217,11 @@ struct FileResult {
   std::vector<uint32_t> first_file_lines, first_jumps;
   int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
+  // The size and modification time the file had when it was opened, when
+  // the host tells them (the listing may not have).
+  bool opened_told = false;
+  uint64_t opened_size = 0;
+  int64_t opened_mtime_ns = 0;
 };
 
 // An open file, read no further than the size it had when it was opened:
@@ -287,6 +292,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   platform::Handle& h = in.h;
   out.code = r.host.open(f.path, platform::OpenMode::ReadOnly, h);
   if (out.code == platform::kOk) out.code = r.host.file_size(h, in.size);
+  if (out.code == platform::kOk) out.opened_told = r.host.opened_file(h, out.opened_size, out.opened_mtime_ns);
   if (out.code != platform::kOk) {
     if (h != platform::kNoHandle) r.host.close(h);
     out.kind = FileResult::Kind::Unreadable;
@@ -538,8 +544,8 @@ class ReadAndCite {
     const std::string& prefix = b_.options.record_prefix;
     textbase::DocumentSource src;
     src.path = !prefix.empty() && f.path.starts_with(prefix) ? f.path.substr(prefix.size()) : f.path;
-    src.size = f.size;
-    src.mtime_ns = f.mtime_ns;
+    src.size = r.opened_told ? r.opened_size : f.size;
+    src.mtime_ns = r.opened_told ? r.opened_mtime_ns : f.mtime_ns;
     src.kind = r.utf8 ? textbase::kSourceUtf8 : 0;
     const uint32_t jumps_before = static_cast<uint32_t>(rec.lines.jumps.size());
     for (size_t d = 0; d < r.docs.size(); ++d) {

@@ -49,17 +49,27 @@ class TreeLister {
     return !queue_.empty();
   }
 
-  // Lists folders until none is queued and none is being listed.
+  // Lists folders until none is queued and none is being listed, or one
+  // thread's listing failed (no memory): the others then stop too, and the
+  // failure is raised on the caller (run_side_by_side).
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      ready_.wait(lock, [this] { return !queue_.empty() || busy_ == 0; });
-      if (queue_.empty()) return;
+      ready_.wait(lock, [this] { return failed_ || !queue_.empty() || busy_ == 0; });
+      if (failed_ || queue_.empty()) return;
       Job job = std::move(queue_.front());
       queue_.pop_front();
       ++busy_;
       lock.unlock();
-      list(job, lock);
+      try {
+        list(job, lock);
+      } catch (...) {
+        if (!lock.owns_lock()) lock.lock();
+        failed_ = true;
+        --busy_;
+        ready_.notify_all();
+        throw;
+      }
       --busy_;
       ready_.notify_all();
     }
@@ -91,6 +101,7 @@ class TreeLister {
   std::deque<Job> queue_;
   std::set<FileId> claimed_;  // every folder queued so far
   int busy_ = 0;              // threads listing a folder now
+  bool failed_ = false;       // a listing ended by a failure
 };
 
 }  // namespace
