@@ -125,9 +125,10 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   ASSERT_EQ(fixture::run_quor(dir.path(), {"build", "-q", "BG", "big"}).exit_code, 0);
   const std::map<std::string, std::string> before = files_of(dir.path());
   // A small build opens few files at once and starts no threads: five
-  // descriptors leave it two, and 12 MB of address space hold the program
-  // but not its work.
-  for (const char* limit : {"ulimit -n 5", "ulimit -v 12000"}) {
+  // descriptors leave it two. 12 MB of data (the heap; the program's own
+  // text does not count, however large it grows) hold the program but not
+  // its work.
+  for (const char* limit : {"ulimit -n 5", "ulimit -d 12000"}) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
