@@ -48,12 +48,12 @@ void SHOWPLAIN(ViewState& st, const PageBuffer& page, SearchImage& image) {
 void SHOWFOLLOW(ViewState& st, const PageBuffer& page, SearchImage& image) {
   platform::Console& c = st.screen.con;
   ++st.pages_displayed;
-  MARKTERMS(st.rt, page, st.labels, image);
+  MARKTERMS(st.rt, page, st.labels, image, st.textbase.rule);
   c.gotoxy(1, kFirstTextRow);
   for (int r = 1; r <= kPageRows; ++r) {
     c.textcolor(colour(PLAINCOLOR));
     c.clreol();
-    const RowDrawing d = follow_row_drawing(page, image, r);
+    const RowDrawing d = follow_row_drawing(page, image, r, st.textbase.rule);
     draw_row(c, page.row(r), d);
     const int next_row = kFirstTextRow + r;
     if (r == page.cited_row) {
