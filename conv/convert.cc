@@ -27,6 +27,7 @@ void new_line(ConvState& s) {
   s.first_col = s.last_col = 0;
   s.line_truncated = false;
   s.wrap_skip_spaces = false;
+  s.wrap_origin = 0;
 }
 
 // The record after a break goes on with the file line of the one before.
@@ -60,6 +61,8 @@ void wrap_line(ConvState& s) {
     }
   std::array<char, textbase::kLineWidth> carried;
   size_t keep = 0;
+  // What is carried stood after the space; a word broken at 80 goes on at 81.
+  const uint64_t origin = s.wrap_origin + (space != 0 ? space : textbase::kLineWidth);
   if (space != 0) {
     keep = textbase::kLineWidth - space;
     std::memcpy(carried.data(), s.line.data() + space, keep);
@@ -69,6 +72,7 @@ void wrap_line(ConvState& s) {
   ENDLINE(s);
   ++s.wrapped_lines;
   begin_continuation(s, space != 0 ? textbase::Join::kSpace : textbase::Join::kDirect);
+  s.wrap_origin = origin;
   std::memcpy(s.line.data(), carried.data(), keep);
   s.column = keep;
   mark_columns(s, keep);
@@ -78,16 +82,21 @@ void wrap_line(ConvState& s) {
 // breaks a full line. False when b is a space to drop (at a break).
 bool wrap_before(ConvState& s, uint8_t b) {
   if (s.wrap_skip_spaces) {
-    if (b == ' ') return false;
+    if (b == ' ') {
+      ++s.wrap_origin;
+      return false;
+    }
     s.wrap_skip_spaces = false;
   }
   if (s.column < textbase::kLineWidth) return true;
   if (b == ' ') {
     // The break falls on this space: the line ends as it stands.
+    const uint64_t origin = s.wrap_origin + s.column + 1;
     ENDLINE(s);
     ++s.wrapped_lines;
     begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
+    s.wrap_origin = origin;
     return false;
   }
   wrap_line(s);
@@ -103,6 +112,11 @@ void line_end(ConvState& s) {
     // A form feed's line of its own shows no line: the next one begins
     // with the next file line.
     if (s.column == 0) s.line_begun = false;
+  } else if (s.wrap_skip_spaces && s.column == 0) {
+    // Only spaces followed a break: the break ended the line, and nothing
+    // went on past it.
+    --s.wrapped_lines;
+    new_line(s);
   } else {
     ENDLINE(s);
   }
@@ -117,16 +131,21 @@ void tab(ConvState& s) {
   if (s.wrap) {
     // A tab past column 80 is a space at the break; tabs expand before
     // wrapping, so a line never holds more than 80 columns.
-    if (s.wrap_skip_spaces) return;
-    uint64_t next = s.column + 8 - s.column % 8;
-    if (next <= textbase::kLineWidth) {
-      s.column = next;
+    // The tab stops are those of the file's line.
+    if (s.wrap_skip_spaces) {
+      s.wrap_origin += 8 - s.wrap_origin % 8;
+      return;
+    }
+    const uint64_t at = s.wrap_origin + s.column, stop = at + 8 - at % 8;
+    if (stop - s.wrap_origin <= textbase::kLineWidth) {
+      s.column = stop - s.wrap_origin;
       return;
     }
     ENDLINE(s);
     ++s.wrapped_lines;
     begin_continuation(s, textbase::Join::kSpace);
     s.wrap_skip_spaces = true;
+    s.wrap_origin = stop;
     return;
   }
   if (s.column > textbase::kLineWidth) {

@@ -96,6 +96,10 @@ struct ConvState {
   // at column 80). The spaces at a break are dropped.
   bool wrap = false;
   bool wrap_skip_spaces = false;  // after a break at a space: drop the spaces that follow
+  // The column of the file's line (from 0, tabs expanded) at which the line
+  // being made begins: 0, or past 80 on a continuation. Tabs expand to the
+  // tab stops of the file's line, not of the continuation.
+  uint64_t wrap_origin = 0;
   int64_t wrapped_lines = 0;      // lines that went on as a further line
 
   // ---- File lines, for the quor front door's line map (QUORCONV leaves

@@ -1,5 +1,8 @@
 #include "quor/batch.h"
 
+#include <cctype>
+
+#include "platform/record_file.h"
 #include "query/textbase_check.h"
 #include "textbase/fileset.h"
 #include "textbase/hashdir.h"
@@ -7,16 +10,44 @@
 
 namespace quor {
 
+namespace {
+
+// True when `name` ends in the extension of a file of a textbase, in any case.
+bool ends_in_textbase_extension(std::string_view name) {
+  static constexpr std::string_view kExtensions[] = {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ",
+                                                     ".QUB", ".QUC", ".QUM", ".QUN"};
+  if (name.size() <= 4) return false;
+  const std::string_view tail = name.substr(name.size() - 4);
+  for (std::string_view ext : kExtensions) {
+    bool same = true;
+    for (size_t i = 0; i < 4 && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(tail[i])) == static_cast<unsigned char>(ext[i]);
+    if (same) return true;
+  }
+  return false;
+}
+
+bool text_file_there(platform::Host& host, const std::string& qut) {
+  platform::RecordFile file(host);
+  return file.open(qut, textbase::kLineRecSize, platform::OpenMode::ReadOnly) != platform::kFileNotFound;
+}
+
+}  // namespace
+
 void open_batch_textbase(BatchRun& run, std::string_view base, OpenDepth depth) {
   textbase::Runtime& rt = run.rt;
   query::Textbase& tb = run.tb;
   tb.names = textbase::SETNAMES(textbase::base_name_of(base));
-  {
-    // One open, not a directory search: a folder of thousands of texts
-    // beside the textbase costs nothing.
-    platform::RecordFile qut(rt.host);
-    if (qut.open(tb.names.qut, textbase::kLineRecSize, platform::OpenMode::ReadOnly) == platform::kFileNotFound)
-      textbase::ERRORSTOP(rt, tb.names.qut + ": no such textbase file");
+  // One open, not a directory search: a folder of thousands of texts beside
+  // the textbase costs nothing.
+  if (!text_file_there(rt.host, tb.names.qut)) {
+    // A base named by one of its files ("NOTES.QUT", as a shell completes
+    // it) is that textbase, when no textbase bears the whole name.
+    const std::string& whole = tb.names.base;
+    if (!ends_in_textbase_extension(whole)) textbase::ERRORSTOP(rt, tb.names.qut + ": no such textbase file");
+    const textbase::FileNames without = textbase::SETNAMES(whole.substr(0, whole.size() - 4));
+    if (!text_file_there(rt.host, without.qut)) textbase::ERRORSTOP(rt, without.qut + ": no such textbase file");
+    tb.names = without;
   }
   // A folder, FIFO or device at a name of the set is named as what it is,
   // not as a bare access denied (nor waited on, for a FIFO).

@@ -28,8 +28,10 @@ std::string Progress::line_text(std::string_view name, std::string_view unit, in
   std::snprintf(buf, sizeof buf, "%-8.*s %lld of %lld %.*s  %3d%%", int(name.size()), name.data(),
                 static_cast<long long>(done), static_cast<long long>(total), int(unit.size()), unit.data(), percent);
   std::string text = buf;
-  // The time left, once the phase has run long enough to have a rate.
-  if (done > 0 && done < total && elapsed >= 0.5)
+  // The time left, once the phase has run long enough to have a rate: a
+  // hundredth of its units done (the first few, slowed by the start, would
+  // promise hours), or ten seconds gone.
+  if (done > 0 && done < total && elapsed >= 0.5 && (done * 100 >= total || elapsed >= 10))
     text += "  " + clock_text(elapsed * static_cast<double>(total - done) / static_cast<double>(done)) + " left";
   return text;
 }

@@ -186,6 +186,29 @@ TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
   EXPECT_EQ(near("QQ"), "");
 }
 
+TEST_F(Build, ABreakAddsNoEmptyLineAndKeepsTheTabStopsOfTheFilesLine) {
+  struct Case {
+    const char* rule;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"only a space past column 80", std::string(80, 'c') + " \nnext\n", {std::string(80, 'c'), "next"}},
+      {"only spaces and a tab past it", std::string(80, 'c') + "  \t \r\nnext\n", {std::string(80, 'c'), "next"}},
+      // The tab stands at column 84 of the file: x at 89, column 13 of the
+      // continuation that begins at 77.
+      {"a tab after the break", std::string(75, 'a') + " bcdefgh\tx\n", {std::string(75, 'a'), "bcdefgh     x"}},
+      {"a tab after a break at a space",
+       std::string(80, 'a') + "  bc\tx\n",  // the continuation begins at 83; the tab at 85 reaches 89
+       {std::string(80, 'a'), "bc    x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    write_file(dir / "in/a.txt", c.text);
+    ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
+    EXPECT_EQ(lines(), c.lines);
+  }
+}
+
 TEST_F(Build, NoWrapCutsAtColumn80AsQuorconvDoes) {
   write_file(dir / "in/notes.txt", repeat("word ", 30) + "kangaroo\n");
   ASSERT_EQ(build({"--no-wrap", "BASE", "in"}), 0) << host.errors;
@@ -312,6 +335,9 @@ TEST_F(Build, OnATerminalOneProgressLineIsRedrawnInPlaceAndErasedBeforeTheSummar
 TEST(Progress, TheLineSaysThePhaseTheShareDoneAndTheTimeLeft) {
   EXPECT_EQ(Progress::line_text("reading", "files", 4123, 8848, 2.75), "reading  4123 of 8848 files   46%  0:03 left");
   EXPECT_EQ(Progress::line_text("citing", "lines", 0, 100, 0.0), "citing   0 of 100 lines    0%");
+  // One file read in the first half second gives no estimate of hours.
+  EXPECT_EQ(Progress::line_text("reading", "files", 1, 56000, 0.5), "reading  1 of 56000 files    0%");
+  EXPECT_EQ(Progress::line_text("reading", "files", 560, 56000, 1.0), "reading  560 of 56000 files    1%  1:39 left");
   EXPECT_EQ(Progress::line_text("sorting", "term sets", 26, 26, 9.0), "sorting  26 of 26 term sets  100%");
 }
 

@@ -215,6 +215,15 @@ TEST_F(FindOnFixture, ErrorsNameTheFileAndExitTwo) {
   EXPECT_EQ(missing.err, "quor find: NOSUCH.QUT: no such textbase file\n");
 
   build();
+  // A base named by one of its files is that textbase; with no such
+  // textbase the message names the file the user gave.
+  for (const char* named : {"BASE.QUT", "base.qud"}) {
+    auto by_file = run_quor(dir.path(), {"find", "-c", named, "harbour"});
+    EXPECT_EQ(by_file.exit_code, 0) << named << ": " << by_file.err;
+    EXPECT_EQ(by_file.out, run_quor(dir.path(), {"find", "-c", "BASE", "harbour"}).out);
+  }
+  EXPECT_EQ(run_quor(dir.path(), {"find", "NOSUCH.QUT", "harbour"}).err, "quor find: NOSUCH.QUT: no such textbase file\n");
+
   // One file of the set missing.
   std::filesystem::rename(dir / "BASE.QUL", dir / "KEEP.QUL");
   auto no_qul = run_quor(dir.path(), {"find", "BASE", "harbour"});

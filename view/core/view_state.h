@@ -61,7 +61,8 @@ struct BrowseState {
 };
 
 inline constexpr std::string_view kProductName = "QUOR Desk";
-inline constexpr std::string_view kReleaseLevel = "2.0c";
+// The release level the screens show: the package version, from the build.
+inline constexpr std::string_view kReleaseLevel = QUOR_VERSION;
 
 // The AND proximity when the program starts.
 inline constexpr uint16_t kStartProximity = query::kStartProximity;
