@@ -40,6 +40,8 @@ bench: configure
 	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *_check) continue;; esac; [ -x "$$b" ] && "$$b"; done; true
 	cmake --build $(BUILD) -j $(JOBS) --target quorconv quorcite quorsort quorview
 	@bench/peers/compare.sh $(BUILD)/bin
+	cmake --build $(BUILD) -j $(JOBS) --target quor
+	@bench/queries/run.sh $(CURDIR)/$(BUILD)/bin
 
 # Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;
 # a finding stops with the crashing input in build-fuzz/findings/.
