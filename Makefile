@@ -41,7 +41,7 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quorconv quorcite quorsort quorview
 	@bench/peers/compare.sh $(BUILD)/bin
 	cmake --build $(BUILD) -j $(JOBS) --target quor
-	@bench/queries/run.sh $(CURDIR)/$(BUILD)/bin
+	@bench/queries/run.sh "$$(cd $(BUILD)/bin && pwd)"
 
 # Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;
 # a finding stops with the crashing input in build-fuzz/findings/.
