@@ -5,6 +5,7 @@
 #include "conv/directory.h"
 #include "textbase/format.h"
 #include "textbase/timer.h"
+#include "textbase/writer_lock.h"
 
 namespace conv {
 
@@ -54,6 +55,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   // The file pattern is used whole; only the base name is cut (to 64).
   s.file_pattern = args[1];
   s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+  textbase::LOCKBASE(rt, s.names, "QUORCONV");
 
   DIR(s);
   if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.file_pattern);

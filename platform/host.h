@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -230,6 +231,13 @@ class Host {
   virtual ErrorCode path_entry(std::string_view name, FolderEntry& out) = 0;
   // True when drive letter `drive` (A to Z) is mapped to a host directory.
   virtual bool drive_mapped(char drive) = 0;
+  // Takes the advisory lock of the textbase `base` (the base name as the
+  // program formed it, no extension) for the rest of the process's run
+  // (base_lock.h): one writer at a time per base. While another process
+  // holds it the call waits, after telling `on_wait` once who holds it
+  // ("quorconv, process 1234"). A lock that cannot be had leaves the run
+  // unlocked; the call never fails.
+  virtual void lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) = 0;
 
   // ---- Hints: calls a host may answer better than the plain way (files
   // synced side by side, a large file mapped, a table refused in a test),

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/background_sync.h"
+#include "platform/base_lock.h"
 #include "platform/dos_names.h"
 #include "platform/exit_signals.h"
 #include "platform/system_host.h"
@@ -876,6 +877,12 @@ ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
   return kOk;
 }
 
+void PosixHost::lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) {
+  std::string path;
+  if (to_host_for_writing(base, path) != kOk) return;
+  lock_base(path, on_wait);
+}
+
 bool PosixHost::drive_mapped(char drive) {
   return !setting(std::string("QUOR_DRIVE_") + static_cast<char>(std::toupper(drive))).empty();
 }
@@ -884,7 +891,9 @@ void PosixHost::set_handle_limit(int n) {
   if (n <= 0) return;
   struct rlimit rl;
   if (::getrlimit(RLIMIT_NOFILE, &rl) != 0) return;
-  rlim_t want = static_cast<rlim_t>(n);
+  // The lock of the textbase holds a descriptor of its own: the program's
+  // handles are as many as before.
+  rlim_t want = static_cast<rlim_t>(n + base_lock_descriptors());
   if (rl.rlim_max != RLIM_INFINITY && want > rl.rlim_max) want = rl.rlim_max;
   rl.rlim_cur = want;
   ::setrlimit(RLIMIT_NOFILE, &rl);

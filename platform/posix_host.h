@@ -63,6 +63,7 @@ class PosixHost : public Host {
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
+  void lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) override;
 
   void set_handle_limit(int n) override;
   DateTime now() override;

@@ -60,10 +60,11 @@ void read_line_drawing(TerminalAbilities& a) {
   }
 }
 
+// A set is worth switching to only when it has the lines of the frames.
 bool any_line_drawing(const TerminalAbilities& a) {
-  for (char c : a.line_drawing)
-    if (c != 0) return true;
-  return false;
+  for (char letter : {'q', 'x', 'l', 'k', 'm', 'j'})
+    if (a.line_drawing[static_cast<size_t>(letter)] == 0) return false;
+  return true;
 }
 
 std::string set_term_hint() { return "set TERM to the terminal's type (for example TERM=xterm-256color)"; }

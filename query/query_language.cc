@@ -15,6 +15,30 @@ bool is_or_char(char c) { return c == ',' || c == ';' || c == '|'; }
 bool is_sep_char(char c) { return is_and_char(c) || is_or_char(c); }
 bool is_term_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+// A character in upper case: the ASCII letters, and the accented letters
+// whose capital code page 437 has.
+char upper_case(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  switch (static_cast<unsigned char>(c)) {
+    case 0x82: return '\x90';  // é É
+    case 0x84: return '\x8E';  // ä Ä
+    case 0x86: return '\x8F';  // å Å
+    case 0x87: return '\x80';  // ç Ç
+    case 0x91: return '\x92';  // æ Æ
+    case 0x94: return '\x99';  // ö Ö
+    case 0x81: return '\x9A';  // ü Ü
+    case 0xA4: return '\xA5';  // ñ Ñ
+    default: return c;
+  }
+}
+
+// An accented letter of code page 437: a word character in every query,
+// searched by the textbase's own rule (under QUORCITE's it breaks the word,
+// which the note says).
+bool is_accented(char c) {
+  return static_cast<unsigned char>(c) >= 0x80 && textbase::TermRule::words().is_term_char(static_cast<uint8_t>(c));
+}
+
 struct Token {
   enum class Kind { kWord, kPhrase, kOpen, kClose, kAnd, kOr, kNot, kEmpty };
   Kind kind;
@@ -151,6 +175,7 @@ class Parser {
     }
     if (static_cast<int>(q.root.children.size()) > kMaxQueryGroups) return fail("more than 8 OR groups in the query");
     for (const QueryNode& g : q.root.children) collect(g, q);
+    q.notes = std::move(notes_);
     if (static_cast<int>(q.labels.size()) > kMaxLabels) return fail("more than 64 terms in the query");
     return true;
   }
@@ -260,32 +285,36 @@ class Parser {
   }
 
   bool word(const std::string& typed, QueryNode& node) {
-    // Command B's terms are the typed letters and digits in upper case;
-    // another rule folds the word as it folds the text.
-    std::string w;
-    for (char c : typed) {
-      if (rule_.is_quorcite() || c == '*' || c == '_')
-        w.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
-      else
-        w.append(rule_.fold(static_cast<uint8_t>(c)));
-    }
-    for (size_t i = 0; i < w.size(); ++i) {
-      if (is_term_char(w[i]) || w[i] == '_') continue;
-      if (w[i] == '*' && i + 1 == w.size() && i > 0) continue;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      if (typed[i] != '*') continue;
+      if (i + 1 == typed.size() && i > 0) continue;
       return fail("a '*' stands only at the end of a term (HARB*)");
     }
-    if (!w.empty() && w.back() == '*') {
-      node.kind = QueryNode::Kind::kPrefix;
-      node.text = w.substr(0, w.size() - 1);
-      if (node.text.size() > kMaxTermLetters) return fail("query term longer than 16 characters");
-      return true;
-    }
-    if (w.size() > kMaxTermLetters) return fail("query term longer than 16 characters");
-    node.kind = QueryNode::Kind::kTerm;
+    const textbase::FoldedWord f = textbase::fold_query_word(rule_, typed);
+    const std::string w = f.text.substr(0, kMaxTermLetters);
+    // A prefix of 16 characters or more stands for the one term of its
+    // first 16: a term holds no more.
+    const bool prefix = f.prefix && f.text.size() < kMaxTermLetters;
+    node.kind = prefix ? QueryNode::Kind::kPrefix : QueryNode::Kind::kTerm;
     node.text = w;
-    node.term = textbase::make_term(w);
+    if (!prefix) node.term = textbase::make_term(w);
+    auto note = [&](std::string reason, bool matches) {
+      std::string shown;
+      for (char c : typed) shown.push_back(upper_case(c));
+      notes_.push_back({shown, std::move(reason), matches ? w + (prefix ? "*" : "") : ""});
+    };
+    const std::string unit = rule_.is_quorcite() ? "letters" : "characters";
+    if (f.broken) {
+      note("this textbase keeps only letters in its terms", static_cast<int>(w.size()) >= rule_.min_length() || prefix);
+    } else if (f.cut) {
+      note("a term holds 16 " + unit, true);
+    } else if (!prefix && !w.empty() && static_cast<int>(w.size()) < rule_.min_length()) {
+      note("this textbase keeps terms of " + std::to_string(rule_.min_length()) + " " + unit + " or more", false);
+    }
     return true;
   }
+
+  std::vector<WordNote> notes_;
 
   void collect(const QueryNode& n, ParsedQuery& q) {
     if (n.excluded) return;
@@ -353,7 +382,7 @@ ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule) {
     if (c == '"') in_phrase = !in_phrase;
     if (in_phrase || c == '"') continue;
     char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    const bool term_char = is_term_char(u) || (!rule.is_quorcite() && !rule.fold(static_cast<uint8_t>(c)).empty());
+    const bool term_char = is_term_char(u) || is_accented(u) || (!rule.is_quorcite() && !rule.fold(static_cast<uint8_t>(c)).empty());
     if (!(is_sep_char(u) || term_char || u == '-' || u == '*' || u == '(' || u == ')')) why.invalid.push_back(c);
   }
   if (!why.invalid.empty()) {

@@ -53,6 +53,14 @@ struct QueryNode {
   std::vector<QueryNode> children;
 };
 
+// A word of the query that cannot stand in the index as typed, under the
+// textbase's term rule: what was searched for it instead, and why.
+struct WordNote {
+  std::string word;      // as typed, in upper case (code page 437)
+  std::string reason;    // "this textbase keeps only letters in its terms"
+  std::string searched;  // the term searched for it, "" when nothing can match it
+};
+
 struct ParsedQuery {
   // An OR of the groups, at least one.
   QueryNode root;
@@ -61,6 +69,8 @@ struct ParsedQuery {
   std::vector<textbase::Term> labels;
   // Every phrase that is not excluded, its folded words: marked as phrases.
   std::vector<std::vector<std::string>> phrases;
+  // The words searched otherwise than typed, in the order typed.
+  std::vector<WordNote> notes;
 };
 
 struct ParseOutcome {
@@ -86,6 +96,13 @@ inline constexpr int kMaxPhraseWords = 16;
 // term characters is part of the word, not an AND: PTHREAD_CREATE). An
 // empty query, or one of separators only, gives ok with an empty root (no
 // children): the caller treats it as command B treats an empty line.
+//
+// A word longer than the 16 characters of a term is searched as its first
+// 16 (the '*' of a prefix is not counted, and a prefix of 16 or more is the
+// one term of its first 16). Under QUORCITE's rule a word with digits or
+// accented letters is searched as its first run of letters (BZIP for
+// BZIP2, as the index holds it). Each such word, and each word too short
+// to be a term, gives a WordNote.
 ParseOutcome parse_query(std::string_view typed, textbase::TermRule rule = textbase::TermRule::quorcite());
 
 // The query as one line of text, for the listing of command B when nothing

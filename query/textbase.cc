@@ -82,6 +82,10 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
     // it keeps being replaced (a writer that never rests).
     if (!fault && (last || set_unchanged(tb))) {
       load_build_record(rt, tb);
+      // An index cut by a rule this program does not know is not read by
+      // the wrong one.
+      if (tb.unknown_rule && check != Check::kCaller)
+        textbase::ERRORSTOP(rt, "QUOR textbase " + tb.names.base + " " + tb.record_note);
       return;
     }
     if (last) {
@@ -119,6 +123,8 @@ bool open_set_fingerprint(Textbase& tb, textbase::Fingerprint& f) {
 void load_build_record(textbase::Runtime& rt, Textbase& tb) {
   tb.record.reset();
   tb.record_note.clear();
+  tb.rule = textbase::TermRule::quorcite();
+  tb.unknown_rule = false;
   platform::Host& host = rt.host;
   const std::string name = tb.names.qub();
   // Looked for first, so that a DOS-made textbase costs no failed call.
@@ -165,6 +171,15 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     tb.record_note = "does not describe the files";
     return;
   }
+  // The rule the index was cut with. A name this program does not know
+  // leaves the record aside: the index cannot be read by its rule.
+  std::optional<textbase::TermRule> rule = textbase::TermRule::named(record->rule_name());
+  if (!rule) {
+    tb.record_note = "names the term rule '" + std::string(record->rule_name()) + "', which this program does not know";
+    tb.unknown_rule = true;
+    return;
+  }
+  tb.rule = *rule;
   tb.record = std::move(record);
 }
 

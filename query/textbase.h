@@ -55,6 +55,9 @@ struct Textbase {
   // `record_note` says why ("damaged DOCS section", "made for other files").
   std::unique_ptr<textbase::BuildRecord> record;
   std::string record_note;
+  // The record names a term rule this program does not know (record_note
+  // says which): the index is not read.
+  bool unknown_rule = false;
 
   // The index as the lookups read it (index_reader.h).
   IndexFiles index() { return IndexFiles{hashdir.get(), &qui, &qul, rule}; }

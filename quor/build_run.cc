@@ -21,10 +21,12 @@
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
+#include "quor/cut_notes.h"
 #include "cite/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
 #include "quor/sorted_citing.h"
+#include "quor/source_formats.h"
 #include "sort/index_writer.h"
 #include "sort/large_sort.h"
 #include "textbase/build_record.h"
@@ -32,6 +34,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/disk_full.h"
 #include "textbase/fileset.h"
+#include "textbase/writer_lock.h"
 #include "textbase/format.h"
 #include "textbase/hashdir.h"
 #include "textbase/pending_files.h"
@@ -45,17 +48,6 @@ namespace {
 
 using textbase::check;
 
-// A count with thousands separated by commas: 61,922.
-std::string count_text(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int since = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++since % 3 == 0 && i > 0 && digits[i - 1] != '-') out.insert(out.begin(), ',');
-  }
-  return out;
-}
 
 // The stop of a tree that makes more documents than a textbase numbers.
 std::string ceiling_reason(const std::string& what, int32_t ceiling) {
@@ -186,7 +178,8 @@ struct Reader {
 // What reading one file gave.
 struct FileResult {
   // Changed: the file came to its end before the size it had when opened.
-  enum class Kind { Text, NotText, Unreadable, ReadError, Changed } kind = Kind::Text;
+  enum class Kind { Text, NotText, Unreadable, ReadError, Changed, Damaged } kind = Kind::Text;
+  std::string damage;  // Damaged: what is wrong with the compressed file
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
@@ -196,6 +189,7 @@ struct FileResult {
   std::vector<uint32_t> first_file_lines, first_jumps;
   int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
+  uint8_t source_kind = 0;  // textbase::kSource* flags
 };
 
 // An open file, read no further than the size it had when it was opened:
@@ -260,7 +254,117 @@ void file_lines_of_documents(FileResult& out) {
   }
 }
 
-FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
+// A compressed file is read whole, up to this size, and its text up to
+// the second.
+constexpr uint64_t kMaxCompressedBytes = uint64_t{256} << 20;
+constexpr size_t kMaxDecompressedBytes = size_t{1} << 30;
+
+// Converts text held in memory: a decompressed file, or the lines of an
+// HTML document (then each line begins where its source line says, so the
+// line map names the lines of the HTML file).
+void convert_text(Reader& r, FileResult& out, const SourceFile& f, std::string_view text,
+                  const std::vector<TextLine>* html, bool utf8) {
+  conv::ConvState& cs = r.conv;
+  Cp437Transcoder transcoder;
+  conv::begin_document(cs, f.name);
+  if (html) {
+    std::string line;
+    for (const TextLine& l : *html) {
+      if (l.source_line > cs.file_line) cs.file_line = l.source_line;
+      line.assign(l.text);
+      line.push_back('\n');
+      feed(r, &transcoder, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+    }
+  } else {
+    feed(r, utf8 ? &transcoder : nullptr, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+  if (utf8) {
+    r.transcoded.clear();
+    transcoder.finish(r.transcoded);
+    feed(r, nullptr, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
+  }
+  conv::end_document(cs, out.bytes);
+  out.replaced = transcoder.replaced();
+  out.utf8 = utf8;
+}
+
+// Reads a compressed or HTML file (`format`) whole and converts its text;
+// a compressed file that cannot be read as one is Damaged.
+void read_decoded(Reader& r, const SourceFile& f, OpenFile& in, SourceFormat format, Charset charset,
+                  FileResult& out) {
+  if (format.compressed && in.size > kMaxCompressedBytes) {
+    out.kind = FileResult::Kind::Damaged;
+    out.damage = "larger than " + std::to_string(kMaxCompressedBytes >> 20) + " MB";
+    return;
+  }
+  std::string raw(static_cast<size_t>(in.size), '\0');
+  size_t got = 0;
+  out.code = in.size == 0 ? platform::kOk : r.host.read(in.h, raw.data(), raw.size(), got);
+  in.read = got;
+  if (out.code != platform::kOk || got < raw.size()) {
+    out.kind = out.code == platform::kOk ? FileResult::Kind::Changed : FileResult::Kind::ReadError;
+    return;
+  }
+  out.bytes = static_cast<int64_t>(raw.size());
+  std::string text;
+  if (format.compressed) {
+    if (!decompress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()),
+                    kMaxDecompressedBytes, text, out.damage)) {
+      out.kind = FileResult::Kind::Damaged;
+      return;
+    }
+    out.source_kind |= textbase::kSourceCompressed;
+  } else {
+    text.swap(raw);
+  }
+  if (format.html) {
+    const std::vector<TextLine> lines = html_text(text);
+    out.source_kind |= textbase::kSourceHtml | textbase::kSourceUtf8;
+    convert_text(r, out, f, {}, &lines, true);
+    return;
+  }
+  if (std::memchr(text.data(), 0, std::min(text.size(), kTextProbeBytes)) != nullptr) {
+    out.kind = FileResult::Kind::NotText;
+    return;
+  }
+  bool utf8 = charset == Charset::Utf8;
+  if (charset == Charset::Auto) {
+    Utf8Check check_utf8;
+    check_utf8.feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    utf8 = check_utf8.is_utf8_text();
+  }
+  if (utf8) out.source_kind |= textbase::kSourceUtf8;
+  convert_text(r, out, f, text, nullptr, utf8);
+}
+
+// Starts the conversion of a file on a reader: no documents, no lines.
+void start_file(Reader& r) {
+  conv::ConvState& cs = r.conv;
+  cs.documents = 0;
+  cs.docs->count = 0;
+  cs.lines_total = 0;
+  cs.wrapped_lines = 0;
+  cs.truncated_bytes = 0;
+  cs.truncated_lines = 0;
+  r.records.clear();
+  r.map = textbase::LineMap{};
+}
+
+// What the reader's conversion of a file made, into `out`.
+void finish_file(Reader& r, FileResult& out) {
+  conv::ConvState& cs = r.conv;
+  conv::BIOPUT(cs);
+  out.records.swap(r.records);
+  for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
+  out.map = std::move(r.map);
+  file_lines_of_documents(out);
+  out.wrapped = cs.wrapped_lines;
+  out.truncated = cs.truncated_bytes;
+  out.truncated_lines = cs.truncated_lines;
+}
+
+FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options) {
+  const Charset charset = options.charset;
   FileResult out;
   OpenFile in;
   platform::Handle& h = in.h;
@@ -276,6 +380,13 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
     out.kind = in.changed ? FileResult::Kind::Changed : FileResult::Kind::ReadError;
     return out;
   };
+  if (const SourceFormat format = format_of_name(f.name); !options.raw && (format.compressed || format.html)) {
+    start_file(r);
+    read_decoded(r, f, in, format, charset, out);
+    r.host.close(h);
+    if (out.kind == FileResult::Kind::Text) finish_file(r, out);
+    return out;
+  }
   size_t got = 0;
   if (!read_block(r, in, got, out.code)) return fail();
   bool whole = in.at_end();
@@ -302,14 +413,7 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
   }
 
   conv::ConvState& cs = r.conv;
-  cs.documents = 0;
-  cs.docs->count = 0;
-  cs.lines_total = 0;
-  cs.wrapped_lines = 0;
-  cs.truncated_bytes = 0;
-  cs.truncated_lines = 0;
-  r.records.clear();
-  r.map = textbase::LineMap{};
+  start_file(r);
   Cp437Transcoder transcoder;
   conv::begin_document(cs, f.name);
   for (;;) {
@@ -325,16 +429,10 @@ FileResult read_file(Reader& r, const SourceFile& f, Charset charset) {
     feed(r, nullptr, reinterpret_cast<const uint8_t*>(r.transcoded.data()), r.transcoded.size());
   }
   conv::end_document(cs, out.bytes);
-  conv::BIOPUT(cs);
-  out.records.swap(r.records);
-  for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
-  out.map = std::move(r.map);
-  file_lines_of_documents(out);
-  out.wrapped = cs.wrapped_lines;
-  out.truncated = cs.truncated_bytes;
-  out.truncated_lines = cs.truncated_lines;
+  finish_file(r, out);
   out.replaced = transcoder.replaced();
   out.utf8 = utf8;
+  if (utf8) out.source_kind |= textbase::kSourceUtf8;
   return out;
 }
 
@@ -363,7 +461,7 @@ class FileWindow {
       for (int i = 0; i < threads; ++i) {
         readers_[static_cast<size_t>(i)] = std::make_unique<Reader>(b.host, b.options);
         Reader* reader = readers_[static_cast<size_t>(i)].get();
-        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options.charset); });
+        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options); });
       }
     } catch (...) {
       stop();
@@ -382,13 +480,13 @@ class FileWindow {
   }
 
  private:
-  void read_files(Reader& reader, Charset charset) {
+  void read_files(Reader& reader, const BuildOptions& options) {
     for (;;) {
       size_t i = next_.fetch_add(1);
       if (i >= files_.size()) return;
       for (size_t t = taken_.load(); i >= t + ahead_; t = taken_.load()) taken_.wait(t);
       if (stopping_.load()) return;
-      results_[i] = read_file(reader, files_[i], charset);
+      results_[i] = read_file(reader, files_[i], options);
       ready_[i].store(1);
       ready_[i].notify_one();
     }
@@ -481,6 +579,10 @@ class ReadAndCite {
         return;
       case FileResult::Kind::ReadError: fail(b_, f.path, reason_of(r.code));
       case FileResult::Kind::Changed: fail(b_, f.path, "changed while it was read (it is shorter than when opened)");
+      case FileResult::Kind::Damaged:
+        ++fig.damaged;
+        warn(b_, f.path + ": damaged compressed file (" + r.damage + "), skipped");
+        return;
       case FileResult::Kind::Text: break;
     }
     conv::ConvState& cs = b_.conv;
@@ -514,6 +616,8 @@ class ReadAndCite {
     }
     fig.replaced += r.replaced;
     if (r.utf8) ++fig.utf8_files;
+    if (r.source_kind & textbase::kSourceCompressed) ++fig.compressed_files;
+    if (r.source_kind & textbase::kSourceHtml) ++fig.html_files;
     record_sources(f, r);
 
     if (n == 0) return;
@@ -533,7 +637,7 @@ class ReadAndCite {
     src.path = !prefix.empty() && f.path.starts_with(prefix) ? f.path.substr(prefix.size()) : f.path;
     src.size = f.size;
     src.mtime_ns = f.mtime_ns;
-    src.kind = r.utf8 ? textbase::kSourceUtf8 : 0;
+    src.kind = r.source_kind;
     const uint32_t jumps_before = static_cast<uint32_t>(rec.lines.jumps.size());
     for (size_t d = 0; d < r.docs.size(); ++d) {
       src.part = r.docs.size() > 1 ? static_cast<uint16_t>(d + 1) : 0;
@@ -704,7 +808,20 @@ void sort_phase(Build& b, const std::string& work_base) {
 // Writes the build record for the five new files, under its temporary name.
 void write_record(Build& b) {
   textbase::BuildRecord& rec = b.record;
-  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), {}};
+  rec.cuts = record_cuts(b.figures.cuts);
+  // The rule's parameters: the terms the exclusion list left out, so that a
+  // query can say why such a word finds nothing.
+  std::vector<std::string> excluded;
+  if (b.exclusion) {
+    for (int32_t i = 1; i <= b.exclusion->count; ++i) {
+      std::string_view t = textbase::term_text(b.exclusion->entries[static_cast<size_t>(i)]);
+      t = t.substr(0, t.find(' '));
+      if (!t.empty()) excluded.push_back("exclude:" + std::string(t));
+    }
+  } else {
+    excluded = {"exclude:THE", "exclude:AND"};
+  }
+  rec.rule = textbase::TermRuleRecord{std::string(b.options.rule.name()), std::move(excluded)};
   rec.spec = textbase::BuildSpec{b.options.folder, b.options.named_paths, b.options.option_words};
   std::string failed;
   platform::ErrorCode code =
@@ -732,6 +849,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   // The base name is used whole: a modern path may be longer than QUORCONV's
   // 64 characters.
   b->names = textbase::SETNAMES(options.base);
+  textbase::LOCKBASE(rt, b->names, "quor build");
   if (textbase::EXISTS(rt, b->names.qup())) {
     b->host.set_subject(b->names.qup());
     textbase::READPLACEMENT(rt, b->names.qup(), textbase::kQuorsortPlacement, b->placement);
@@ -793,16 +911,34 @@ void add_reason(std::string& why, int64_t n, const char* what) {
 
 }  // namespace
 
+textbase::Cuts record_cuts(const BuildCuts& c) {
+  textbase::Cuts out;
+  out.long_terms = static_cast<uint64_t>(c.long_words);
+  out.cut_lines = static_cast<uint64_t>(c.truncated_lines);
+  out.cut_bytes = static_cast<uint64_t>(c.truncated_bytes);
+  out.split_files = static_cast<uint64_t>(c.long_files);
+  out.parts = static_cast<uint64_t>(c.parts);
+  out.long_names = static_cast<uint64_t>(c.names);
+  out.distinct_words = c.long_terms.size();
+  for (const auto& [term, n] : c.long_terms) out.words.push_back({term, static_cast<uint64_t>(n)});
+  // The most frequent first; equal counts in term order.
+  std::stable_sort(out.words.begin(), out.words.end(),
+                   [](const textbase::CutWord& a, const textbase::CutWord& b) { return a.count > b.count; });
+  if (out.words.size() > textbase::kCutWordsKept) out.words.resize(textbase::kCutWordsKept);
+  return out;
+}
+
 std::string summary_text(const std::string& base, const BuildFigures& f) {
   std::string why;
   add_reason(why, f.not_text, "not text");
+  add_reason(why, f.damaged, "damaged compressed files");
   add_reason(why, f.walk.hidden, "hidden");
   add_reason(why, f.walk.broken_links, "links to nothing");
   add_reason(why, f.walk.repeated_folders, "folders reached twice");
   add_reason(why, f.walk.not_files, "not files");
   add_reason(why, f.walk.foreign_links, "links of other users");
   add_reason(why, f.unreadable + f.walk.unreadable, "unreadable");
-  int64_t skipped = f.not_text + f.walk.hidden + f.walk.broken_links + f.walk.repeated_folders + f.walk.not_files +
+  int64_t skipped = f.not_text + f.damaged + f.walk.hidden + f.walk.broken_links + f.walk.repeated_folders + f.walk.not_files +
                     f.walk.foreign_links + f.unreadable + f.walk.unreadable;
 
   auto row = [](const char* label, int64_t n, const std::string& note) {
@@ -813,29 +949,22 @@ std::string summary_text(const std::string& base, const BuildFigures& f) {
     return line + "\n";
   };
   std::string text = "Built " + base + " in " + textbase::real_field(f.seconds, 0, 1) + " seconds.\n";
-  text += row("documents", f.documents, "from " + count_text(f.files) + " files, " + count_text(f.input_bytes) + " bytes");
+  std::string read_as;
+  add_reason(read_as, f.compressed_files, "decompressed");
+  add_reason(read_as, f.html_files, "HTML");
+  text += row("documents", f.documents,
+              "from " + count_text(f.files) + " files, " + count_text(f.input_bytes) + " bytes" +
+                  (read_as.empty() ? "" : " (" + read_as + ")"));
   text += row("lines", f.lines, f.wrapped_lines > 0 ? count_text(f.wrapped_lines) + " continued past column 80" : "");
   text += row("terms", f.terms, "distinct");
   text += row("citations", f.citations, "");
   // What the textbase's fields could not hold, one row each, under one
   // label; nothing when nothing was cut.
-  const BuildCuts& c = f.cuts;
   const char* label = "cut";
-  auto cut_row = [&](int64_t n, const std::string& note) {
-    if (n == 0) return;
-    text += row(label, n, note);
+  for (const CutNote& note : cut_notes(record_cuts(f.cuts), false)) {
+    text += row(label, static_cast<int64_t>(note.count), note.text);
     label = "";
-  };
-  auto plural = [](int64_t n, const char* one, const char* many) { return n == 1 ? one : many; };
-  cut_row(c.long_words, std::string(plural(c.long_words, "word", "words")) +
-                            " longer than 16 characters, kept to their first 16 (" +
-                            count_text(static_cast<int64_t>(c.long_terms.size())) + " distinct)");
-  cut_row(c.names, std::string(plural(c.names, "file name", "file names")) +
-                       " longer than 12 characters, a document's name their first 12");
-  cut_row(c.truncated_lines, std::string(plural(c.truncated_lines, "line", "lines")) + " cut at column 80, " +
-                                 count_text(c.truncated_bytes) + " bytes (--no-wrap)");
-  cut_row(c.long_files, std::string(plural(c.long_files, "file", "files")) + " longer than 65,535 lines, kept as " +
-                            count_text(c.parts) + " documents of at most 65,535");
+  }
   text += row("skipped", skipped, why);
   text += row("replaced", f.replaced,
               f.utf8_files > 0 ? "characters, in " + count_text(f.utf8_files) + " UTF-8 files" : "characters");

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "textbase/build_record.h"
 #include "textbase/records.h"
 #include "quor/build_options.h"
 #include "quor/source_walk.h"
@@ -53,11 +54,17 @@ struct BuildFigures {
   int64_t utf8_files = 0;      // files transcoded from UTF-8
   int64_t replaced = 0;        // characters written as a plain form or "?"
   int64_t not_text = 0;        // files skipped for a NUL byte
+  int64_t compressed_files = 0;  // files read through the decompressor
+  int64_t html_files = 0;      // files read through the HTML parser
+  int64_t damaged = 0;         // compressed files that could not be read, skipped
   int64_t unreadable = 0;      // files that could not be opened
   WalkSkips walk;              // what the walk skipped
   bool spilled = false;        // the citations outgrew the memory held for them: the work files took them
   double seconds = 0;
 };
+
+// The CUTS section of the build record for what a build cut.
+textbase::Cuts record_cuts(const BuildCuts& cuts);
 
 // Runs the build on the real host `host`. Returns 0 after a complete build,
 // with `figures` filled; every failure ends the process with exit code 1

@@ -17,6 +17,7 @@
 #include "quor/citation_source.h"
 #include "quor/commands.h"
 #include "quor/find_query.h"
+#include "quor/word_notes.h"
 #include "quor/line_marks.h"
 #include "quor/line_reader.h"
 #include "quor/options.h"
@@ -419,6 +420,8 @@ int find_main(platform::Host& host, Args args) {
   // The words are folded by the rule the index was cut with.
   FindQueryResult q = make_find_query(Args(cl.operands).subspan(1), run.tb.rule);
   if (!q.query) return command_error("find", "bad query: " + q.error, 2);
+  // Each word that cannot match as typed says why on standard error.
+  for (const std::string& note : word_notes(run.rt, run.tb, *q.query)) command_error("find", note, 0);
 
   uint64_t lines = 0;
   textbase::check(run.rt, run.tb.qut.size(lines), run.tb.qut);
@@ -434,7 +437,8 @@ int find_main(platform::Host& host, Args args) {
     std::optional<std::string> prefix = prefix_term(term);
     query::TermCitations found =
         prefix ? prefix_citations(run.rt, run.tb, *prefix, list) : query::QUORTERM(run.rt, index, term, list);
-    if (found.maybe_cut_at_build) {
+    // A textbase with a build record was built keeping every citation.
+    if (found.maybe_cut_at_build && !run.tb.record) {
       std::string_view t = textbase::term_text(term);
       std::string name(t.substr(0, t.find(' ')));
       if (std::find(maybe_cut.begin(), maybe_cut.end(), name) == maybe_cut.end()) maybe_cut.push_back(name);

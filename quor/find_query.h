@@ -26,7 +26,8 @@ struct FindQueryResult {
   std::optional<query::ParsedQuery> query;
   std::string error;
 };
-FindQueryResult make_find_query(Args words, textbase::TermRule rule = textbase::TermRule::quorcite());
+// The words are folded by the textbase's term rule `rule` (query_language.h).
+FindQueryResult make_find_query(Args words, textbase::TermRule rule = {});
 
 // For a term of the query that ends in '*', the prefix it stands for
 // ("HARB"); nothing for an ordinary term.

@@ -8,6 +8,7 @@
 #include "quor/batch.h"
 #include "platform/cp437.h"
 #include "quor/commands.h"
+#include "quor/cut_notes.h"
 #include "quor/freshness.h"
 #include "quor/index_terms.h"
 #include "quor/options.h"
@@ -201,7 +202,9 @@ int info_main(platform::Host& host, Args args) {
             std::to_string(need.over.size()) + (need.over.size() == 1 ? " term has" : " terms have") +
                 " more than 65535 citations, all indexed (the DOS edition reads the first 65535 of each): " +
                 some_of(need.over, [](const auto& o) { return o.first + " " + std::to_string(o.second); }));
-    if (!need.at_ceiling.empty())
+    // A textbase with a build record was built keeping every citation: a
+    // term of exactly 65535 has exactly that many.
+    if (!need.at_ceiling.empty() && !tb.record)
       field(t, "maybe cut",
             std::to_string(need.at_ceiling.size()) + (need.at_ceiling.size() == 1 ? " term has" : " terms have") +
                 " exactly 65535 citations and may have been cut there by an older build: " +
@@ -211,6 +214,8 @@ int info_main(platform::Host& host, Args args) {
     field(t, "limits", "unknown");
   }
   if (tb.record || !tb.record_note.empty()) field(t, "record", record_text(tb));
+  if (tb.record && tb.record->cuts)
+    for (const CutNote& note : cut_notes(*tb.record->cuts, true)) field(t, "cut", count_text(static_cast<int64_t>(note.count)) + " " + note.text);
   if (tb.record) freshness_fields(t, check_freshness(run.real, *tb.record, n), n.base);
   field(t, "files",
         fault ? "do not belong together: " + query::textbase_fault_message(*fault, n) : std::string("belong together"));

@@ -17,7 +17,7 @@ LineMarks marks_of_line(textbase::Runtime& rt, const textbase::LINEREC& line, co
   if (page.row(1).last_column() == 0) return marks;
   view::SearchImage image;
   view::MARKQUERY(rt, page, labels, phrases, image, rule);
-  const view::RowDrawing drawing = view::follow_row_drawing(page, image, 1);
+  const view::RowDrawing drawing = view::follow_row_drawing(page, image, 1, rule);
   for (int k = 0; k < drawing.length && k < textbase::kLineWidth; ++k)
     marks[static_cast<size_t>(k)] = drawing.mark_colour[static_cast<size_t>(k)];
   return marks;

@@ -25,6 +25,6 @@ using Phrases = std::vector<std::vector<std::string>>;
 // cited line is its last). An empty cited line has no marks.
 LineMarks marks_of_line(textbase::Runtime& rt, const textbase::LINEREC& line, const textbase::LINEREC& next,
                         const query::TermLabels& labels, const Phrases& phrases = {},
-                        textbase::TermRule rule = textbase::TermRule::quorcite());
+                        textbase::TermRule rule = {});
 
 }  // namespace quor

@@ -140,7 +140,14 @@ std::vector<uint8_t> lmap_bytes(const LineMap& m) {
 
 std::vector<uint8_t> cuts_bytes(const Cuts& c) {
   Writer w;
-  for (uint64_t v : {c.long_terms, c.cut_lines, c.split_files, c.dropped_files}) w.u64(v);
+  for (uint64_t v : {c.long_terms, c.cut_lines, c.split_files, c.dropped_files, c.cut_bytes, c.parts, c.long_names,
+                     c.distinct_words})
+    w.u64(v);
+  w.u32(static_cast<uint32_t>(c.words.size()));
+  for (const CutWord& cw : c.words) {
+    w.raw(reinterpret_cast<const uint8_t*>(cw.term.data()), cw.term.size());
+    w.u64(cw.count);
+  }
   return std::move(w.bytes());
 }
 
@@ -195,6 +202,19 @@ bool decode_lmap(Reader& r, LineMap& m) {
 
 bool decode_cuts(Reader& r, Cuts& c) {
   c.long_terms = r.u64(), c.cut_lines = r.u64(), c.split_files = r.u64(), c.dropped_files = r.u64();
+  // The first records had the four counts only.
+  if (r.bad || r.at_end()) return !r.bad;
+  c.cut_bytes = r.u64(), c.parts = r.u64(), c.long_names = r.u64(), c.distinct_words = r.u64();
+  const uint32_t n = r.u32();
+  // A word takes 24 bytes: a count past the bytes left is damage.
+  if (r.bad || !r.have(size_t{n} * 24)) return false;
+  c.words.resize(n);
+  for (CutWord& cw : c.words) {
+    std::span<const uint8_t> t = r.take(cw.term.size());
+    if (r.bad) return false;
+    std::memcpy(cw.term.data(), t.data(), t.size());
+    cw.count = r.u64();
+  }
   return !r.bad;
 }
 

@@ -120,14 +120,27 @@ struct LineMap {
   friend bool operator==(const LineMap&, const LineMap&) = default;
 };
 
-// CUTS: what the build left out or cut, counted.
+// CUTS: what the build cut to fit the textbase's fields, counted. A term's
+// citations are never cut (a textbase with a record keeps every one, past
+// 65535 too); what is cut is what the fields cannot hold.
+struct CutWord {
+  Term term;           // the 16 characters a long word was kept as
+  uint64_t count = 0;  // how many times such a word was cut to them
+  friend bool operator==(const CutWord&, const CutWord&) = default;
+};
 struct Cuts {
   uint64_t long_terms = 0;      // words longer than 16 characters
   uint64_t cut_lines = 0;       // lines cut at column 80 (--no-wrap)
   uint64_t split_files = 0;     // files kept as several documents of 65,535 lines
-  uint64_t dropped_files = 0;   // files past the document ceiling
+  uint64_t dropped_files = 0;   // files past the document ceiling (a build stops instead)
+  uint64_t cut_bytes = 0;       // the bytes cut from the lines cut
+  uint64_t parts = 0;           // the documents the split files were kept as
+  uint64_t long_names = 0;      // file names longer than a document's 12 characters
+  uint64_t distinct_words = 0;  // distinct 16-character forms of the long words
+  std::vector<CutWord> words;   // the most frequent of them, most first (at most kCutWordsKept)
   friend bool operator==(const Cuts&, const Cuts&) = default;
 };
+inline constexpr size_t kCutWordsKept = 100;
 
 // A section this reader does not know, kept as it was.
 struct OtherSection {

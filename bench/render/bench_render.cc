@@ -47,10 +47,13 @@ struct Result {
   double bytes = 0, micros = 0;
 };
 
-Result measure(int rounds, const std::function<void(ScreenGrid&)>& change) {
+Result measure(int rounds, const std::function<void(ScreenGrid&)>& change,
+               const std::function<void(platform::Renderer&)>& setup = {},
+               const std::function<void(const ScreenGrid&, platform::Renderer&)>& before_update = {}) {
   ScreenGrid g;
   fill_rows(g, 1, 25);
   platform::Renderer r;
+  if (setup) setup(r);
   std::string out;
   r.update(g, out);
   size_t total = 0;
@@ -58,6 +61,7 @@ Result measure(int rounds, const std::function<void(ScreenGrid&)>& change) {
   for (int i = 0; i < rounds; ++i) {
     change(g);
     out.clear();
+    if (before_update) before_update(g, r);
     r.update(g, out);
     total += out.size();
   }
@@ -79,6 +83,35 @@ int main() {
   report("one row rewritten", measure(kRounds, [](ScreenGrid& g) { fill_rows(g, 2, 2); }));
   report("page flip (rows 4 to 23)", measure(kRounds, [](ScreenGrid& g) { fill_rows(g, 4, 23); }));
   report("full-screen change", measure(kRounds, [](ScreenGrid& g) { fill_rows(g, 1, 25); }));
+  // The 24-row form (the bottom row chosen each frame, as the console
+  // does), centred in a larger window, and the line-drawing set of a
+  // terminal outside UTF-8.
+  {
+    platform::BottomRow bottom;
+    report("page flip, 24-row form", measure(
+               kRounds, [](ScreenGrid& g) { fill_rows(g, 4, 23); },
+               [](platform::Renderer& r) { r.set_layout(0, 0, 24); },
+               [&](const ScreenGrid& g, platform::Renderer& r) { r.show_bottom_from(bottom.choose(g)); }));
+  }
+  report("page flip, centred in 120 x 40", measure(
+             kRounds, [](ScreenGrid& g) { fill_rows(g, 4, 23); },
+             [](platform::Renderer& r) { r.set_layout(20, 7, 25); }));
+  {
+    platform::TerminalAbilities vt = platform::TerminalAbilities::xterm();
+    vt.glyphs = platform::GlyphSet::kLineDrawing;
+    vt.line_drawing_on = "\x0e";
+    vt.line_drawing_off = "\x0f";
+    for (char c : std::string("lqkxmjtuvwn")) vt.line_drawing[static_cast<size_t>(c)] = c;
+    report("page flip, frames in the line-drawing set", measure(
+               kRounds, [](ScreenGrid& g) {
+                 fill_rows(g, 4, 23);
+                 for (int y = 4; y <= 23; y += 4) {
+                   g.gotoxy(1, y);
+                   g.write(std::string(10, static_cast<char>(205)));
+                 }
+               },
+               [&](platform::Renderer& r) { r.set_abilities(vt); }));
+  }
   report("full screen, every cell a new colour", measure(kRounds, [](ScreenGrid& g) {
            for (int y = 1; y <= 25; ++y)
              for (int x = 1; x <= (y == 25 ? 79 : 80); ++x) {

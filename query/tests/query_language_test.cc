@@ -79,7 +79,9 @@ TEST(QueryLanguage, WordsAreFoldedByTheRuleOfTheTextbase) {
             (std::vector<std::string>{"OR # 1: PTHREAD + CREATE"}));
   EXPECT_EQ(groups("pthread_create _init", words), (std::vector<std::string>{"OR # 1: PTHREAD_CREATE + INIT"}));
   EXPECT_EQ(groups("caf\x82 x86_64", words), (std::vector<std::string>{"OR # 1: CAFE + X86_64"}));
-  EXPECT_FALSE(parse_query("caf\x82", textbase::TermRule::quorcite()).ok);  // as command B beeps
+  // Under QUORCITE's rule an accented letter breaks the term, as the index
+  // was cut: the word is searched as its letters before it (with a note).
+  EXPECT_EQ(groups("caf\x82", textbase::TermRule::quorcite()), (std::vector<std::string>{"OR # 1: CAF"}));
   EXPECT_EQ(groups("\"Caf\x82 au lait\" \"x86_64 build\"", words),
             (std::vector<std::string>{"OR # 1: \"CAFE AU LAIT\" + \"X86_64 BUILD\""}));
 }
@@ -115,7 +117,6 @@ TEST(QueryLanguage, RefusedQueriesSayWhy) {
       {"*cat", "a '*' stands only at the end of a term"},
       {"a,b,c,d,e,f,g,h,i", "more than 8 OR groups"},
       {"a b c d e f g h i", "more than 8 terms in one group"},
-      {"abcdefghijklmnopq", "longer than 16 characters"},
   };
   for (const Case& c : cases) {
     ParseOutcome p = parse_query(c.typed);
@@ -322,6 +323,49 @@ TEST_F(QueryEvalOnText, RankingScoresTheDocumentsByTheirCitationsOfTheTerms) {
   EXPECT_EQ(r[1].doc, 2);
   EXPECT_NEAR(r[1].score, part(1, 3) + part(1, 3), 1e-9);
   EXPECT_EQ(rank_documents(*tb.docs, ev, 1).size(), 1u);
+}
+
+// Words are folded by the textbase's rule; a word that cannot stand in the
+// index as typed is searched as the index holds it, with a note that says
+// why.
+TEST(QueryLanguage, WordsAreFoldedByTheTextbasesRuleWithANoteWhereTheyCannotMatchAsTyped) {
+  struct Case {
+    textbase::TermRule rule;
+    const char* typed;
+    const char* term;  // the first term searched ("" for none)
+    const char* note;  // "word: reason; searched" ("" for no note)
+  } cases[] = {
+      {textbase::TermRule::words(), "caf\x82", "CAFE", ""},
+      {textbase::TermRule::words(), "Stra\xE1" "e", "STRASSE", ""},
+      {textbase::TermRule::words(), "pthread_create", "PTHREAD_CREATE", ""},
+      {textbase::TermRule::words(), "bzip2", "BZIP2", ""},
+      {textbase::TermRule::words(), "internationalization", "INTERNATIONALIZA",
+       "INTERNATIONALIZATION: a term holds 16 characters; INTERNATIONALIZA"},
+      {textbase::TermRule::words(), "x", "X", "X: this textbase keeps terms of 2 characters or more; "},
+      {textbase::TermRule::quorcite(), "bzip2", "BZIP", "BZIP2: this textbase keeps only letters in its terms; BZIP"},
+      {textbase::TermRule::quorcite(), "caf\x82", "CAF", "CAF\x90: this textbase keeps only letters in its terms; CAF"},
+      {textbase::TermRule::quorcite(), "ls", "LS", "LS: this textbase keeps terms of 3 letters or more; "},
+      {textbase::TermRule::quorcite(), "pthread_create", "PTHREAD", ""},
+  };
+  for (const Case& c : cases) {
+    ParseOutcome p = parse_query(c.typed, c.rule);
+    ASSERT_TRUE(p.ok) << c.typed << ": " << p.error;
+    const QueryNode& first = p.query.root.children.front().kind == QueryNode::Kind::kAnd
+                                 ? p.query.root.children.front().children.front()
+                                 : p.query.root.children.front();
+    EXPECT_EQ(first.text, c.term) << c.typed;
+    std::string note;
+    if (!p.query.notes.empty())
+      note = p.query.notes.front().word + ": " + p.query.notes.front().reason + "; " + p.query.notes.front().searched;
+    EXPECT_EQ(note, c.note) << c.typed;
+  }
+  // A prefix's '*' is not counted: 16 characters and a '*' are the one
+  // term of those 16.
+  ParseOutcome p = parse_query("internationaliza*", textbase::TermRule::words());
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.query.root.children.front().kind, QueryNode::Kind::kTerm);
+  EXPECT_EQ(p.query.root.children.front().text, "INTERNATIONALIZA");
+  EXPECT_TRUE(p.query.notes.empty());
 }
 
 }  // namespace

@@ -234,6 +234,15 @@ TEST_F(Build, TheSummarySaysWhatWasCutAndHowMuch) {
                              "at most 65,535\n"),
             std::string::npos)
       << host.output;
+  // quor info says it again, from the build record, naming the words.
+  host.output.clear();
+  EXPECT_EQ(testsupport::exit_code_of([&] { return info_main(host, Args(std::vector<std::string>{"BASE"})); }), 0);
+  EXPECT_NE(host.output.find("cut:        3 words longer than 16 characters, kept to their first 16 (2 distinct): "
+                             "INTERNATIONALIZA 2, HYPERXXXXXXXXXXX 1\n"
+                             "cut:        1 file name longer than 12 characters, a document's name their first 12\n"
+                             "cut:        1 file longer than 65,535 lines, kept as 2 documents of at most 65,535\n"),
+            std::string::npos)
+      << host.output;
   write_file(dir / "in/log.txt", "line\n");
   fs::remove(dir / "in/a_long_file_name.txt");
   ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;

@@ -1,7 +1,8 @@
 // Terms of more than 65535 citations in a textbase made by quor build: the
 // index keeps them all, and find (-c, -l, lines, prefixes), terms and info
-// see the whole list; a term of exactly 65535, where older builds cut a
-// list, is named with the way to make it whole.
+// see the whole list. On a textbase without a build record (OLD: the same
+// files, as an older build left them) a term of exactly 65535, where older
+// builds cut a list, is named with the way to make it whole.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +32,8 @@ struct LongLists : ::testing::Test {
     // Letters-only terms, so that the numbers of the lines are no terms.
     auto r = run_quor(dir->path(), {"build", "-q", "--dos-terms", "BIG", "src"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
+      std::filesystem::copy_file(dir->path() + "/BIG" + ext, dir->path() + "/OLD" + ext);
   }
   static void TearDownTestSuite() { delete dir; }
 };
@@ -60,15 +63,18 @@ TEST_F(LongLists, EveryCommandSeesTheWholeList) {
       {{"find", "-c", "BIG", "kern*"}, "70002\n", false},
       {{"find", "-c", "BIG", "kernel, kernels"}, "70002\n", false},
       {{"find", "-c", "-p", "0", "BIG", "kernel kernel"}, "70000\n", false},
-      {{"find", "-c", "BIG", "atlas"}, "65535\n", true},
+      {{"find", "-c", "BIG", "atlas"}, "65535\n", false},
+      {{"find", "-c", "OLD", "atlas"}, "65535\n", true},
+      {{"find", "-c", "OLD", "atl*"}, "65535\n", true},
+      {{"find", "-c", "OLD", "kernel"}, "70000\n", false},
       {{"terms", "BIG"}, "ATLAS 65535\nKERNEL 70000\nKERNELS 2\n", false},
   };
   for (const Case& c : cases) {
+    const std::string what = c.args[c.args.size() - 2] + " " + c.args.back();
     auto r = run_quor(dir->path(), c.args);
-    EXPECT_EQ(r.exit_code, 0) << c.args.back() << ": " << r.err;
-    EXPECT_EQ(r.out, c.out) << c.args.back();
-    EXPECT_EQ(r.err.find("ATLAS has exactly 65535 citations") != std::string::npos, c.warned)
-        << c.args.back() << ": " << r.err;
+    EXPECT_EQ(r.exit_code, 0) << what << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(r.err.find("has exactly 65535 citations") != std::string::npos, c.warned) << what << ": " << r.err;
   }
   // The last line of the long file is found, by its own line number.
   auto r = run_quor(dir->path(), {"find", "BIG", "kernel"});
@@ -78,16 +84,18 @@ TEST_F(LongLists, EveryCommandSeesTheWholeList) {
 }
 
 TEST_F(LongLists, InfoNamesTheLongListsAndTheTermsAnOlderBuildMayHaveCut) {
-  auto r = run_quor(dir->path(), {"info", "BIG"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("counts:     1 term has more than 65535 citations, all indexed (the DOS edition reads the "
-                       "first 65535 of each): KERNEL 70000\n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("maybe cut:  1 term has exactly 65535 citations and may have been cut there by an older "
-                       "build: ATLAS; a rebuild with this version keeps all their citations\n"),
-            std::string::npos)
-      << r.out;
+  for (const char* base : {"BIG", "OLD"}) {
+    auto r = run_quor(dir->path(), {"info", base});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("counts:     1 term has more than 65535 citations, all indexed (the DOS edition reads the "
+                         "first 65535 of each): KERNEL 70000\n"),
+              std::string::npos)
+        << r.out;
+    const bool named = r.out.find("maybe cut:  1 term has exactly 65535 citations and may have been cut there by an "
+                                  "older build: ATLAS; a rebuild with this version keeps all their citations\n") !=
+                       std::string::npos;
+    EXPECT_EQ(named, std::string(base) == "OLD") << r.out;
+  }
 }
 
 }  // namespace

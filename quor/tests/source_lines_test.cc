@@ -163,7 +163,7 @@ TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {
     std::string note;
   };
   for (const Case& c : {Case{testsupport::read_file(dir / "OTHER.QUB"), "made for other files"},
-                        Case{record.substr(0, record.size() - 1), "truncated (LMAP section)"},
+                        Case{record.substr(0, record.size() - 1), "truncated (CUTS section)"},
                         Case{"", "truncated"}}) {
     write_file(dir / "BASE.QUB", c.qub);
     fixture::QuorRun info = run_quor(dir.path(), {"info", "BASE"});

@@ -19,7 +19,7 @@ BuildRecord sample_record() {
                           LineMap::kJump, LineMap::kNextLine, LineMap::kJump})
     r.lines.add(c);
   r.lines.jumps = {2, 0};
-  r.cuts = Cuts{3, 0, 1, 0};
+  r.cuts = Cuts{3, 5, 1, 0, 212, 2, 4, 2, {{make_term("INTERNATIONALIZA"), 2}, {make_term("COUNTERREVOLUTIO"), 1}}};
   r.other.push_back(OtherSection{{'X', 'T', 'R', 'A'}, {1, 2, 3}});
   return r;
 }

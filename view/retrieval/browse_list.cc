@@ -252,6 +252,13 @@ void TERMENTRY(ViewState& st, Term& term, bool browse) {
 
   int length = 0;
   Term current = kNoTerm;
+  // Under a rule other than QUORCITE's (a textbase made by quor build) the
+  // field takes what the rule keeps in a term: digits, accented letters
+  // (stored folded, so that café is looked up as CAFE) and underscores.
+  const textbase::TermRule rule = st.textbase.rule;
+  // The characters stored for each key echoed in the field (ß stores SS).
+  std::array<uint8_t, kTermLength> stored{};
+  int echoed = 0;
   s.saved_x = 1;
   s.saved_y = 1;
   MAINWINDOW(s);
@@ -282,15 +289,32 @@ void TERMENTRY(ViewState& st, Term& term, bool browse) {
       // Editing goes on from the term shown in the field.
       term = current;
       length = letters_of(term);
+      echoed = length;
+      stored.fill(1);
       c.gotoxy(kFieldColumn + length, 1);
     }
     if (length == 0) {
       term = kNoTerm;
+      echoed = 0;
       c.gotoxy(kFieldColumn, 1);
       c.write(std::string(kTermLength, ' '));
       c.gotoxy(kFieldColumn, 1);
     }
-    if ((is_letter_key(key) || is_char(key, '-')) && length < kTermLength) {
+    if (!rule.is_quorcite()) {
+      const std::string_view folded = key.code == keycode::kChar ? rule.fold(key.ch) : std::string_view();
+      const bool joiner = key.code == keycode::kChar && rule.is_joiner(key.ch);
+      if ((!folded.empty() || joiner) && length < kTermLength && echoed < kTermLength) {
+        c.write_glyphs(std::string_view(reinterpret_cast<const char*>(&key.ch), 1));
+        int added = 0;
+        if (key.ch == '_' && length > 0) term[length++] = '_', added = 1;
+        for (char f : folded)
+          if (length < kTermLength) term[length++] = f, ++added;
+        stored[static_cast<size_t>(echoed++)] = static_cast<uint8_t>(added);
+      } else if (is_take_back_key(key) && echoed > 0) {
+        c.write("\b \b");
+        for (int k = stored[static_cast<size_t>(--echoed)]; k > 0 && length > 0; --k) term[--length] = ' ';
+      }
+    } else if ((is_letter_key(key) || is_char(key, '-')) && length < kTermLength) {
       c.write(static_cast<char>(key.ch));
       if (key.ch != '-') term[length++] = upper(static_cast<char>(key.ch));
     } else if (is_take_back_key(key) && length > 0) {

@@ -53,7 +53,7 @@ void SHOWFOLLOW(ViewState& st, const PageBuffer& page, SearchImage& image) {
   for (int r = 1; r <= kPageRows; ++r) {
     c.textcolor(colour(PLAINCOLOR));
     c.clreol();
-    const RowDrawing d = follow_row_drawing(page, image, r);
+    const RowDrawing d = follow_row_drawing(page, image, r, st.textbase.rule);
     draw_row(c, page.row(r), d);
     const int next_row = kFirstTextRow + r;
     if (r == page.cited_row) {

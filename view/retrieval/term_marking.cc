@@ -62,21 +62,69 @@ bool mark_labels(const PageBuffer& page, const query::TermLabels& labels, Search
   return hit;
 }
 
+// The marking of a rule other than QUORCITE's: the page's rows cut into
+// terms as the index was cut, each term that begins with a label marked at
+// its first character; true when one starts on the cited row.
+bool mark_rule_terms(const PageBuffer& page, const query::TermLabels& labels, textbase::TermRule rule,
+                     SearchImage& image) {
+  const int cited = page.cited_row;
+  const int n = label_count(labels);
+  bool hit = false;
+  struct Marker : textbase::TermCutter::Sink {
+    const PageBuffer& page;
+    const query::TermLabels& labels;
+    SearchImage& image;
+    int n, cited;
+    bool& hit;
+    Marker(const PageBuffer& p, const query::TermLabels& l, SearchImage& i, int count, int c, bool& h)
+        : page(p), labels(l), image(i), n(count), cited(c), hit(h) {}
+    void ended(const textbase::CutTerm& t) override {
+      for (int i = 1; i <= n; ++i) {
+        std::string_view key = label_key(labels.at[static_cast<size_t>(i)]);
+        if (key.empty() || textbase::term_text(t.term).substr(0, key.size()) != key) continue;
+        const int r = static_cast<int>(t.line);
+        if (!image.marked(r, t.column)) image.mark(r, t.column);
+        if (r == cited) hit = true;
+        // A term carried to the next row by a hyphen goes on there.
+        const int end = static_cast<int>(t.end_line);
+        if (end != r && end >= 1 && end <= kPageRows) {
+          const int f = page.row(end).first_column();
+          if (f != 0 && !image.marked(end, f)) image.mark(end, f);
+        }
+        return;
+      }
+    }
+  } marker(page, labels, image, n, cited, hit);
+  textbase::TermCutter cutter(rule, marker);
+  for (int r = 1; r <= kPageRows; ++r) {
+    const PageRow& row = page.row(r);
+    cutter.line(std::string_view(row.text.data(), row.text.size()), row.first_column(), row.last_column());
+  }
+  cutter.finish();
+  return hit;
+}
+
 }  // namespace
 
 bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               SearchImage& image) {
+               SearchImage& image, textbase::TermRule rule) {
   build_search_image(page, image);
+  if (!rule.is_quorcite()) {
+    bool hit = mark_rule_terms(page, labels, rule, image);
+    if (!hit && page.cited_row != 0) MARKLASTWORDONLINE(rt, page, image, page.cited_row);
+    return hit;
+  }
   bool hit = mark_labels(page, labels, image);
   if (!hit && page.cited_row != 0) hit = MARKWORDS(rt, page, labels, image);
   return hit;
 }
 
 bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               const std::vector<std::vector<std::string>>& phrases, SearchImage& image, textbase::TermRule rule) {
-  if (phrases.empty()) return MARKTERMS(rt, page, labels, image);
+               const std::vector<std::vector<std::string>>& phrases, SearchImage& image,
+               textbase::TermRule rule) {
+  if (phrases.empty()) return MARKTERMS(rt, page, labels, image, rule);
   build_search_image(page, image);
-  bool hit = mark_labels(page, labels, image);
+  bool hit = rule.is_quorcite() ? mark_labels(page, labels, image) : mark_rule_terms(page, labels, rule, image);
   std::vector<textbase::LINEREC> lines(kPageRows);
   for (int r = 1; r <= kPageRows; ++r) {
     const PageRow& row = page.row(r);
@@ -91,7 +139,12 @@ bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
       if (!image.marked(r, k)) image.mark(r, k);
     if (r == page.cited_row) hit = true;
   }
-  if (!hit && page.cited_row != 0 && labels.count > 0) hit = MARKWORDS(rt, page, labels, image);
+  if (!hit && page.cited_row != 0 && labels.count > 0) {
+    if (rule.is_quorcite())
+      hit = MARKWORDS(rt, page, labels, image);
+    else
+      MARKLASTWORDONLINE(rt, page, image, page.cited_row);
+  }
   return hit;
 }
 
@@ -174,7 +227,7 @@ void MARKLASTWORDONLINE(textbase::Runtime& rt, const PageBuffer& page, SearchIma
   }
 }
 
-RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, int r) {
+RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, int r, textbase::TermRule rule) {
   RowDrawing d;
   if (!row_in_page(r)) return d;
   const PageRow& row = page.row(r);
@@ -183,8 +236,10 @@ RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, 
   for (int k = 1; k <= d.length; ++k) {
     if (image.marked(r, k)) {
       in_mark = true;
-    } else if (in_mark && !is_draw_word_char(static_cast<uint8_t>(row.at(k)))) {
-      in_mark = false;
+    } else if (in_mark) {
+      const uint8_t ch = static_cast<uint8_t>(row.at(k));
+      if (!is_draw_word_char(ch) && (rule.is_quorcite() || !(rule.is_term_char(ch) || rule.is_joiner(ch))))
+        in_mark = false;
     }
     d.mark_colour[static_cast<size_t>(k - 1)] = in_mark;
   }

@@ -52,8 +52,15 @@ std::string_view label_key(const textbase::Term& label);
 // whose first character lies on the cited row (by the search or by
 // MARKWORDS; MARKLASTWORDONLINE sets marks but no hit).
 // Stops the program as MARKLASTWORDONLINE does (see there).
+//
+// Under a rule other than QUORCITE's (a textbase made by quor build) the
+// page is cut into terms by that rule, as the index was cut, and every
+// term that begins with a label is marked at its first character (and at
+// the start of the next row when a hyphen carried it there), so café and
+// CAFE are marked alike; when none starts on the cited row the last-word
+// fallback runs.
 bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
-               SearchImage& image);
+               SearchImage& image, textbase::TermRule rule = {});
 
 // The marking of a query of the query language (query_language.h): the
 // labels found as MARKTERMS finds them, and every occurrence of each phrase
@@ -63,7 +70,7 @@ bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
 // fallback run as MARKTERMS runs them. Without phrases this is MARKTERMS.
 bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                const std::vector<std::vector<std::string>>& phrases, SearchImage& image,
-               textbase::TermRule rule = textbase::TermRule::quorcite());
+               textbase::TermRule rule = {});
 
 // The first fallback, on the cited row c = page.cited_row of an image that
 // MARKTERMS built: every whole word of row c (a run of word characters,
@@ -111,7 +118,9 @@ struct RowDrawing {
 // row's end. The cited row gets the pointer at l + 1 when l < 78; at l of
 // 78 or more there is no room and no pointer. A row number outside 1..20
 // gives an empty drawing.
-RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, int r);
+// Under a rule other than QUORCITE's the mark goes on over every character
+// the rule keeps in a term (accented letters, underscores) as well.
+RowDrawing follow_row_drawing(const PageBuffer& page, const SearchImage& image, int r, textbase::TermRule rule = {});
 
 // Plain mode (SHOWPLAIN): all 80 columns in PLAINCOLOR, no pointer.
 // SHOWPLAIN also clears the search image (SearchImage::clear), so that the
