@@ -1,8 +1,7 @@
-#include <thread>
-
 #include "conv/conv.h"
 #include "conv/convert.h"
 #include "conv/directory.h"
+#include "platform/threads.h"
 #include "textbase/format.h"
 #include "textbase/timer.h"
 #include "textbase/writer_lock.h"
@@ -71,7 +70,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
 
   // With more than one file, readers open and read the next files while
   // one is converted.
-  if (s.dir_list.size() > 1 && rt.host.files_from_threads() && std::thread::hardware_concurrency() > 1) {
+  if (s.dir_list.size() > 1 && rt.host.files_from_threads() && platform::hardware_threads() > 1) {
     std::vector<std::string> paths;
     paths.reserve(s.dir_list.size());
     for (const platform::FindEntry& entry : s.dir_list) paths.push_back(s.dir + s.separator + entry.name);

@@ -117,9 +117,18 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
+  // A file of 2 MB of distinct words: its citations alone take more memory
+  // than the limit below leaves the program.
+  std::string words;
+  for (int i = 0; i < 60000; ++i) words += "lamp w" + std::to_string(i) + " x" + std::to_string(i * 7) + "\n";
+  write_file(dir / "big/words.txt", words);
   ASSERT_EQ(fixture::run_quor(dir.path(), {"build", "-q", "BG", "big"}).exit_code, 0);
   const std::map<std::string, std::string> before = files_of(dir.path());
-  for (const char* limit : {"ulimit -n 9", "ulimit -v 100000"}) {
+  // A small build opens few files at once and starts no threads: five
+  // descriptors leave it two. 12 MB of data (the heap; the program's own
+  // text does not count, however large it grows) hold the program but not
+  // its work.
+  for (const char* limit : {"ulimit -n 5", "ulimit -d 12000"}) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
