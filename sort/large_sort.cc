@@ -58,6 +58,25 @@ struct PreparedSet {
   size_t read = 0;
 };
 
+// The check of a run the build wrote itself (LargeSortPlan::text_runs):
+// what the merge of runs in text order relies on, that a run ascends and
+// that its terms begin with the set's letter (or, in set A under a rule
+// with digits, a digit). The records' keys are appended to `keys`; false at
+// the first that fails.
+bool own_run_keys(std::span<const uint8_t> records, char set, const textbase::TermRule& rule,
+                  std::vector<CitKey>& keys) {
+  const bool digits = set == 'A' && !rule.is_quorcite();
+  const size_t first = keys.size();
+  for (size_t at = 0; at + kCitRecSize <= records.size(); at += kCitRecSize) {
+    const CitKey k = key_of(records.data() + at);
+    const auto lead = static_cast<char>(k.hi >> 56);
+    if (lead != set && !(digits && lead >= '0' && lead <= '9')) return false;
+    if (keys.size() > first && !(keys.back() < k)) return false;
+    keys.push_back(k);
+  }
+  return true;
+}
+
 std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
   p->set = c;
@@ -90,8 +109,8 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
       for (uint64_t n : *lengths) {
         set->runs.emplace_back();
         set->runs.back().reserve(static_cast<size_t>(n));
-        set->invalid |= !keys_of(std::span<const uint8_t>(at, static_cast<size_t>(n) * kCitRecSize), set->set,
-                                 set->runs.back(), rule);
+        set->invalid |= !own_run_keys(std::span<const uint8_t>(at, static_cast<size_t>(n) * kCitRecSize), set->set,
+                                      rule, set->runs.back());
         at += n * kCitRecSize;
       }
       raw.reset();
@@ -172,7 +191,11 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
 // one after another): the terms in order, each term's citations run by run,
 // which is their order (a term's citations in a run all follow its
 // citations in the runs before). Each run is read through a block of its
-// own, so the file is read once, in long stretches.
+// own, so the file is read once, in long stretches. The runs are the
+// build's own, written by this run: what is checked is what the merge
+// relies on, that each run ascends and that its terms begin with the set's
+// letter (a digit in set A under a rule with digits); a record that does
+// not is the stop of an invalid record.
 int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, const std::vector<uint64_t>& lengths,
                         CitationSink& sink) {
   struct Cursor {
@@ -180,6 +203,7 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
     std::vector<CitKey> keys;    // the block read, from `at`
     size_t at = 0;
   };
+  std::vector<uint8_t> block;
   constexpr size_t kBlock = 4096;
   std::vector<Cursor> runs(lengths.size());
   uint64_t start = 0;
@@ -191,15 +215,19 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
   auto fill = [&](Cursor& c) {
     if (c.at < c.keys.size()) return true;
     if (c.next >= c.end) return false;
+    const CitKey before = c.keys.empty() ? CitKey{} : c.keys.back();
+    const bool first_block = c.keys.empty();
     c.keys.clear();
     c.at = 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, c.end - c.next));
+    block.resize(want * kCitRecSize);
     size_t read = 0;
-    bool invalid = false;
     check(rt, p.work.seek(c.next), p.work);
-    check(rt, read_keys(p.work, p.set, static_cast<size_t>(std::min<uint64_t>(kBlock, c.end - c.next)), c.keys, read,
-                        invalid, plan.rule));
-    if (invalid) invalid_record_stop(rt, p.set);
+    check(rt, p.work.read_block(block.data(), want, read), p.work);
     if (read == 0) runtime_error_stop(rt, platform::kDiskRead, p.work.name());
+    if (!own_run_keys(std::span<const uint8_t>(block.data(), read * kCitRecSize), p.set, plan.rule, c.keys) ||
+        (!first_block && !(before < c.keys.front())))
+      invalid_record_stop(rt, p.set);
     c.next += read;
     return true;
   };

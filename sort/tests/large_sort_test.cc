@@ -264,6 +264,43 @@ TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
   }
 }
 
+// The runs a spilling build wrote are merged as they stand, so a run that
+// does not ascend, or a term of another set, is the stop of an invalid
+// record, not a wrong index.
+TEST(HeldSets, ARunThatDoesNotAscendOrLeavesItsSetIsAnInvalidRecord) {
+  struct Case {
+    const char* what;
+    std::vector<CITREC> second_run;
+  } cases[] = {{"descending", {cit("BEE", 2, 1), cit("BAT", 2, 1)}}, {"another set", {cit("BEE", 2, 1), cit("CAT", 2, 1)}}};
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    testsupport::ScopedChdir cd{dir.path()};
+    TestHost host;
+    textbase::Runtime rt(host);
+    rt.limits = small_runs();
+    IndexWriter w(host);
+    ASSERT_EQ(w.qui.create("B.QUI", textbase::kTermRecSize), platform::kOk);
+    ASSERT_EQ(w.qul.create("B.QUL", textbase::kDocLineSize), platform::kOk);
+    auto hashdir = textbase::new_hashdir(rt);
+    allocate_index_buffers(rt, w);
+    textbase::CLEARHASHDIR(*hashdir);
+    w.hashdir = hashdir.get();
+    // Eight records: more than a run of seven, so the set is merged.
+    std::vector<CITREC> set = {cit("BAT", 1, 1), cit("BAT", 1, 2), cit("BEE", 1, 1), cit("BOX", 1, 1),
+                               cit("BUG", 1, 1), cit("BUS", 1, 1)};
+    set.insert(set.end(), c.second_run.begin(), c.second_run.end());
+    write_file(dir / "B.I$B", encode_all(set));
+    std::array<std::vector<uint64_t>, textbase::kHashSets> lengths;
+    lengths[1] = {6, 2};
+    LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
+    plan.text_runs = &lengths;
+    textbase::TransientFiles transient(rt);
+    EXPECT_EQ(testsupport::stop_code([&] { index_sets_large(rt, small_runs(), plan, transient, w); }), 1) << c.what;
+    EXPECT_NE(host.output.find("*ERROR* Hash-index file B holds an invalid citation record.\n"), std::string::npos)
+        << c.what << ": " << host.output;
+  }
+}
+
 TEST(TextRunOrder, TakesTheKeysOfRunsInTextOrderSortedAndOnceEach) {
   std::vector<CITREC> recs = random_set('M', 2000, 51, 30);
   // A key repeated in the last run and alone in two runs before it.
