@@ -29,6 +29,8 @@ const char* const kBuildUsage =
     "                             terms of 2 characters are indexed\n"
     "  --follow-links             follow also the symbolic links of other users inside\n"
     "                             the tree (by default only the user's own and root's)\n"
+    "  --raw                      read .gz .bz2 .xz .zst and HTML files as the bytes they\n"
+    "                             are (by default they are read as the text they hold)\n"
     "  -q, --quiet                print nothing but errors\n"
     "  -h, --help                 this text\n";
 
@@ -48,6 +50,7 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
   static constexpr OptionSpec kSpecs[] = {
       {'q', "quiet", false}, {0, "wrap", false}, {0, "no-wrap", false},
       {0, "charset", true},  {0, "exclude", true}, {0, "follow-links", false}, {0, "dos-terms", false},
+      {0, "raw", false},
   };
   CommandLine cl = parse_command_line(args, kSpecs);
   if (!cl.error.empty()) {
@@ -65,6 +68,8 @@ bool parse_build_options(Args args, BuildOptions& out, std::string& error) {
     }
     if (name == "quiet") {
       out.quiet = true;
+    } else if (name == "raw") {
+      out.raw = true;
     } else if (name == "follow-links") {
       out.follow_all_links = true;
     } else if (name == "dos-terms") {

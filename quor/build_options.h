@@ -26,6 +26,9 @@ struct BuildOptions {
   // Follow the symbolic links of other users inside the tree too.
   bool follow_all_links = false;
   bool help = false;
+  // Compressed and HTML files are read as the bytes they are (compressed
+  // ones are then skipped as not text), as QUORCONV reads them.
+  bool raw = false;
   // What the build record keeps for `quor build BASE`: the option words as
   // typed (all but -q), the folder the PATHs are named from, and the PATHs
   // as named there. A rebuild from another folder opens the PATHs joined

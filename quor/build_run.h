@@ -54,6 +54,9 @@ struct BuildFigures {
   int64_t utf8_files = 0;      // files transcoded from UTF-8
   int64_t replaced = 0;        // characters written as a plain form or "?"
   int64_t not_text = 0;        // files skipped for a NUL byte
+  int64_t compressed_files = 0;  // files read through the decompressor
+  int64_t html_files = 0;      // files read through the HTML parser
+  int64_t damaged = 0;         // compressed files that could not be read, skipped
   int64_t unreadable = 0;      // files that could not be opened
   WalkSkips walk;              // what the walk skipped
   bool spilled = false;        // the citations outgrew the memory held for them: the work files took them
