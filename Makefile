@@ -6,8 +6,9 @@ CMAKE_FLAGS ?=
 
 .PHONY: all deps configure test demo bench fuzz sanitize tsan clean install install-files uninstall
 
+# The six programs alone; `make test` builds the tests as well.
 all: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 # Tools and libraries the build and the tests need; installed only when missing.
 deps:
@@ -29,10 +30,17 @@ deps:
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
+# CMake runs for a new build folder and whenever CMAKE_FLAGS differ from
+# those it last ran with (kept in the folder), so that changed flags take
+# effect. A flag dropped keeps its cached value: `make clean` forgets them.
 configure: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@stamp=$(BUILD)/.cmake-flags; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ] || [ ! -f $$stamp ] || [ "$$(cat $$stamp)" != '$(CMAKE_FLAGS)' ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && printf '%s' '$(CMAKE_FLAGS)' >$$stamp; \
+	fi
 
-test: all
+test: configure
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: all
@@ -42,9 +50,14 @@ bench: configure
 	@[ -f /usr/include/benchmark/benchmark.h ] || { SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq libbenchmark-dev; }
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *_check) continue;; esac; [ -x "$$b" ] && "$$b"; done; true
-	cmake --build $(BUILD) -j $(JOBS) --target quorconv quorcite quorsort quorview
-	@bench/peers/compare.sh $(BUILD)/bin
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	@failed=""; for b in $(BUILD)/bench/bench_*; do \
+	  case "$$b" in *_check) continue;; esac; \
+	  [ -x "$$b" ] || continue; \
+	  "$$b" || failed="$$failed $${b##*/}"; \
+	done; \
+	bench/peers/compare.sh $(BUILD)/bin || failed="$$failed compare.sh"; \
+	if [ -n "$$failed" ]; then echo "make bench: failed:$$failed" >&2; exit 1; fi
 
 # Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;
 # a finding stops with the crashing input in build-fuzz/findings/.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "cite/indexer.h"
-#include "cite/ordered_pool.h"
+#include "platform/threads.h"
 #include "cite/term_builder.h"
 #include "textbase/format.h"
 #include "textbase/strings.h"
@@ -92,8 +91,7 @@ PartCounts cite_words(const Part& part, Indexer& indexer, bool count_long_words)
 }
 
 int citing_threads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+  return std::min(platform::hardware_threads(), 8);
 }
 
 textbase::QUORADDR PartResult::line_of(uint32_t i) const {
@@ -241,7 +239,7 @@ void CITEINPARTS(textbase::Runtime& rt, platform::RecordFile& qut, const textbas
     counts.excluded += r.excluded;
     write_part(rt, sets, r);
   };
-  OrderedPool<PartResult> citing(threads);
+  platform::OrderedPool<PartResult> citing(threads);
   auto* pool_runtimes = &runtimes;
   std::vector<uint8_t> records;
   textbase::QUORADDR lines_before = 0;

@@ -13,6 +13,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/doctable.h"
 #include "textbase/fileset.h"
+#include "textbase/writer_lock.h"
 #include "textbase/format.h"
 #include "textbase/handles.h"
 #include "textbase/placement.h"
@@ -52,6 +53,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   const std::string base = textbase::base_name_of(args[0]);
   const textbase::FileNames names = textbase::SETNAMES(base);
+  textbase::LOCKBASE(rt, names, "QUORCITE");
 
   textbase::Placement placement;
   bool noplace = (args.size() >= 2 && args[1] == "NOPLACE") || (args.size() >= 3 && args[2] == "NOPLACE");

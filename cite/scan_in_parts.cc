@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cite/indexer.h"
-#include "cite/ordered_pool.h"
+#include "platform/threads.h"
 #include "cite/term_builder.h"
 
 namespace cite {
@@ -61,7 +61,7 @@ void scan_text_in_parts(textbase::Runtime& rt, platform::RecordFile& qut, const 
     if (writer) writer->stop_if_failed();
     spare.push_back(part);
   };
-  OrderedPool<TextPart*> citing(threads);
+  platform::OrderedPool<TextPart*> citing(threads);
   auto finish = [&] {
     while (citing.pending() > 0) take(citing.take());
     if (writer) writer->finish();

@@ -2,14 +2,11 @@
 
 #include <utility>
 
-#include "platform/exit_signals.h"
 
 namespace cite {
 
-WorkFileWriter::WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets) : rt_(rt), sets_(sets) {
-  platform::SignalsBlockedInNewThreads blocked;
-  thread_ = std::thread([this] { run(); });
-}
+WorkFileWriter::WorkFileWriter(textbase::Runtime& rt, textbase::CitationSets& sets)
+    : rt_(rt), sets_(sets), thread_([this] { run(); }) {}
 
 WorkFileWriter::~WorkFileWriter() {
   {
@@ -18,7 +15,7 @@ WorkFileWriter::~WorkFileWriter() {
     jobs_.clear();
   }
   work_.notify_all();
-  thread_.join();
+  thread_.wait();
 }
 
 void WorkFileWriter::write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t count) {
@@ -26,7 +23,8 @@ void WorkFileWriter::write(char set, std::unique_ptr<uint8_t[]>& buffer, size_t 
     // What is gathered goes first: the buffers come back only once written.
     hand_over();
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return failed_ || !spare_.empty() || blocks_ < kBlocks; });
+    done_.wait(lock, [this] { return broken_ || failed_ || !spare_.empty() || blocks_ < kBlocks; });
+    raise_if_broken(lock);
     if (!spare_.empty()) {
       at_hand_.swap(spare_);
     } else {
@@ -58,6 +56,22 @@ void WorkFileWriter::hand_over() {
 }
 
 void WorkFileWriter::run() {
+  try {
+    write_jobs();
+  } catch (...) {
+    // A failure of the writer itself (no memory): whoever waits for it is
+    // woken, and it is raised on the citing thread (raise_if_broken).
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      broken_ = true;
+      busy_ = false;
+    }
+    done_.notify_all();
+    throw;
+  }
+}
+
+void WorkFileWriter::write_jobs() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
@@ -87,9 +101,16 @@ void WorkFileWriter::run() {
   }
 }
 
+void WorkFileWriter::raise_if_broken(std::unique_lock<std::mutex>& lock) {
+  if (!broken_) return;
+  lock.unlock();
+  thread_.join();
+}
+
 void WorkFileWriter::stop_if_failed() {
   hand_over();
   std::unique_lock<std::mutex> lock(mutex_);
+  raise_if_broken(lock);
   if (!failed_) return;
   // The writer is idle once it has failed: the files are the citing
   // thread's again.
@@ -105,7 +126,8 @@ void WorkFileWriter::finish() {
   hand_over();
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    done_.wait(lock, [this] { return broken_ || (jobs_.empty() && !busy_); });
+    raise_if_broken(lock);
   }
   stop_if_failed();
 }

@@ -22,9 +22,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/threads.h"
 #include "textbase/citation_files.h"
 #include "textbase/runtime.h"
 
@@ -67,6 +67,10 @@ class WorkFileWriter {
     std::string text;
   };
   void run();
+  void write_jobs();
+  // Raises, on the citing thread, a failure that ended the writer; the lock
+  // is let go first.
+  void raise_if_broken(std::unique_lock<std::mutex>& lock);
 
   textbase::Runtime& rt_;
   textbase::CitationSets& sets_;
@@ -80,12 +84,13 @@ class WorkFileWriter {
   size_t blocks_ = 0;                              // blocks allocated
   bool busy_ = false;                              // a job is being made
   bool closing_ = false;
+  bool broken_ = false;  // the writer ended by a failure of its own
   // The write that failed.
   bool failed_ = false;
   char failed_set_ = 0;
   platform::ErrorCode failed_error_ = platform::kOk;
   size_t failed_done_ = 0, failed_wanted_ = 0;
-  std::thread thread_;
+  platform::Thread thread_;
 };
 
 }  // namespace cite

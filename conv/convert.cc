@@ -169,6 +169,7 @@ void tab(ConvState& s) {
 textbase::DocEntry& new_document(ConvState& s, const std::array<char, 12>& name) {
   if (s.documents >= s.limits.documents) document_limit_stop(s);
   ++s.documents;
+  s.docs->make_room_for(s.documents);
   s.docs->count = s.documents;
   textbase::DocEntry& e = (*s.docs)[s.documents];
   e.name = name;
@@ -205,7 +206,10 @@ void allocate_buffers(ConvState& s) {
   // The run's limits size the document table (also for a caller that runs
   // the conversion in-process and set them on the Runtime).
   s.limits = textbase::LIMITS(s.rt);
-  s.docs = textbase::allocate<textbase::DOCTABLE>(s.rt, s.limits.documents);
+  // The DOS limit's table is made whole, as the DOS edition allocates it;
+  // a larger limit's grows to the documents converted (new_document), so
+  // that a small conversion does not fill a table for 65535.
+  s.docs = textbase::allocate<textbase::DOCTABLE>(s.rt, std::min(s.limits.documents, textbase::kMaxDocuments));
   s.read_buf = textbase::allocate_bytes(s.rt, kReadBlockBytes);
   s.dir_list.clear();
   s.out_buf = textbase::allocate_bytes(s.rt, kOutRecords * textbase::kLineRecSize);

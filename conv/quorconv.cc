@@ -1,10 +1,10 @@
-#include <thread>
-
 #include "conv/conv.h"
 #include "conv/convert.h"
 #include "conv/directory.h"
+#include "platform/threads.h"
 #include "textbase/format.h"
 #include "textbase/timer.h"
+#include "textbase/writer_lock.h"
 
 namespace conv {
 
@@ -54,6 +54,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
   // The file pattern is used whole; only the base name is cut (to 64).
   s.file_pattern = args[1];
   s.names = textbase::SETNAMES(textbase::base_name_of(args[0]));
+  textbase::LOCKBASE(rt, s.names, "QUORCONV");
 
   DIR(s);
   if (s.dir_list.empty()) textbase::ERRORSTOP(rt, "No files found matching " + s.file_pattern);
@@ -69,7 +70,7 @@ int run(ConvState& s, const std::vector<std::string>& args) {
 
   // With more than one file, readers open and read the next files while
   // one is converted.
-  if (s.dir_list.size() > 1 && rt.host.files_from_threads() && std::thread::hardware_concurrency() > 1) {
+  if (s.dir_list.size() > 1 && rt.host.files_from_threads() && platform::hardware_threads() > 1) {
     std::vector<std::string> paths;
     paths.reserve(s.dir_list.size());
     for (const platform::FindEntry& entry : s.dir_list) paths.push_back(s.dir + s.separator + entry.name);

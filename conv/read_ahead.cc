@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/exit_signals.h"
 #include "platform/record_file.h"
 
 namespace conv {
@@ -16,8 +15,7 @@ ReadAhead::ReadAhead(platform::Host& host, std::vector<std::string> paths, size_
   for (size_t r = 0; r < n; ++r) readers_.push_back(std::make_unique<Reader>());
   at_hand_.resize(n);
   done_with_.resize(n);
-  platform::SignalsBlockedInNewThreads blocked;
-  for (size_t r = 0; r < n; ++r) readers_[r]->thread = std::thread([this, r] { run(r); });
+  for (size_t r = 0; r < n; ++r) readers_[r]->thread = platform::Thread([this, r] { run(r); });
 }
 
 ReadAhead::~ReadAhead() {
@@ -26,12 +24,24 @@ ReadAhead::~ReadAhead() {
     { std::lock_guard<std::mutex> lock(r->mutex); }
     r->block_free.notify_all();
   }
-  for (auto& r : readers_) r->thread.join();
+  for (auto& r : readers_) r->thread.wait();
 }
 
 void ReadAhead::run(size_t reader) {
-  for (size_t file = reader; file < paths_.size(); file += readers_.size())
-    if (!read_file(reader, file)) return;
+  try {
+    for (size_t file = reader; file < paths_.size(); file += readers_.size())
+      if (!read_file(reader, file)) return;
+  } catch (...) {
+    // A failure of the reader itself (no memory): the conversion, when it
+    // waits for this reader's answers, is woken and raises it (take).
+    Reader& r = *readers_[reader];
+    {
+      std::lock_guard<std::mutex> lock(r.mutex);
+      r.broken = true;
+    }
+    r.answered.notify_all();
+    throw;
+  }
 }
 
 bool ReadAhead::read_file(size_t reader, size_t file) {
@@ -128,8 +138,12 @@ ReadAhead::Answer ReadAhead::take(size_t file, Call call) {
       if (r.waiting && !r.spare.empty()) r.block_free.notify_one();
       r.converter_waiting = true;
       r.converter_waits_for = file;
-      r.answered.wait(lock, [&] { return !answers_[file].empty(); });
+      r.answered.wait(lock, [&] { return r.broken || !answers_[file].empty(); });
       r.converter_waiting = false;
+      if (answers_[file].empty()) {
+        lock.unlock();
+        r.thread.join();  // raises what ended the reader
+      }
     }
     taken_.swap(answers_[file]);
   }

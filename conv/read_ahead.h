@@ -23,11 +23,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/threads.h"
 
 namespace conv {
 
@@ -74,7 +74,8 @@ class ReadAhead {
     // that the threads are not woken for every file).
     bool converter_waiting = false;
     size_t converter_waits_for = 0;
-    std::thread thread;
+    bool broken = false;  // the reader ended by a failure of its own
+    platform::Thread thread;
   };
 
   void run(size_t reader);

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <utility>
 
-#include "platform/exit_signals.h"
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -15,6 +15,10 @@ BackgroundSync& BackgroundSync::instance() {
   static BackgroundSync* syncer = new BackgroundSync;
   return *syncer;
 }
+
+BackgroundSync::BackgroundSync() : sync_([](int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }) {}
+
+BackgroundSync::BackgroundSync(std::function<int(int fd)> sync) : sync_(std::move(sync)) {}
 
 void BackgroundSync::request(int fd, const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -37,8 +41,8 @@ void BackgroundSync::request_final(int fd, const std::string& path) {
   // everything written and is the final one.
   auto waiting = waiting_.find(path);
   if (waiting != waiting_.end()) {
-    waiting->second.final = true;
-    finals_.emplace(path, false);
+    waiting->second.final = ++finals_asked_;
+    finals_.emplace(path, Final{finals_asked_});
     any_final_.store(true, std::memory_order_release);
     return;
   }
@@ -46,8 +50,8 @@ void BackgroundSync::request_final(int fd, const std::string& path) {
   if (threads_ == 0) return;  // the sync before the rename does it
   int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return;
-  waiting_.emplace(path, Request{copy, true});
-  finals_.emplace(path, false);
+  waiting_.emplace(path, Request{copy, ++finals_asked_});
+  finals_.emplace(path, Final{finals_asked_});
   any_final_.store(true, std::memory_order_release);
   wake_.notify_one();
 }
@@ -57,12 +61,18 @@ bool BackgroundSync::has_final(const std::string& path) {
   return finals_.count(path) != 0;
 }
 
+bool BackgroundSync::final_done(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = finals_.find(path);
+  return found != finals_.end() && found->second.done;
+}
+
 bool BackgroundSync::wait_final(const std::string& path) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (finals_.count(path) == 0) return false;
   final_done_.wait(lock, [&] {
     auto found = finals_.find(path);
-    return found == finals_.end() || found->second;
+    return found == finals_.end() || found->second.done;
   });
   // Gone while waited for: written again, so no longer final.
   return finals_.erase(path) != 0;
@@ -72,7 +82,7 @@ void BackgroundSync::forget_final(const std::string& path) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto waiting = waiting_.find(path);
-    if (waiting != waiting_.end()) waiting->second.final = false;
+    if (waiting != waiting_.end()) waiting->second.final = 0;
     if (finals_.erase(path) == 0) return;
   }
   final_done_.notify_all();
@@ -82,7 +92,7 @@ void BackgroundSync::forget_all_finals() {
   if (!any_final_.load(std::memory_order_acquire)) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [path, request] : waiting_) request.final = false;
+    for (auto& [path, request] : waiting_) request.final = 0;
     finals_.clear();
     any_final_.store(false, std::memory_order_release);
   }
@@ -92,15 +102,9 @@ void BackgroundSync::forget_all_finals() {
 void BackgroundSync::start_threads() {
   if (started_) return;
   started_ = true;
-  SignalsBlockedInNewThreads blocked;
-  for (int i = 0; i < kThreads; ++i) {
-    try {
-      std::thread([this] { run(); }).detach();
-      ++threads_;
-    } catch (const std::system_error&) {
-      break;  // fewer threads; with none, each final sync is the program's own
-    }
-  }
+  // Fewer threads when no more can be started; with none, each final sync
+  // is the program's own.
+  for (int i = 0; i < kThreads && start_for_process([this] { run(); }); ++i) ++threads_;
 }
 
 void BackgroundSync::fail_next(const std::string& path, int err) {
@@ -138,16 +142,18 @@ void BackgroundSync::run() {
       fail_next_.erase(failing);
     }
     lock.unlock();
-    if (e == 0) e = ::fdatasync(fd) == 0 ? 0 : errno;
+    if (e == 0) e = sync_(fd);
     ::close(fd);
     lock.lock();
     syncing_.erase(path);
     // A file system that keeps no such promise is not a failure.
     if (e != 0 && e != EINVAL && e != EROFS && e != ENOTSUP) errors_.emplace(path, e);
-    if (request.final) {
+    // Done is the final sync this request was, not any later one of the
+    // same path asked for while it ran.
+    if (request.final != 0) {
       auto found = finals_.find(path);
-      if (found != finals_.end()) {
-        found->second = true;
+      if (found != finals_.end() && found->second.number == request.final) {
+        found->second.done = true;
         final_done_.notify_all();
       }
     }

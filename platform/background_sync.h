@@ -18,11 +18,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <functional>
 
 namespace platform {
 
@@ -30,6 +31,11 @@ class BackgroundSync {
  public:
   // The process's one syncer.
   static BackgroundSync& instance();
+
+  // A syncer of its own, whose syncs are `sync` (the errno of a sync of a
+  // descriptor, 0 when it succeeded): for tests. Its threads live on with
+  // the process, so it must too.
+  explicit BackgroundSync(std::function<int(int fd)> sync);
 
   // Asks for the data of the open file `fd` (at host path `path`) to be
   // synced soon. A request for a file that is already waiting is dropped.
@@ -44,6 +50,9 @@ class BackgroundSync {
   bool wait_final(const std::string& path);
   // True when a final sync of `path` is asked for or done, not yet waited for.
   bool has_final(const std::string& path);
+  // True when the final sync of `path` asked for last has ended (and is not
+  // yet waited for).
+  bool final_done(const std::string& path);
   // The file at `path` is written again: a final sync asked for before no
   // longer covers it.
   void forget_final(const std::string& path);
@@ -59,15 +68,22 @@ class BackgroundSync {
   void fail_next(const std::string& path, int err);
 
  private:
-  BackgroundSync() = default;
+  BackgroundSync();
   void start_threads();  // with the mutex held
   void run();
 
   static constexpr int kThreads = 3;
 
   struct Request {
-    int fd;      // a duplicate descriptor of the file
-    bool final;  // the file's final sync
+    int fd;             // a duplicate descriptor of the file
+    uint64_t final = 0;  // the number of the final sync it is; 0: not one
+  };
+  // A final sync asked for: its number (a file closed, made again and
+  // closed again while its first final sync runs has two), and whether it
+  // has ended.
+  struct Final {
+    uint64_t number;
+    bool done = false;
   };
 
   std::mutex mutex_;
@@ -75,8 +91,10 @@ class BackgroundSync {
   std::map<std::string, Request> waiting_;  // by path
   std::map<std::string, int> errors_;   // path -> errno
   std::set<std::string> syncing_;       // paths being synced now
-  // Paths whose final sync is asked for (false) or done (true).
-  std::map<std::string, bool> finals_;
+  // The last final sync asked for of each path, not yet waited for.
+  std::map<std::string, Final> finals_;
+  uint64_t finals_asked_ = 0;  // the number of the last final sync asked for
+  const std::function<int(int fd)> sync_;
   std::atomic<bool> any_final_{false};  // finals_ is not empty
   std::map<std::string, int> fail_next_;  // path -> errno, for fail_next
   bool started_ = false;

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "platform/exit_signals.h"
 #include "platform/write_fully.h"
 
 namespace platform {
@@ -13,18 +12,12 @@ namespace {
 
 std::atomic<ConsoleOutput*> registered{nullptr};
 
-// Marks the buffer as being changed for the time of a scope, so that a
-// signal handler leaves it alone.
-class Busy {
- public:
-  explicit Busy(std::atomic<bool>& flag) : flag_(flag) { flag_.store(true); }
-  ~Busy() { flag_.store(false); }
-
- private:
-  std::atomic<bool>& flag_;
-};
-
 }  // namespace
+
+void ConsoleOutput::claim() {
+  bool free = false;
+  while (!claimed_.compare_exchange_weak(free, true, std::memory_order_acquire)) free = false;
+}
 
 ConsoleOutput::ConsoleOutput(int fd, std::chrono::milliseconds latency) : fd_(fd), latency_(latency) {
   ConsoleOutput* none = nullptr;
@@ -38,16 +31,17 @@ ConsoleOutput::~ConsoleOutput() {
     write_out_locked();
   }
   wake_.notify_all();
-  if (timer_.joinable()) timer_.join();
+  timer_.wait();
   ConsoleOutput* self = this;
   registered.compare_exchange_strong(self, nullptr);
 }
 
 void ConsoleOutput::write_out_locked() {
-  Busy busy(busy_);
+  claim();
   size_t n = size_.load();
   if (n > 0) write_fully(fd_, text_.data(), n);
   size_.store(0);
+  release();
   deadline_set_ = false;
 }
 
@@ -59,15 +53,15 @@ void ConsoleOutput::append(std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (size_.load() + text.size() > kCapacity) write_out_locked();
     if (text.size() > kCapacity) {
-      Busy busy(busy_);
+      claim();
       write_fully(fd_, text.data(), text.size());
+      release();
       return;
     }
-    {
-      Busy busy(busy_);
-      std::memcpy(text_.data() + size_.load(), text.data(), text.size());
-      size_.store(size_.load() + text.size());
-    }
+    claim();
+    std::memcpy(text_.data() + size_.load(), text.data(), text.size());
+    size_.store(size_.load() + text.size());
+    release();
     const auto now = std::chrono::steady_clock::now();
     if (deadline_set_ && now >= deadline_) {
       write_out_locked();
@@ -76,15 +70,11 @@ void ConsoleOutput::append(std::string_view text) {
     if (!deadline_set_) {
       deadline_set_ = true;
       deadline_ = now + latency_;
-      start_timer = timer_allowed_ && !timer_.joinable();
-      if (timer_.joinable()) wake_.notify_one();
+      start_timer = timer_allowed_ && !timer_.running();
+      if (timer_.running()) wake_.notify_one();
     }
-    if (start_timer) {
-      // The helper thread takes no signal: they stay with the program's
-      // own thread, whose handlers expect them there.
-      SignalsBlockedInNewThreads blocked;
-      timer_ = std::thread([this] { keep_time(); });
-    }
+    // With no thread to spare, the text waits for the next append or flush.
+    if (start_timer) timer_.start([this] { keep_time(); });
   }
 }
 
@@ -112,10 +102,15 @@ void ConsoleOutput::flush_registered() {
 
 void ConsoleOutput::write_pending_from_signal() {
   ConsoleOutput* c = registered.load();
-  if (!c || c->busy_.load()) return;
+  if (!c) return;
+  // Left alone while another writer has it: the text is on its way already,
+  // or being added to (and then not whole).
+  bool free = false;
+  if (!c->claimed_.compare_exchange_strong(free, true, std::memory_order_acquire)) return;
   size_t n = c->size_.load();
   if (n > 0 && n <= kCapacity) write_fully(c->fd_, c->text_.data(), n);
   c->size_.store(0);
+  c->release();
 }
 
 }  // namespace platform

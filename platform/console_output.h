@@ -13,7 +13,10 @@
 //     program waits for input and when it ends or stops.
 //   - write_pending_from_signal() is for a signal handler that ends the
 //     process: it writes what waits with async-signal-safe calls only. The
-//     one ConsoleOutput of the process registers itself for it.
+//     one ConsoleOutput of the process registers itself for it. The buffer
+//     is claimed (an atomic flag, not the lock, which a handler may not
+//     take) by whoever writes or changes it, so the handler and the timer
+//     thread never both write the same text.
 #pragma once
 
 #include <array>
@@ -23,7 +26,8 @@
 #include <cstddef>
 #include <mutex>
 #include <string_view>
-#include <thread>
+
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -50,6 +54,10 @@ class ConsoleOutput {
  private:
   void write_out_locked();
   void keep_time();
+  // Takes the buffer from any other writer, waiting while a signal handler
+  // on another thread writes it; the mutex is held.
+  void claim();
+  void release() { claimed_.store(false, std::memory_order_release); }
 
   const int fd_;
   const std::chrono::milliseconds latency_;
@@ -57,12 +65,12 @@ class ConsoleOutput {
   std::condition_variable wake_;
   std::array<char, kCapacity> text_;
   std::atomic<size_t> size_{0};
-  std::atomic<bool> busy_{false};  // text_ or size_ being changed
+  std::atomic<bool> claimed_{false};  // text_ or size_ being written or changed
   bool timer_allowed_ = true;
   bool deadline_set_ = false;
   std::chrono::steady_clock::time_point deadline_;
   bool stopping_ = false;
-  std::thread timer_;
+  Thread timer_;
 };
 
 }  // namespace platform

@@ -37,6 +37,9 @@ class ForwardingHost : public Host {
   ErrorCode list_folder(std::string_view f, std::vector<FolderEntry>& o) override { return inner_.list_folder(f, o); }
   ErrorCode path_entry(std::string_view n, FolderEntry& o) override { return inner_.path_entry(n, o); }
   bool drive_mapped(char d) override { return inner_.drive_mapped(d); }
+  void lock_textbase(std::string_view b, const std::function<void(const std::string&)>& w) override {
+    inner_.lock_textbase(b, w);
+  }
   void set_handle_limit(int n) override { inner_.set_handle_limit(n); }
   DateTime now() override { return inner_.now(); }
   ErrorCode disk_figures(uint64_t& t, uint64_t& f) override { return inner_.disk_figures(t, f); }

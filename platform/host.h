@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +82,7 @@ struct FolderEntry {
   // administrator (the rule open uses for the files of a textbase).
   bool foreign_link = false;
   uint64_t device = 0, inode = 0;
+  // A file's size; list_folder may leave a plain file's at 0, untold.
   uint64_t size = 0;
   int64_t mtime_ns = 0;  // the modification time of what it leads to, ns since 1970
 };
@@ -150,6 +152,11 @@ struct SameFile {  // same_file
   std::string_view name;
   bool same = true;
 };
+struct OpenedFile {  // opened_file
+  Handle handle = kNoHandle;
+  uint64_t size = 0;
+  int64_t mtime_ns = 0;
+};
 struct Pause {  // pause
   unsigned milliseconds = 0;
 };
@@ -157,7 +164,7 @@ struct Pause {  // pause
 
 using HostControl = std::variant<hint::DataDurable, hint::EntriesDurable, hint::WillKeep, hint::WillMake,
                                  hint::FileListed, hint::FilesFromThreads, hint::HeapGrants, hint::MapView,
-                                 hint::UnmapView, hint::SameFile, hint::Pause>;
+                                 hint::UnmapView, hint::SameFile, hint::OpenedFile, hint::Pause>;
 
 class Keyboard {
  public:
@@ -230,6 +237,13 @@ class Host {
   virtual ErrorCode path_entry(std::string_view name, FolderEntry& out) = 0;
   // True when drive letter `drive` (A to Z) is mapped to a host directory.
   virtual bool drive_mapped(char drive) = 0;
+  // Takes the advisory lock of the textbase `base` (the base name as the
+  // program formed it, no extension) for the rest of the process's run
+  // (base_lock.h): one writer at a time per base. While another process
+  // holds it the call waits, after telling `on_wait` once who holds it
+  // ("quorconv, process 1234"). A lock that cannot be had leaves the run
+  // unlocked; the call never fails.
+  virtual void lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) = 0;
 
   // ---- Hints: calls a host may answer better than the plain way (files
   // synced side by side, a large file mapped, a table refused in a test),
@@ -285,6 +299,10 @@ class Host {
   // tells that a writer replaced the set while it was opening it.
   // Plainly: true (a host that cannot tell).
   bool same_file(Handle h, std::string_view name);
+  // The size and modification time (ns since 1970) the file open
+  // read-only on `h` had when it was opened, for a reader that records
+  // what it read. Plainly: false, nothing told.
+  bool opened_file(Handle h, uint64_t& size, int64_t& mtime_ns);
   // Waits about `milliseconds`: a reader giving a writer a moment.
   // Plainly: no wait.
   void pause(unsigned milliseconds);
@@ -404,6 +422,14 @@ inline ErrorCode Host::map_view(Handle h, uint64_t bytes, const uint8_t*& view) 
 inline bool Host::same_file(Handle h, std::string_view name) {
   HostControl c = hint::SameFile{h, name};
   return !control(c) || std::get<hint::SameFile>(c).same;
+}
+
+inline bool Host::opened_file(Handle h, uint64_t& size, int64_t& mtime_ns) {
+  HostControl c = hint::OpenedFile{h};
+  if (!control(c)) return false;
+  size = std::get<hint::OpenedFile>(c).size;
+  mtime_ns = std::get<hint::OpenedFile>(c).mtime_ns;
+  return true;
 }
 
 inline void Host::pause(unsigned milliseconds) {

@@ -19,14 +19,15 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/background_sync.h"
+#include "platform/base_lock.h"
 #include "platform/dos_names.h"
 #include "platform/exit_signals.h"
 #include "platform/system_host.h"
 #include "platform/printer_job.h"
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -223,7 +224,8 @@ ErrorCode PosixHost::open(std::string_view name, OpenMode mode, Handle& out) {
   if (writing) BackgroundSync::instance().forget_final(path);
   if (!writing) {
     std::lock_guard<std::mutex> lock(opened_mutex_);
-    opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false};
+    opened_[fd] = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false,
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   }
   out = fd;
   return kOk;
@@ -384,6 +386,9 @@ ErrorCode PosixHost::read(Handle h, void* buf, size_t bytes, size_t& done) {
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
+    // Every handle is of a regular file, whose read comes back short only
+    // at its end: asking again would only be told so.
+    if (done < bytes) break;
   }
   return kOk;
 }
@@ -487,6 +492,23 @@ bool PosixHost::first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found
   if (it == opened_.end() || it->second.*told) return false;
   it->second.*told = true;
   found = it->second;
+  return true;
+}
+
+bool PosixHost::opened_stat(Handle h, OpenedFile& found) {
+  {
+    std::lock_guard<std::mutex> lock(opened_mutex_);
+    auto it = opened_.find(h);
+    if (it != opened_.end()) {
+      found = it->second;
+      return true;
+    }
+  }
+  // Forgotten since (a write somewhere may have changed it): as it is now.
+  struct stat st {};
+  if (h < 0 || ::fstat(h, &st) != 0) return false;
+  found = {static_cast<uint64_t>(st.st_size), st.st_mtime, false, false,
+           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
   return true;
 }
 
@@ -605,21 +627,11 @@ ErrorCode PosixHost::sync_all_data(std::span<const std::string> names) {
   std::vector<size_t> own, closed;
   for (size_t i = 0; i < names.size(); ++i)
     if (errors[i] == kOk) (BackgroundSync::instance().has_final(paths[i]) ? closed : own).push_back(i);
-  std::vector<std::thread> syncers;
-  {
-    SignalsBlockedInNewThreads blocked;
-    for (size_t k = 1; k < own.size(); ++k) {
-      const size_t i = own[k];
-      try {
-        syncers.emplace_back([&paths, &errors, i] { errors[i] = sync_file(paths[i], true); });
-      } catch (const std::system_error&) {
-        errors[i] = sync_file(paths[i], true);
-      }
-    }
-  }
-  if (!own.empty()) errors[own[0]] = sync_file(paths[own[0]], true);
+  run_side_by_side(static_cast<int>(own.size()), [&](int k) {
+    const size_t i = own[static_cast<size_t>(k)];
+    errors[i] = sync_file(paths[i], true);
+  });
   for (size_t i : closed) errors[i] = sync_file(paths[i], true);
-  for (std::thread& t : syncers) t.join();
   for (ErrorCode e : errors)
     if (e != kOk) return e;
   return kOk;
@@ -670,6 +682,13 @@ bool PosixHost::control(HostControl& request) {
     }
     bool operator()(hint::SameFile& r) {
       r.same = host.same_file_at(r.handle, r.name);
+      return true;
+    }
+    bool operator()(hint::OpenedFile& r) {
+      OpenedFile found{};
+      if (!host.opened_stat(r.handle, found)) return false;
+      r.size = found.size;
+      r.mtime_ns = found.modified_ns;
       return true;
     }
     bool operator()(hint::Pause& r) {
@@ -842,6 +861,18 @@ FolderEntry entry_at(const std::string& path, std::string name, int folder = AT_
 
 }  // namespace
 
+namespace {
+
+// True for a name of the form NAME.QU? (any case): a file a textbase may
+// hold, looked at whole in a listing so that its identity is the one
+// path_entry gives.
+bool may_be_textbase_file(std::string_view name) {
+  return name.size() >= 4 && name[name.size() - 4] == '.' && (name[name.size() - 3] | 0x20) == 'q' &&
+         (name[name.size() - 2] | 0x20) == 'u';
+}
+
+}  // namespace
+
 ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntry>& out) {
   out.clear();
   std::string path;
@@ -849,9 +880,26 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
   if (e != kOk) return e == kFileNotFound ? kPathNotFound : e;
   DIR* d = ::opendir(path.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : dos_error_from_errno(errno);
+  // A plain file the folder's entry names as one is taken as it says, with
+  // the folder's device and the entry's inode, and no size (the reader goes
+  // by the size it finds when it opens the file): a folder of notes is
+  // listed without a look at each file. Once one entry has been looked at,
+  // the folder is known to be searchable.
+  struct stat folder_st {};
+  const bool types_told = ::fstat(::dirfd(d), &folder_st) == 0;
+  bool searchable = false;
   while (dirent* ent = ::readdir(d)) {
     std::string name = ent->d_name;
     if (name == "." || name == "..") continue;
+    if (types_told && searchable && ent->d_type == DT_REG && !may_be_textbase_file(name)) {
+      FolderEntry plain;
+      plain.name = std::move(name);
+      plain.kind = FolderEntry::Kind::File;
+      plain.device = static_cast<uint64_t>(folder_st.st_dev);
+      plain.inode = static_cast<uint64_t>(ent->d_ino);
+      out.push_back(std::move(plain));
+      continue;
+    }
     out.push_back(entry_at(name, name, ::dirfd(d)));
     // A folder that may be read but not searched names its entries and
     // hides what they are: it cannot be walked.
@@ -860,6 +908,7 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
       out.clear();
       return kAccessDenied;
     }
+    searchable = searchable || out.back().inode != 0;
   }
   ::closedir(d);
   return kOk;
@@ -876,6 +925,12 @@ ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
   return kOk;
 }
 
+void PosixHost::lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) {
+  std::string path;
+  if (to_host_for_writing(base, path) != kOk) return;
+  lock_base(path, on_wait);
+}
+
 bool PosixHost::drive_mapped(char drive) {
   return !setting(std::string("QUOR_DRIVE_") + static_cast<char>(std::toupper(drive))).empty();
 }
@@ -884,7 +939,9 @@ void PosixHost::set_handle_limit(int n) {
   if (n <= 0) return;
   struct rlimit rl;
   if (::getrlimit(RLIMIT_NOFILE, &rl) != 0) return;
-  rlim_t want = static_cast<rlim_t>(n);
+  // The lock of the textbase holds a descriptor of its own: the program's
+  // handles are as many as before.
+  rlim_t want = static_cast<rlim_t>(n + base_lock_descriptors());
   if (rl.rlim_max != RLIM_INFINITY && want > rl.rlim_max) want = rl.rlim_max;
   rl.rlim_cur = want;
   ::setrlimit(RLIMIT_NOFILE, &rl);
@@ -977,11 +1034,29 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
   std::string path = host_path_of(final_name);
   if (path.empty()) return;
   const std::string folder = folder_of(path), prefix = last_component(path) + ".~";
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return;
+  std::lock_guard<std::mutex> lock(stale_mutex_);
+  auto listed = stale_candidates_.find(folder);
+  if (listed == stale_candidates_.end()) {
+    // Every name of the form <anything>.~<digits><anything>: those of any
+    // final name looked for later too.
+    std::vector<std::string> candidates;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* ent = ::readdir(d)) {
+      std::string_view entry = ent->d_name;
+      size_t mark = entry.find(".~");
+      while (mark != std::string_view::npos &&
+             !(mark + 2 < entry.size() && std::isdigit(static_cast<unsigned char>(entry[mark + 2]))))
+        mark = entry.find(".~", mark + 1);
+      if (mark != std::string_view::npos) candidates.emplace_back(entry);
+    }
+    ::closedir(d);
+    listed = stale_candidates_.emplace(folder, std::move(candidates)).first;
+  }
+  if (listed->second.empty()) return;
   const pid_t self = ::getpid();
-  while (dirent* ent = ::readdir(d)) {
-    std::string_view entry = ent->d_name;
+  for (const std::string& candidate : listed->second) {
+    std::string_view entry = candidate;
     if (entry.size() <= prefix.size() || !same_text_ignoring_case(entry.substr(0, prefix.size()), prefix)) continue;
     // ~<pid>.<letters> (and the ~<pid>_<n> of earlier releases).
     size_t i = prefix.size();
@@ -997,7 +1072,6 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
     if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
     ::unlink(full.c_str());
   }
-  ::closedir(d);
 }
 
 void PosixHost::out(std::string_view text) { out_.append(text); }

@@ -63,6 +63,7 @@ class PosixHost : public Host {
   ErrorCode list_folder(std::string_view folder, std::vector<FolderEntry>& out) override;
   ErrorCode path_entry(std::string_view name, FolderEntry& out) override;
   bool drive_mapped(char drive) override;
+  void lock_textbase(std::string_view base, const std::function<void(const std::string&)>& on_wait) override;
 
   void set_handle_limit(int n) override;
   DateTime now() override;
@@ -125,8 +126,10 @@ class PosixHost : public Host {
   // The files to be kept (will_keep) are synced in the background as they
   // grow (BackgroundSync), each time this many bytes more have been
   // written to one, so that the sync before the rename has little to wait
-  // for. Only low-numbered handles are followed.
-  static constexpr uint32_t kSyncEvery = 1u << 17;
+  // for. A smaller file waits for its one final sync, asked for when it is
+  // closed: a small textbase is synced once a file. Only low-numbered
+  // handles are followed.
+  static constexpr uint32_t kSyncEvery = 1u << 22;
   static constexpr size_t kFollowed = 256;
   void start_writeback(Handle h, size_t bytes);
   // True for the handle of a file to keep, which the host follows.
@@ -141,6 +144,11 @@ class PosixHost : public Host {
   // program names them: no program changes its folder.
   std::map<std::string, std::string> single_spelling_;
   std::mutex single_spelling_mutex_;
+  // The folders looked through for the work files of runs that are gone
+  // (remove_stale_temps), each with the names there that may be such a
+  // file: the folder is read once a run, not once for each new file.
+  std::map<std::string, std::vector<std::string>> stale_candidates_;
+  std::mutex stale_mutex_;
   // The path to make `translated` under, when it is one of those names.
   bool single_spelling(const std::string& translated, std::string& path);
   // resolve_existing for a name whose exact spelling is missing: a name
@@ -167,12 +175,16 @@ class PosixHost : public Host {
     time_t modified;
     bool size_told;
     bool stamp_told;
+    int64_t modified_ns;
   };
   std::map<Handle, OpenedFile> opened_;
   std::mutex opened_mutex_;  // the in-process build uses the host from several threads
   // What the open of `h` found, when the question `told` marks is asked of
   // it for the first time since (it is marked asked); false otherwise.
   bool first_answer(Handle h, bool OpenedFile::*told, OpenedFile& found);
+  // What the open of `h` found, as often as asked (or, forgotten since,
+  // what the file is now); false for a handle that is not open.
+  bool opened_stat(Handle h, OpenedFile& found);
   // Forgets what the open of `h` found; of every file for a negative `h`.
   void forget_opened(Handle h);
   int out_tty_ = -1;  // standard output is a terminal: 1, not: 0, not asked yet: -1

@@ -80,12 +80,14 @@ Renderer::Renderer() { set_abilities(TerminalAbilities::xterm()); }
 void Renderer::set_abilities(const TerminalAbilities& a) {
   const Cp437Utf8& utf8 = cp437_utf8_table();
   for (int b = 0; b < 256; ++b) {
-    Glyph& g = glyphs_[static_cast<size_t>(b)];
-    g = Glyph{};
+    const auto i = static_cast<size_t>(b);
     const auto byte = static_cast<uint8_t>(b);
+    glyph_bytes_[i] = {};
+    glyph_length_[i] = 1;
+    glyph_in_set_[i] = false;
     if (a.glyphs == GlyphSet::kUtf8) {
-      g.bytes = utf8.bytes[static_cast<size_t>(b)];
-      g.length = utf8.length[static_cast<size_t>(b)];
+      glyph_bytes_[i] = utf8.bytes[i];
+      glyph_length_[i] = utf8.length[i];
       continue;
     }
     const char letter = cp437_line_drawing(byte);
@@ -93,10 +95,10 @@ void Renderer::set_abilities(const TerminalAbilities& a) {
                            ? a.line_drawing[static_cast<unsigned char>(letter)]
                            : 0;
     if (shown != 0) {
-      g.bytes[0] = shown;
-      g.line_drawing = true;
+      glyph_bytes_[i][0] = shown;
+      glyph_in_set_[i] = true;
     } else {
-      g.bytes[0] = cp437_ascii(byte);
+      glyph_bytes_[i][0] = cp437_ascii(byte);
     }
   }
   for (int attr = 0; attr < 256; ++attr) {
@@ -105,9 +107,9 @@ void Renderer::set_abilities(const TerminalAbilities& a) {
     std::memcpy(e.bytes.data(), s.data(), s.size());
     e.length = static_cast<uint8_t>(s.size());
   }
-  const bool switches = a.glyphs == GlyphSet::kLineDrawing;
-  set_on_ = switches ? a.line_drawing_on.substr(0, kSwitchBytes) : "";
-  set_off_ = switches ? a.line_drawing_off.substr(0, kSwitchBytes) : "";
+  switches_ = a.glyphs == GlyphSet::kLineDrawing;
+  set_on_ = switches_ ? a.line_drawing_on.substr(0, kSwitchBytes) : "";
+  set_off_ = switches_ ? a.line_drawing_off.substr(0, kSwitchBytes) : "";
   valid_ = false;
 }
 
@@ -154,13 +156,12 @@ char* Renderer::move_to(int x, int y, char* p) {
 }
 
 char* Renderer::put_glyph(uint8_t ch, char* p) {
-  const Glyph& g = glyphs_[ch];
-  if (g.line_drawing != term_set_) {
-    p = put_text(g.line_drawing ? set_on_ : set_off_, p);
-    term_set_ = g.line_drawing;
+  if (switches_ && glyph_in_set_[ch] != term_set_) {
+    term_set_ = glyph_in_set_[ch];
+    p = put_text(term_set_ ? set_on_ : set_off_, p);
   }
-  std::memcpy(p, g.bytes.data(), kGlyphRoom);
-  return p + g.length;
+  std::memcpy(p, glyph_bytes_[ch].data(), kGlyphRoom);
+  return p + glyph_length_[ch];
 }
 
 void Renderer::update(const ScreenGrid& grid, std::string& out) {
@@ -203,8 +204,9 @@ void Renderer::update(const ScreenGrid& grid, std::string& out) {
       }
       p = move_to(x, y, p);
       if (cells[i].attr != term_attr_) {
+        // Copied whole, as a glyph is: a fixed size copies faster.
         const Sgr& s = sgr_[cells[i].attr];
-        std::memcpy(p, s.bytes.data(), s.length);
+        std::memcpy(p, s.bytes.data(), kSgrBytes);
         p += s.length;
         term_attr_ = cells[i].attr;
       }

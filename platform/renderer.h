@@ -67,11 +67,6 @@ class Renderer {
   static constexpr size_t kSwitchBytes = 8;   // the line-drawing set on or off
 
  private:
-  struct Glyph {
-    std::array<char, kGlyphRoom> bytes{};
-    uint8_t length = 1;
-    bool line_drawing = false;  // shown in the terminal's line-drawing set
-  };
   struct Sgr {
     std::array<char, kSgrBytes> bytes{};
     uint8_t length = 0;
@@ -82,7 +77,12 @@ class Renderer {
   char* move_to(int x, int y, char* p);
   char* put_glyph(uint8_t ch, char* p);
 
-  std::array<Glyph, 256> glyphs_{};
+  // Each byte's glyph: its bytes, how many, and whether it is shown in the
+  // terminal's line-drawing set (only where the set is switched to).
+  std::array<std::array<char, kGlyphRoom>, 256> glyph_bytes_{};
+  std::array<uint8_t, 256> glyph_length_{};
+  std::array<bool, 256> glyph_in_set_{};
+  bool switches_ = false;
   std::array<Sgr, 256> sgr_{};
   std::string set_on_, set_off_;  // the line-drawing set's switches
   int left_ = 0, top_ = 0, rows_ = kScreenRows, bottom_ = kScreenRows;

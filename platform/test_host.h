@@ -184,14 +184,19 @@ class ThreadedTestHost : public TestHost {
  public:
   explicit ThreadedTestHost(bool threads = true) : threads_(threads) {}
   bool threads_allowed() override { return threads_; }
+  // The console text of every thread, each call whole.
   void out(std::string_view text) override {
-    std::lock_guard<std::mutex> lock(out_mutex_);
+    std::lock_guard<std::mutex> lock(text_mutex_);
     TestHost::out(text);
+  }
+  void err(std::string_view text) override {
+    std::lock_guard<std::mutex> lock(text_mutex_);
+    TestHost::err(text);
   }
 
  private:
   const bool threads_;
-  std::mutex out_mutex_;
+  std::mutex text_mutex_;
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <new>
 #include <set>
 #include <vector>
@@ -21,8 +20,8 @@
 #include "platform/record_file.h"
 #include "quor/build_host.h"
 #include "quor/charset.h"
+#include "platform/threads.h"
 #include "quor/cut_notes.h"
-#include "cite/ordered_pool.h"
 #include "quor/progress.h"
 #include "quor/reasons.h"
 #include "quor/sorted_citing.h"
@@ -34,6 +33,7 @@
 #include "textbase/citation_files.h"
 #include "textbase/disk_full.h"
 #include "textbase/fileset.h"
+#include "textbase/writer_lock.h"
 #include "textbase/format.h"
 #include "textbase/hashdir.h"
 #include "textbase/pending_files.h"
@@ -56,11 +56,29 @@ std::string ceiling_reason(const std::string& what, int32_t ceiling) {
 
 // A file is read in one piece up to this size; a larger one in blocks of it.
 constexpr size_t kBlockBytes = size_t{1} << 20;
+// The line records of small files are joined into blocks of up to this
+// size before they are written to .QUT.
+constexpr size_t kJoinedBlockBytes = size_t{256} << 10;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
 // Threads for each stage that runs side by side: reading, citing, sorting.
 int worker_threads() { return cite::citing_threads(); }
+
+// The input a thread of its own pays for. Below it, a build reads, cites
+// and sorts on the calling thread alone: starting, feeding and waiting for
+// threads costs more than they save on a folder of notes.
+constexpr uint64_t kBytesPerThread = uint64_t{4} << 20;
+// The files read before a build judges from them whether the rest pays
+// for threads (unless those read pay for one already).
+constexpr size_t kFilesToJudge = 16;
+
+// Threads for a stage of a build of `bytes` of input in `files` files (0:
+// none but the caller's): one for each kBytesPerThread, no more than files.
+int threads_for(uint64_t bytes, size_t files) {
+  const uint64_t wanted = std::min<uint64_t>(bytes / kBytesPerThread, files);
+  return static_cast<int>(std::min<uint64_t>(wanted, static_cast<uint64_t>(worker_threads())));
+}
 
 // The limits of a build: the large ones, with as many sorting threads as
 // the other stages have.
@@ -120,8 +138,12 @@ void warn(Build& b, const std::string& text) {
 std::set<FileId> own_files(Build& b) {
   std::set<FileId> own;
   const textbase::FileNames& n = b.names;
-  for (const std::string& name :
-       {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui, n.qul, n.qun, n.quw, n.quc(), n.qup(), n.qub()}) {
+  const std::vector<std::string> names = {n.qud, n.qut, n.qum, n.qux, n.quq, n.qui,   n.qul,
+                                          n.qun, n.quw, n.quc(), n.qup(), n.qub()};
+  // Their folder is looked through once for other spellings of them all,
+  // not once for each name missing.
+  b.host.will_make(names);
+  for (const std::string& name : names) {
     platform::FolderEntry e;
     if (b.host.path_entry(name, e) == platform::kOk) own.insert(id_of(e));
   }
@@ -188,6 +210,11 @@ struct FileResult {
   std::vector<uint32_t> first_file_lines, first_jumps;
   int64_t bytes = 0, wrapped = 0, truncated = 0, truncated_lines = 0, replaced = 0;
   bool utf8 = false;
+  // The size and modification time the file had when it was opened, when
+  // the host tells them (the listing may not have).
+  bool opened_told = false;
+  uint64_t opened_size = 0;
+  int64_t opened_mtime_ns = 0;
   uint8_t source_kind = 0;  // textbase::kSource* flags
 };
 
@@ -369,6 +396,7 @@ FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options
   platform::Handle& h = in.h;
   out.code = r.host.open(f.path, platform::OpenMode::ReadOnly, h);
   if (out.code == platform::kOk) out.code = r.host.file_size(h, in.size);
+  if (out.code == platform::kOk) out.opened_told = r.host.opened_file(h, out.opened_size, out.opened_mtime_ns);
   if (out.code != platform::kOk) {
     if (h != platform::kNoHandle) r.host.close(h);
     out.kind = FileResult::Kind::Unreadable;
@@ -443,71 +471,34 @@ struct Citer {
   SetSizes sizes{};  // of the last part this thread cited
 };
 
-// The files read side by side: each reading thread claims the next file,
-// at most `ahead` files past the one the caller takes, and the caller takes
-// the results in file order. The threads wait on atomics, not on a lock, so
-// a busy machine that deschedules one thread never holds up the others.
+// The files read side by side and taken in file order, at most eight files
+// a thread past the one the caller takes. Each reading thread has a
+// Reader of its own, made on first use; with no threads the caller reads
+// each file when it takes it.
 class FileWindow {
  public:
-  FileWindow(Build& b, const std::vector<SourceFile>& files, int threads)
-      : files_(files), results_(files.size()), ready_(new std::atomic<int>[files.size()]()),
-        ahead_(static_cast<size_t>(threads) * 8) {
-    // Each reader starts as soon as its state is made: the first files are
-    // under way while the other readers are still being set up.
-    readers_.resize(static_cast<size_t>(threads));
-    platform::SignalsBlockedInNewThreads blocked;
-    try {
-      for (int i = 0; i < threads; ++i) {
-        readers_[static_cast<size_t>(i)] = std::make_unique<Reader>(b.host, b.options);
-        Reader* reader = readers_[static_cast<size_t>(i)].get();
-        threads_.emplace_back([this, reader, &b] { read_files(*reader, b.options); });
-      }
-    } catch (...) {
-      stop();
-      throw;
-    }
-  }
-  ~FileWindow() { stop(); }
+  // No threads at first: start_threads brings in up to `most`.
+  FileWindow(Build& b, const std::vector<SourceFile>& files, int most)
+      : b_(b), files_(files), readers_(static_cast<size_t>(std::max(most, 1))),
+        window_(files.size(), 0, static_cast<size_t>(std::max(most, 1)) * 8,
+                [this](size_t i, int thread) { return read(i, thread); }) {}
 
   // The result of file i, waiting for it; files are taken in order.
-  FileResult take(size_t i) {
-    for (int r = ready_[i].load(); r == 0; r = ready_[i].load()) ready_[i].wait(0);
-    FileResult out = std::move(results_[i]);
-    taken_.store(i + 1);
-    taken_.notify_all();
-    return out;
-  }
+  FileResult take(size_t i) { return window_.take(i); }
+  // The files not yet taken are read on `threads` threads (at most `most`).
+  void start_threads(int threads) { window_.start_threads(std::min(threads, static_cast<int>(readers_.size()))); }
 
  private:
-  void read_files(Reader& reader, const BuildOptions& options) {
-    for (;;) {
-      size_t i = next_.fetch_add(1);
-      if (i >= files_.size()) return;
-      for (size_t t = taken_.load(); i >= t + ahead_; t = taken_.load()) taken_.wait(t);
-      if (stopping_.load()) return;
-      results_[i] = read_file(reader, files_[i], options);
-      ready_[i].store(1);
-      ready_[i].notify_one();
-    }
+  FileResult read(size_t i, int thread) {
+    std::unique_ptr<Reader>& reader = readers_[static_cast<size_t>(thread)];
+    if (!reader) reader = std::make_unique<Reader>(b_.host, b_.options);
+    return read_file(*reader, files_[i], b_.options);
   }
 
-  // A stop part-way: the readers stop at their next file.
-  void stop() {
-    stopping_.store(true);
-    taken_.store(files_.size() + ahead_);
-    taken_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-  }
-
+  Build& b_;
   const std::vector<SourceFile>& files_;
-  std::vector<FileResult> results_;
-  std::unique_ptr<std::atomic<int>[]> ready_;
-  const size_t ahead_;
-  std::atomic<size_t> next_{0}, taken_{0};
-  std::atomic<bool> stopping_{false};
-  std::vector<std::unique_ptr<Reader>> readers_;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<Reader>> readers_;  // by thread, each touched by its thread alone
+  platform::OrderedWindow<FileResult> window_;    // last: its threads end before the readers go
 };
 
 class ReadAndCite {
@@ -520,28 +511,45 @@ class ReadAndCite {
     b_.host.set_subject(b_.qut_temp);
     check(b_.rt, cs.qut.create(b_.qut_temp, textbase::kLineRecSize), cs.qut);
 
-    // No more threads than files: a small build starts few.
-    const int threads =
-        static_cast<int>(std::clamp<size_t>(b_.sources.files.size(), 1, static_cast<size_t>(worker_threads())));
-    for (int i = 0; i < threads; ++i) citers_.push_back(std::make_unique<Citer>(b_.host));
+    // The build begins on this thread alone; once the files read show that
+    // the input pays for threads, the rest is read and cited on threads (no
+    // more than files) and .QUT written on one of its own.
+    citers_.push_back(std::make_unique<Citer>(b_.host));
     // The pools go first when this ends, so no job outlives what it uses.
-    cite::OrderedPool<SortedPart> citing(threads);
+    platform::OrderedPool<SortedPart> citing(0);
     citing_ = &citing;
-    // The text is written to .QUT on a thread of its own, a part at a time.
-    cite::OrderedPool<platform::ErrorCode> writing(1);
+    // The text is written to .QUT a part at a time.
+    platform::OrderedPool<platform::ErrorCode> writing(0);
     writing_ = &writing;
     const std::vector<SourceFile>& files = b_.sources.files;
     b_.progress.phase("reading", "files", static_cast<int64_t>(files.size()));
+    int threads = 0;
     {
-      FileWindow window(b_, files, threads);
+      const int most = static_cast<int>(std::min<size_t>(files.size(), static_cast<size_t>(worker_threads())));
+      FileWindow window(b_, files, most);
       for (size_t i = 0; i < files.size(); ++i) {
         FileResult r = window.take(i);
         take_file(files[i], r);
+        const uint64_t read = static_cast<uint64_t>(b_.figures.input_bytes);
+        if (threads == 0 && i + 1 < files.size() && (i + 1 >= kFilesToJudge || read >= kBytesPerThread)) {
+          // The whole input as the files read so far promise it.
+          const uint64_t expected = read / (i + 1) * files.size();
+          const int wanted = std::min(threads_for(expected, files.size() - i - 1), most);
+          if (wanted > 0) {
+            threads = wanted;
+            while (citers_.size() < static_cast<size_t>(threads)) citers_.push_back(std::make_unique<Citer>(b_.host));
+            citing.start_threads(threads);
+            writing.start_threads(1);
+            window.start_threads(threads);
+          }
+        }
         take_ready_parts(static_cast<size_t>(threads) * 2);
         take_written(static_cast<size_t>(threads) * 2);
         b_.progress.update(static_cast<int64_t>(i + 1));
       }
     }
+    // The sort's sets are sorted ahead on threads when the input pays for them.
+    b_.rt.limits->sort_workers = threads_for(static_cast<uint64_t>(b_.figures.input_bytes), textbase::kHashSets);
     if (cs.docs->count == 0) fail(b_, b_.options.paths[0], "no text file to index");
     give_part(true);
     // The text and the document table are complete: they are written while
@@ -597,6 +605,7 @@ class ReadAndCite {
                             " files; a file of more than 65,535 lines makes a document of each 65,535)",
                             cs.limits.documents));
       e.first_line += cs.lines_total;
+      cs.docs->make_room_for(cs.docs->count + 1);
       (*cs.docs)[++cs.docs->count] = e;
     }
     size_t n = r.records.size() / textbase::kLineRecSize;
@@ -621,7 +630,12 @@ class ReadAndCite {
 
     if (n == 0) return;
     part_lines_ += n;
-    part_.push_back(std::move(r.records));
+    // A small file's lines join the block before them, so that .QUT is
+    // written in few large writes, not one a file.
+    if (!part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes)
+      part_.back().insert(part_.back().end(), r.records.begin(), r.records.end());
+    else
+      part_.push_back(std::move(r.records));
     const std::vector<uint8_t>& last = part_.back();
     if (part_lines_ >= cite::kPartLines &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
@@ -634,8 +648,8 @@ class ReadAndCite {
     const std::string& prefix = b_.options.record_prefix;
     textbase::DocumentSource src;
     src.path = !prefix.empty() && f.path.starts_with(prefix) ? f.path.substr(prefix.size()) : f.path;
-    src.size = f.size;
-    src.mtime_ns = f.mtime_ns;
+    src.size = r.opened_told ? r.opened_size : f.size;
+    src.mtime_ns = r.opened_told ? r.opened_mtime_ns : f.mtime_ns;
     src.kind = r.source_kind;
     const uint32_t jumps_before = static_cast<uint32_t>(rec.lines.jumps.size());
     for (size_t d = 0; d < r.docs.size(); ++d) {
@@ -750,8 +764,8 @@ class ReadAndCite {
   const std::string& work_base_;
   std::unique_ptr<textbase::CitationSets> sets_;
   std::vector<std::unique_ptr<Citer>> citers_;  // one per citing thread
-  cite::OrderedPool<SortedPart>* citing_ = nullptr;
-  cite::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
+  platform::OrderedPool<SortedPart>* citing_ = nullptr;
+  platform::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
   size_t part_lines_ = 0;                   // the lines they hold
   textbase::QUORADDR part_start_ = 0;  // the lines before them
@@ -848,6 +862,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   // The base name is used whole: a modern path may be longer than QUORCONV's
   // 64 characters.
   b->names = textbase::SETNAMES(options.base);
+  textbase::LOCKBASE(rt, b->names, "quor build");
   if (textbase::EXISTS(rt, b->names.qup())) {
     b->host.set_subject(b->names.qup());
     textbase::READPLACEMENT(rt, b->names.qup(), textbase::kQuorsortPlacement, b->placement);

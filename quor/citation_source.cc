@@ -66,13 +66,13 @@ CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, boo
   }
 }
 
-const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc) {
-  if (lines_doc_ != doc) {
+const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc, size_t k) {
+  if (lines_doc_ != doc || !lines_) {
     const textbase::DocEntry& e = (*tb_.docs)[doc];
-    lines_ = textbase::document_lines(*record_, doc, e.first_line, e.line_count);
+    lines_.emplace(*record_, doc, e.first_line, e.line_count);
     lines_doc_ = doc;
   }
-  return lines_;
+  return lines_->upto(k + 1);
 }
 
 void CitationSources::append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
@@ -109,7 +109,7 @@ bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* 
     append_text(out, reader_->line(a, ahead), next, mark);
   };
   const uint32_t k = d.line - 1u;
-  const textbase::DocumentLines* lines = record_ ? &lines_of(d.doc) : nullptr;
+  const textbase::DocumentLines* lines = record_ ? &lines_of(d.doc, k) : nullptr;
   if (!lines || k >= lines->lines.size()) {
     // A DOS-made textbase (or a map that does not cover the line): the
     // textbase line as it is.
@@ -122,6 +122,7 @@ bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* 
   }
   // The run of textbase lines that show the cited line's file line.
   auto goes_on = [&](size_t i) {
+    lines_->upto(i);  // a wrapped line's rest may lie past what is decoded
     return i < lines->joins.size() &&
            (lines->joins[i] == textbase::Join::kSpace || lines->joins[i] == textbase::Join::kDirect);
   };

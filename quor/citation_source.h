@@ -85,7 +85,8 @@ class CitationSources {
   bool changed(uint16_t doc);
 
  private:
-  const textbase::DocumentLines& lines_of(uint16_t doc);
+  // The document's lines decoded to its line k + 2 at least (0-based k).
+  const textbase::DocumentLines& lines_of(uint16_t doc, size_t k);
   void append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
                    const MarkLine* mark);
 
@@ -95,8 +96,8 @@ class CitationSources {
   bool utf8_;
   std::string here_;  // the current folder
   std::optional<LineReader> reader_;
-  uint16_t lines_doc_ = 0;  // the document whose lines_ are decoded
-  textbase::DocumentLines lines_;
+  uint16_t lines_doc_ = 0;  // the document `lines_` decodes
+  std::optional<textbase::DocumentLinesReader> lines_;
   std::vector<int8_t> changed_;  // per document: -1 unknown, 0, 1
 };
 

@@ -1,6 +1,8 @@
 // quor: one program for a textbase from the command line. `quor build` makes
 // one from folders of today's text files, `quor find`, `terms` and `info` ask
 // it from scripts, `quor view` opens it in QUORVIEW.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -88,6 +90,12 @@ int main(int argc, char** argv) {
     if (word != c.name) continue;
     running_command = c.name.data();
     std::set_terminate(stop_on_exhaustion);
+#ifdef M_TOP_PAD
+    // The heap grows and shrinks in steps of a few megabytes, not for each
+    // file's lines: a small build asks the system for memory a few times.
+    mallopt(M_TOP_PAD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
     platform::PosixHost host;
     return c.run(host, quor::Args(args).subspan(1));
   }

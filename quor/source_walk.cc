@@ -1,9 +1,9 @@
 #include "quor/source_walk.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "conv/directory.h"
+#include "platform/threads.h"
 #include "quor/folder_listing.h"
 #include "quor/reasons.h"
 
@@ -16,8 +16,7 @@ using platform::FolderEntry;
 // Threads that list a tree's folders: listing is mostly the host looking at
 // each entry, which gains little past a few threads.
 int listing_threads() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 2 : static_cast<int>(std::min(n, 8u));
+  return std::min(platform::hardware_threads(), 8);
 }
 
 class Walker {

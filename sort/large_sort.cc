@@ -1,13 +1,12 @@
 #include "sort/large_sort.h"
 
 #include <deque>
-#include <future>
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "platform/exit_signals.h"
 #include "platform/record_file.h"
+#include "platform/threads.h"
 #include "sort/external_sort.h"
 #include "textbase/allocate.h"
 #include "textbase/citation_files.h"
@@ -35,6 +34,23 @@ class IndexSink : public CitationSink {
 // stand after its "Indexing" line as they would in a one-set-at-a-time run.
 struct PreparedSet {
   explicit PreparedSet(platform::Host& host) : work(host) {}
+  // The sorting thread works on this set: it ends before anything goes.
+  ~PreparedSet() { sorter.wait(); }
+  PreparedSet(const PreparedSet&) = delete;
+  PreparedSet& operator=(const PreparedSet&) = delete;
+
+  // Sorts the set on a thread of its own, or here and now with no thread
+  // for it; either way a failure waits for finish_sort, the set's turn.
+  void start_sort(bool on_thread, std::function<void()> job) {
+    if (on_thread && sorter.start(job)) return;
+    sorted_here.run(job);
+  }
+  // Waits for the sort; a failure of it (no memory) is raised here.
+  void finish_sort() {
+    sorter.join();
+    sorted_here.raise();
+  }
+
   char set = 'A';
   std::string name;
   bool exists = false;
@@ -49,7 +65,8 @@ struct PreparedSet {
   uint64_t records = 0;
   bool spills = false;  // larger than one run: sorted when its turn comes
   std::vector<CitKey> keys;
-  std::future<void> sorted;
+  platform::Thread sorter;
+  platform::Outcome sorted_here;
   platform::ErrorCode error = platform::kOk;
   bool invalid = false;
   size_t read = 0;
@@ -76,9 +93,8 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   if (p->error == platform::kOk) p->error = p->work.close();
   if (p->error != platform::kOk) return p;
   PreparedSet* set = p.get();
-  platform::SignalsBlockedInNewThreads blocked;
   const textbase::TermRule rule = plan.rule;
-  p->sorted = std::async(std::launch::async, [set, raw, rule]() mutable {
+  p->start_sort(limits.sort_workers > 0, [set, raw, rule]() mutable {
     set->keys.reserve(set->read);
     set->invalid =
         !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys, rule);
@@ -90,7 +106,7 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
 
 // A set held in memory, taken from `sets`: the order of its runs' keys is
 // found on a thread.
-std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, HeldSets& sets, char c) {
+std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, const Limits& limits, HeldSets& sets, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
   p->set = c;
   p->exists = true;
@@ -99,8 +115,7 @@ std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, HeldSets& sets, char c) {
   for (const std::vector<CitKey>& run : p->runs) p->records += run.size();
   p->read = static_cast<size_t>(p->records);
   PreparedSet* set = p.get();
-  platform::SignalsBlockedInNewThreads blocked;
-  p->sorted = std::async(std::launch::async, [set] {
+  p->start_sort(limits.sort_workers > 0, [set] {
     set->in_order = text_run_order(set->runs, set->order);
     if (set->in_order) return;
     std::vector<RunSlice>().swap(set->order);
@@ -167,7 +182,7 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
       citations_read += sort_spilling_set(rt, limits, plan, held, *p, sink);
     } else {
       citations_read += static_cast<int64_t>(p->read);
-      p->sorted.get();  // a failure on the thread (no memory) is raised here
+      p->finish_sort();
       if (p->invalid) invalid_record_stop(rt, c);
       for (const CitKey& k : p->keys) sink.take(k);
       if (p->in_order)
@@ -204,7 +219,7 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
 
 int64_t index_held_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
                               HeldSets& sets, IndexWriter& w) {
-  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, sets, c); });
+  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, limits, sets, c); });
   sets.bytes = 0;
   return read;
 }

@@ -9,6 +9,7 @@
 #include "sort/tournament_sort.h"
 #include "textbase/citation_files.h"
 #include "textbase/fileset.h"
+#include "textbase/writer_lock.h"
 #include "textbase/format.h"
 #include "textbase/handles.h"
 #include "textbase/hashdir.h"
@@ -77,6 +78,7 @@ int run(Runtime& rt, const std::vector<std::string>& args) {
 
   auto q = std::make_unique<QuorSort>(rt);
   q->names = SETNAMES(base_name_of(args[0]));
+  textbase::LOCKBASE(rt, q->names, "QUORSORT");
   std::string qup = q->names.qup();
   bool noplace = args.size() >= 2 && args[1] == "NOPLACE";
   if (EXISTS(rt, qup) && !noplace) READPLACEMENT(rt, qup, kQuorsortPlacement, q->placement);

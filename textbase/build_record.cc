@@ -224,8 +224,17 @@ std::string tag_text(const SectionTag& t) { return std::string(t.data(), t.size(
 
 uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed) {
   uint64_t h = seed;
-  for (uint8_t b : bytes) {
-    h ^= b;
+  size_t i = 0;
+  // Eight bytes a step, as a little-endian word, then the rest one by one.
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t w = 0;
+    for (int b = 0; b < 8; ++b) w |= static_cast<uint64_t>(bytes[i + static_cast<size_t>(b)]) << (8 * b);
+    h ^= w;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) {
+    h ^= bytes[i];
     h *= 0x100000001b3ull;
   }
   return h;
@@ -348,36 +357,45 @@ platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& q
   return platform::kOk;
 }
 
-DocumentLines document_lines(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count) {
-  DocumentLines out;
-  if (doc < 1 || doc > r.docs.size() || first_line < 1) return out;
+DocumentLinesReader::DocumentLinesReader(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count)
+    : r_(&r), first_line_(first_line) {
+  if (doc < 1 || doc > r.docs.size() || first_line < 1) return;
   const DocumentSource& d = r.docs[doc - 1];
-  out.lines.reserve(count);
-  out.joins.reserve(count);
-  uint32_t line = d.first_file_line;
-  size_t jump = d.first_jump;
-  for (uint32_t k = 0; k < count; ++k) {
-    const uint64_t a = static_cast<uint64_t>(first_line) + k;
-    if (a > r.lines.lines) break;
+  // Only the lines the map holds.
+  const uint64_t in_map = r.lines.lines >= static_cast<uint64_t>(first_line) ? r.lines.lines - first_line + 1 : 0;
+  count_ = static_cast<uint32_t>(std::min<uint64_t>(count, in_map));
+  line_ = d.first_file_line;
+  jump_ = d.first_jump;
+}
+
+const DocumentLines& DocumentLinesReader::upto(size_t k) {
+  const size_t want = std::min<size_t>(k + 1, count_);
+  while (out_.lines.size() < want) {
+    const size_t i = out_.lines.size();
     Join join = Join::kOwn;
-    if (k > 0) {
-      switch (r.lines.at(static_cast<QUORADDR>(a))) {
+    if (i > 0) {
+      switch (r_->lines.at(first_line_ + static_cast<QUORADDR>(i))) {
         case LineMap::kPadding: join = Join::kPadding; break;
         case LineMap::kWrapped: join = Join::kSpace; break;
-        case LineMap::kNextLine: ++line; break;
+        case LineMap::kNextLine: ++line_; break;
         case LineMap::kJump: {
-          const uint32_t j = jump < r.lines.jumps.size() ? r.lines.jumps[jump] : 1;
-          ++jump;
+          const uint32_t j = jump_ < r_->lines.jumps.size() ? r_->lines.jumps[jump_] : 1;
+          ++jump_;
           if (j == 0) join = Join::kDirect;
-          line += j;
+          line_ += j;
           break;
         }
       }
     }
-    out.lines.push_back(line);
-    out.joins.push_back(join);
+    out_.lines.push_back(line_);
+    out_.joins.push_back(join);
   }
-  return out;
+  return out_;
+}
+
+DocumentLines document_lines(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count) {
+  DocumentLinesReader reader(r, doc, first_line, count);
+  return reader.all();
 }
 
 }  // namespace textbase

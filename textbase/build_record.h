@@ -168,7 +168,10 @@ std::vector<uint8_t> encode(const BuildRecord& r);
 // and `out` is unspecified. Never reads outside `bytes`.
 std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out);
 
-// The 64-bit hash the record uses (FNV-1a), over `bytes`, continuing `seed`.
+// The 64-bit hash the record uses, over `bytes`, continuing `seed`: from
+// the FNV-1a basis, each whole 8-byte little-endian word w in turn makes
+// h = h XOR w, h = h * 1099511628211 (mod 2^64), h = h XOR (h >> 29); each
+// byte b left over makes h = (h XOR b) * 1099511628211.
 uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed = 0xcbf29ce484222325ull);
 
 // The file lines of one document's textbase lines, decoded from the map:
@@ -184,9 +187,30 @@ struct DocumentLines {
   std::vector<uint32_t> lines;
   std::vector<Join> joins;
 };
-// `first_line` and `count` as in the document table. A map that does not
-// cover the lines, or runs out of jumps, gives what it can without reading
-// outside it.
+
+// Decodes one document's lines from the map as far as they are asked for,
+// so that a reader of a few lines of a long document reads little of it.
+class DocumentLinesReader {
+ public:
+  // `first_line` and `count` as in the document table. A document the
+  // record does not have has no lines.
+  DocumentLinesReader(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count);
+  // Decodes the lines up to the document's line k + 1 (0-based k), or to
+  // its end; the lines decoded so far.
+  const DocumentLines& upto(size_t k);
+  const DocumentLines& all() { return upto(count_); }
+
+ private:
+  const BuildRecord* r_;
+  QUORADDR first_line_ = 0;
+  uint32_t count_ = 0;
+  uint32_t line_ = 0;
+  size_t jump_ = 0;
+  DocumentLines out_;
+};
+
+// All of a document's lines. A map that does not cover the lines, or runs
+// out of jumps, gives what it can without reading outside it.
 DocumentLines document_lines(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count);
 
 }  // namespace textbase

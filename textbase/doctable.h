@@ -3,6 +3,7 @@
 // addresses and a document's own line and page numbers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,12 @@ struct DOCTABLE {
   DocEntry& operator[](int i) { return entries[static_cast<size_t>(i)]; }
   const DocEntry& operator[](int i) const { return entries[static_cast<size_t>(i)]; }
   int capacity() const { return static_cast<int>(entries.size()) - 1; }
+  // Room for document `i` (1 to 65535 and beyond), the table grown to it
+  // in steps when it is short.
+  void make_room_for(int i) {
+    if (i <= capacity()) return;
+    entries.resize(static_cast<size_t>(std::max(i, 2 * capacity())) + 1);
+  }
   // Recomputes `ascending` after the entries were filled.
   void index();
 };

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +95,48 @@ TEST(BackgroundSync, AFileClosedAfterItsLastWriteIsSyncedAtTheClose) {
     EXPECT_FALSE(syncer.has_final(path));  // waited for once, then forgotten
     EXPECT_EQ(testsupport::read_file(path), "kept data");
   }
+}
+
+// A file closed, made again and closed again while its first final sync
+// runs has a second final sync of its own: the end of the first does not
+// count for the second, whose data it may not hold.
+TEST(BackgroundSync, AFinalSyncIsDoneByItsOwnRequestNotByAnEarlierOneOfThePath) {
+  std::mutex m;
+  std::condition_variable changed;
+  int entered = 0, released = 0;
+  // Never destroyed: its threads outlive the test.
+  auto* syncer = new BackgroundSync([&](int) {
+    std::unique_lock<std::mutex> lock(m);
+    const int mine = ++entered;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released >= mine; });
+    return 0;
+  });
+  auto release = [&](int n) {
+    std::lock_guard<std::mutex> lock(m);
+    released = n;
+    changed.notify_all();
+  };
+  auto wait_entered = [&](int n) {
+    std::unique_lock<std::mutex> lock(m);
+    changed.wait(lock, [&] { return entered >= n; });
+  };
+  testsupport::TempDir dir;
+  const std::string path = dir / "f";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  syncer->request_final(fd, path);
+  wait_entered(1);  // the first final sync runs
+  syncer->forget_final(path);  // made again
+  syncer->request_final(fd, path);
+  release(1);
+  wait_entered(2);  // the first has ended; the second runs
+  EXPECT_TRUE(syncer->has_final(path));
+  EXPECT_FALSE(syncer->final_done(path));
+  release(2);
+  EXPECT_TRUE(syncer->wait_final(path));
+  EXPECT_EQ(syncer->take_error(path), 0);
+  ::close(fd);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -87,6 +90,35 @@ TEST(ConsoleOutput, ASignalHandlerWritesWhatWaits) {
     EXPECT_EQ(screen.shown(), "last line\n");
   }
   ConsoleOutput::write_pending_from_signal();  // none registered: nothing
+}
+
+// A handler that runs while the program and the timer thread write (here
+// on a thread of its own, as a signal taken while another thread writes)
+// writes each waiting byte at most once: nothing shows twice, nothing is
+// lost.
+TEST(ConsoleOutput, ASignalHandlerBesideTheWritersShowsNoTextTwice) {
+  char name[] = "/tmp/quor-console-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  constexpr int kLines = 20000;
+  const std::string line = "line text\n";
+  {
+    ConsoleOutput out(fd, std::chrono::milliseconds(1));
+    std::atomic<bool> done{false};
+    std::thread handler([&] {
+      while (!done.load()) ConsoleOutput::write_pending_from_signal();
+    });
+    for (int i = 0; i < kLines; ++i) {
+      out.append(line);
+      out.flush();
+    }
+    done.store(true);
+    handler.join();
+    out.flush();
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_END), static_cast<off_t>(kLines * line.size()));
+  ::close(fd);
 }
 
 }  // namespace

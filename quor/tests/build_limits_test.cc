@@ -4,6 +4,7 @@
 // user's links inside the tree are not followed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/base_lock.h"
 #include "platform/test_host.h"
 #include "quor/build_run.h"
 #include "quor/commands.h"
@@ -115,9 +117,18 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
+  // A file of 2 MB of distinct words: its citations alone take more memory
+  // than the limit below leaves the program.
+  std::string words;
+  for (int i = 0; i < 60000; ++i) words += "lamp w" + std::to_string(i) + " x" + std::to_string(i * 7) + "\n";
+  write_file(dir / "big/words.txt", words);
   ASSERT_EQ(fixture::run_quor(dir.path(), {"build", "-q", "BG", "big"}).exit_code, 0);
   const std::map<std::string, std::string> before = files_of(dir.path());
-  for (const char* limit : {"ulimit -n 9", "ulimit -v 100000"}) {
+  // A small build opens few files at once and starts no threads: five
+  // descriptors leave it two. 12 MB of data (the heap; the program's own
+  // text does not count, however large it grows) hold the program but not
+  // its work.
+  for (const char* limit : {"ulimit -n 5", "ulimit -d 12000"}) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
@@ -241,6 +252,100 @@ TEST(BuildProgramLimits, TheWorkFilesOfADeadBuildAreRemovedByTheNext) {
   for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
   for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
   if (root) EXPECT_TRUE(fs::exists(dir / foreign));
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// A process that holds the lock of a base until `release` is called.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& host_base) {
+    int ready[2], done[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(done[1]);
+      platform::lock_base(host_base, {});
+      char c = 'L';
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(done[0], &c, 1);  // until the parent closes its end
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    release_fd_ = done[1];
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  pid_t pid() const { return pid_; }
+  void release() {
+    if (release_fd_ < 0) return;
+    ::close(release_fd_);
+    release_fd_ = -1;
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_fd_ = -1;
+};
+
+// Runs `sh -c script` in the background in `dir`, its output to `out`.
+pid_t spawn_shell(const std::string& dir, const std::string& script, const std::string& out) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::execl("/bin/sh", "sh", "-c", ("exec >" + out + " 2>&1; " + script).c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheLockToo) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  write_file(dir / "in/A.TXT", "lamp first\r\n");
+  ASSERT_EQ(fixture::run_quor(dir.path(), {"build", "-q", "BG", "in"}).exit_code, 0);
+  const std::string before = read_file(dir / "BG.QUD");
+  write_file(dir / "in/B.TXT", "lamp second\r\n");
+  struct Case {
+    const char* writer;
+    std::string script;
+    const char* waiting;  // the start of the line that says it waits
+  } cases[] = {
+      {"quor build", "exec '" + testsupport::bin("quor") + "' build -q BG in", "quor build: BG is being written by "},
+      {"quorconv", "exec '" + testsupport::bin("quorconv") + "' BG 'in\\*.TXT'", "QUORCONV: BG is being written by "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    write_file(dir / "BG.QUD", before);
+    LockHolder holder(dir / "BG");
+    const std::string out = dir / "out";
+    pid_t writer = spawn_shell(dir.path(), c.script, out);
+    // The writer says once that it waits, and touches nothing meanwhile.
+    std::string said;
+    for (int i = 0; i < 500 && said.find("waiting") == std::string::npos; ++i) {
+      ::usleep(10000);
+      said = read_file(out);
+    }
+    EXPECT_NE(said.find(c.waiting), std::string::npos) << said;
+    EXPECT_NE(said.find("process " + std::to_string(holder.pid()) + "; waiting until it is done\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(::waitpid(writer, nullptr, WNOHANG), 0);
+    EXPECT_TRUE(read_file(dir / "BG.QUD") == before);
+    holder.release();
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(out);
+    EXPECT_EQ(read_file(dir / "BG.QUD").size(), 2u * 1698);
+  }
 }
 
 }  // namespace

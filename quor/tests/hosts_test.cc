@@ -65,6 +65,9 @@ TEST(ForwardingHosts, PassEveryHintOn) {
     host->map_view(h, 1, view);
     host->unmap_view(view, 1);
     host->same_file(h, dir / "A");
+    uint64_t size = 0;
+    int64_t mtime_ns = 0;
+    host->opened_file(h, size, mtime_ns);
     host->pause(0);
     host->close(h);
     std::vector<size_t> kinds = real.hints;

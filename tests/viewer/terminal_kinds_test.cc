@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -26,9 +27,16 @@ struct PtyRun {
   bool settings_back = false;
 };
 
-// Runs quorview DEMO in `dir` on a new 80 x 25 pseudo-terminal with TERM
-// (unset when empty) and LC_ALL as given; once the prompt shows, types Q Y.
-PtyRun run_on_pty(const std::string& dir, const std::string& term, const std::string& locale) {
+struct PtyOptions {
+  int columns = 80, rows = 25;
+  std::string wait_for = "QUOR Command";  // typed once this has been sent
+  std::string keys = "qy";
+};
+
+// Runs quorview DEMO in `dir` on a new pseudo-terminal with TERM (unset
+// when empty) and LC_ALL as given; once the prompt shows, types Q Y.
+PtyRun run_on_pty(const std::string& dir, const std::string& term, const std::string& locale,
+                  const PtyOptions& options = {}) {
   PtyRun r;
   int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ::grantpt(master);
@@ -36,8 +44,8 @@ PtyRun run_on_pty(const std::string& dir, const std::string& term, const std::st
   const std::string slave_name = ::ptsname(master);
   int slave = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
   struct winsize ws {};
-  ws.ws_col = 80;
-  ws.ws_row = 25;
+  ws.ws_col = static_cast<unsigned short>(options.columns);
+  ws.ws_row = static_cast<unsigned short>(options.rows);
   ::ioctl(slave, TIOCSWINSZ, &ws);
   struct termios found {};
   ::tcgetattr(slave, &found);
@@ -69,8 +77,8 @@ PtyRun run_on_pty(const std::string& dir, const std::string& term, const std::st
       if (n <= 0) break;
       r.sent.append(buf, static_cast<size_t>(n));
     }
-    if (!typed && r.sent.find("QUOR Command") != std::string::npos) {
-      typed = ::write(master, "qy", 2) == 2;
+    if (!typed && r.sent.find(options.wait_for) != std::string::npos) {
+      typed = ::write(master, options.keys.data(), options.keys.size()) == static_cast<ssize_t>(options.keys.size());
     }
     if (::waitpid(pid, &r.status, WNOHANG) == pid) {
       // What is still on its way.
@@ -152,6 +160,28 @@ TEST_F(TerminalKinds, ATerminalWithoutCursorAddressingIsRefusedUntouched) {
     EXPECT_TRUE(r.settings_back);
     // The message alone: no screen, no escape sequence.
     EXPECT_EQ(r.sent, c.message);
+  }
+}
+
+// Each of the three keys leaves the too-small message at once, as Ctrl-C
+// during the start would: the terminal put back, one line saying why, the
+// end by the interrupt signal.
+TEST_F(TerminalKinds, QEscAndCtrlCLeaveTheTooSmallMessageAtOnce) {
+  for (const std::string key : {"q", "\x1b", "\x03"}) {
+    SCOPED_TRACE(::testing::PrintToString(key));
+    PtyOptions small;
+    small.columns = 60;
+    small.rows = 20;
+    small.wait_for = "leaves the program";
+    small.keys = key;
+    PtyRun r = run_on_pty(dir.path(), "tmux-256color", "C.UTF-8", small);
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), SIGINT);
+    EXPECT_TRUE(r.settings_back);
+    EXPECT_NE(r.sent.find("Left at the user's request: the terminal is 60 x 20, smaller than 80 x 24."),
+              std::string::npos)
+        << ::testing::PrintToString(r.sent);
+    EXPECT_EQ(r.sent.find("QUOR Command"), std::string::npos);
   }
 }
 
