@@ -120,8 +120,10 @@ platform::PrintResult CITREPORT(textbase::Runtime& rt, const ReportView& view, c
   facts.when = textbase::NOWTEXT(rt.host);
 
   const std::string bytes = citation_report_bytes(view, facts);
-  platform::PrintResult result =
-      rt.host.print_job(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  platform::PrintWatch watch;
+  watch.stalled = screen.show_waiting;
+  platform::PrintResult result = rt.host.print_job(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), watch);
   // Only a delivered report counts as a printed page.
   if (result.delivered) pages_printed = static_cast<int32_t>(static_cast<uint32_t>(pages_printed) + 1u);
 

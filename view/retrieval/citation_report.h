@@ -87,6 +87,8 @@ struct ReportSources {
 struct ReportScreen {
   std::function<void()> show_printing = {};
   std::function<void()> show_done = {};
+  // A printer command that has taken nothing for a while (PrintWatch).
+  std::function<void()> show_waiting = {};
 };
 
 // Prints one report: show_printing, NOWTEXT, the bytes of
