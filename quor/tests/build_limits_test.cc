@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "platform/base_lock.h"
 #include "platform/test_host.h"
@@ -128,7 +129,14 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   // descriptors leave it two. 12 MB of data (the heap; the program's own
   // text does not count, however large it grows) hold the program but not
   // its work.
-  for (const char* limit : {"ulimit -n 5", "ulimit -d 12000"}) {
+  std::vector<const char*> limits = {"ulimit -n 5", "ulimit -d 12000"};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' runtime opens descriptors of its own (a pipe to test
+  // memory before it reports): too few descriptors make it report faults
+  // that are not there.
+  limits.erase(limits.begin());
+#endif
+  for (const char* limit : limits) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
@@ -328,6 +336,8 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     write_file(dir / "BG.QUD", before);
     LockHolder holder(dir / "BG");
     const std::string out = dir / "out";
+    // The last case's words must not be taken for this one's.
+    fs::remove(out);
     pid_t writer = spawn_shell(dir.path(), c.script, out);
     // The writer says once that it waits, and touches nothing meanwhile.
     std::string said;
