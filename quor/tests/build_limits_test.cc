@@ -136,6 +136,10 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   // that are not there.
   limits.erase(limits.begin());
 #endif
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's own memory counts as data: no program starts there.
+  limits.clear();
+#endif
   for (const char* limit : limits) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
