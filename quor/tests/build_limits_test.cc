@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <vector>
 
 #include "platform/base_lock.h"
 #include "platform/test_host.h"
@@ -115,6 +114,12 @@ TEST_F(BuildLimits, AFileIsReadToTheSizeItHadWhenOpenedAndOneFoundShorterStopsTh
 
 // The program itself under the shell's limits, as a user meets them.
 TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTextbase) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' runtime needs descriptors of its own (a pipe to test
+  // memory before it reports) and maps memory of its own that counts as
+  // data: under such limits it fails, not the program.
+  GTEST_SKIP() << "limits of descriptors and memory are for the plain build";
+#endif
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
@@ -129,18 +134,7 @@ TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTe
   // descriptors leave it two. 12 MB of data (the heap; the program's own
   // text does not count, however large it grows) hold the program but not
   // its work.
-  std::vector<const char*> limits = {"ulimit -n 5", "ulimit -d 12000"};
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // The sanitizers' runtime opens descriptors of its own (a pipe to test
-  // memory before it reports): too few descriptors make it report faults
-  // that are not there.
-  limits.erase(limits.begin());
-#endif
-#if defined(__SANITIZE_THREAD__)
-  // ThreadSanitizer's own memory counts as data: no program starts there.
-  limits.clear();
-#endif
-  for (const char* limit : limits) {
+  for (const char* limit : {"ulimit -n 5", "ulimit -d 12000"}) {
     SCOPED_TRACE(limit);
     testsupport::RunOptions o;
     o.cwd = dir.path();
