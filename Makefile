@@ -57,6 +57,7 @@ bench: configure
 	  "$$b" || failed="$$failed $${b##*/}"; \
 	done; \
 	bench/peers/compare.sh $(BUILD)/bin || failed="$$failed compare.sh"; \
+	bench/queries/run.sh "$$(cd $(BUILD)/bin && pwd)" || failed="$$failed queries/run.sh"; \
 	if [ -n "$$failed" ]; then echo "make bench: failed:$$failed" >&2; exit 1; fi
 
 # Each fuzz target runs FUZZ_SECONDS on a scratch copy of its seed corpus;

@@ -343,16 +343,22 @@ void convert_bytes(ConvState& s, const uint8_t* bytes, size_t count) {
 
 namespace {
 
-// The line map's code of the text record being ended.
+// The line map's code of the text record being ended. The rest of a
+// wrapped line shows the file line its first record shows (which a form
+// feed's joining of two file lines may have left behind).
 void map_text_record(ConvState& s) {
   const uint32_t shown = s.line_begun ? s.record_line : s.file_line;
   textbase::LineMap& map = *s.line_map;
   if (s.record_join == textbase::Join::kSpace) {
     map.add(textbase::LineMap::kWrapped);
-  } else if (s.record_join == textbase::Join::kDirect) {
+    return;
+  }
+  if (s.record_join == textbase::Join::kDirect) {
     map.add(textbase::LineMap::kJump);
     map.jumps.push_back(0);
-  } else if (shown == s.last_shown + 1) {
+    return;
+  }
+  if (shown == s.last_shown + 1) {
     map.add(textbase::LineMap::kNextLine);
   } else if (shown == s.last_shown) {
     map.add(textbase::LineMap::kWrapped);

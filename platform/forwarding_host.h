@@ -55,7 +55,7 @@ class ForwardingHost : public Host {
   void err(std::string_view text) override { inner_.err(text); }
   bool err_is_terminal() override { return inner_.err_is_terminal(); }
   Keyboard& keyboard() override { return inner_.keyboard(); }
-  PrintResult print_job(std::span<const uint8_t> r) override { return inner_.print_job(r); }
+  PrintResult print_job(std::span<const uint8_t> r, const PrintWatch& w = {}) override { return inner_.print_job(r, w); }
   ExitPlan& exit_plan() override { return inner_.exit_plan(); }
   void run_exit_plan() override { inner_.run_exit_plan(); }
   [[noreturn]] void terminate(int code) override {

@@ -105,8 +105,20 @@ struct PrintResult {
   bool delivered = true;
   std::string destination;  // the file as named, or the command's program ("lp")
   std::string reason;       // why it was not delivered: "exit status 1", "Permission denied"
-  // "lp: exit status 1": what the user is told when it was not delivered.
-  std::string failure_text() const { return destination + ": " + reason; }
+  bool cancelled = false;   // the user ended the job (Esc or Ctrl-C)
+  // "lp: exit status 1": what the user is told when it was not delivered;
+  // "cancelled" for a job the user ended.
+  std::string failure_text() const { return cancelled ? std::string("cancelled") : destination + ": " + reason; }
+};
+
+// What a print job to a command tells its caller while it runs: the
+// command is waited for with the keyboard watched, Esc or Ctrl-C ending it
+// (the result is then `cancelled`), and a job that has taken nothing for
+// `stall_ms` calls `stalled` once (the viewer says on row 25 that it waits
+// and how to cancel).
+struct PrintWatch {
+  std::function<void()> stalled = {};
+  unsigned stall_ms = 30000;
 };
 
 // The requests of Host::control, one for each hint. A host that answers
@@ -335,7 +347,7 @@ class Host {
 
     // ---- Printer LPT1: each report is one job, the destination opened,
   // written and closed (a |command waited for), bytes passed unchanged.
-  virtual PrintResult print_job(std::span<const uint8_t> report) = 0;
+  virtual PrintResult print_job(std::span<const uint8_t> report, const PrintWatch& watch = {}) = 0;
 
   // ---- The way out (exit_plan.h). Every end runs the same plan once: a
   // stop of the program's own calls run_exit_plan() before its message,

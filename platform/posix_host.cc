@@ -1122,7 +1122,7 @@ Keyboard& PosixHost::keyboard() {
   return *keyboard_;
 }
 
-PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
+PrintResult PosixHost::print_job(std::span<const uint8_t> report, const PrintWatch& watch) {
   std::string dest = setting("QUOR_LPT1");
   // A path the user named is followed as given; the default file is not
   // opened through another's link.
@@ -1130,7 +1130,7 @@ PrintResult PosixHost::print_job(std::span<const uint8_t> report) {
   if (by_default) dest = kDefaultPrinter;
   // What the program wrote so far must come before anything of a command's.
   flush_out();
-  return platform::print_job(dest, report, by_default);
+  return platform::print_job(dest, report, by_default, keyboard_, watch);
 }
 
 ExitPlan& PosixHost::exit_plan() { return process_exit_plan(); }

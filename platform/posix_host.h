@@ -87,7 +87,7 @@ class PosixHost : public Host {
   void set_keyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
 
   // QUOR_LPT1's destination, or LPT1.PRN (platform/printer_job.h).
-  PrintResult print_job(std::span<const uint8_t> report) override;
+  PrintResult print_job(std::span<const uint8_t> report, const PrintWatch& watch = {}) override;
   // The process's plan (exit_signals.h): the first use installs the
   // handlers of the signals that end the process.
   ExitPlan& exit_plan() override;

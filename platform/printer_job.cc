@@ -3,6 +3,8 @@
 #include "platform/posix_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/exit_signals.h"
@@ -44,17 +47,113 @@ std::string status_reason(int status) {
   return "exit status " + std::to_string(code);
 }
 
-PrintResult command_job(std::string_view command, std::span<const uint8_t> report) {
+// The whole process group of a command that the user cancelled: asked to
+// end, then ended after a second, and reaped.
+void end_command(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  for (int waited = 0; waited < 100; ++waited) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    ::usleep(10000);
+  }
+  ::kill(-pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// True when the user asked to cancel: Esc or Ctrl-C among the keys waiting
+// (the others are dropped: the viewer is not reading them meanwhile).
+bool cancel_pressed(Keyboard* keys) {
+  while (keys && keys->key_ready()) {
+    const BiosKey k = keys->read_key();
+    if (k.ch == 27 || k.ch == 3) return true;
+  }
+  return false;
+}
+
+long long now_ms() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A command runs in a process group of its own, its standard input the
+// report through a pipe and its output discarded (it would land on the
+// viewer's screen). The report is written and the command waited for in
+// steps of 50 ms, with the keyboard looked at between them, so that a
+// command that never reads or never ends can be cancelled.
+PrintResult command_job(std::string_view command, std::span<const uint8_t> report, Keyboard* keys,
+                        const PrintWatch& watch) {
   const std::string program = program_of(command);
   // A command that ends early makes the write fail, never the program end.
   BrokenPipeIgnored pipe_signal;
   const std::string line = "{ " + std::string(command) + "\n} >/dev/null 2>&1";
-  FILE* p = ::popen(line.c_str(), "w");
-  if (!p) return failed(program, std::strerror(errno));
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return failed(program, std::strerror(errno));
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int err = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return failed(program, std::strerror(err));
+  }
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::dup2(fds[0], 0);
+    ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);
+  ::close(fds[0]);
+  const int out = fds[1];
+  ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) | O_NONBLOCK);
+
+  long long progress = now_ms();
+  bool told = false;
+  // One step: false when the user cancelled.
+  auto step = [&]() {
+    if (cancel_pressed(keys)) return false;
+    if (!told && watch.stalled && now_ms() - progress >= static_cast<long long>(watch.stall_ms)) {
+      told = true;
+      watch.stalled();
+    }
+    return true;
+  };
+  auto cancelled = [&] {
+    end_command(pid);
+    PrintResult r = failed(program, "cancelled");
+    r.cancelled = true;
+    return r;
+  };
+
   int write_error = 0;
-  if (std::fwrite(report.data(), 1, report.size(), p) != report.size() || std::fflush(p) != 0) write_error = errno;
-  const int status = ::pclose(p);
-  if (status == -1) return failed(program, std::strerror(errno));
+  size_t done = 0;
+  while (done < report.size() && write_error == 0) {
+    struct pollfd p {out, POLLOUT, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      const ssize_t n = ::write(out, report.data() + done, report.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        progress = now_ms();
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        write_error = errno;
+      }
+    }
+    if (!step()) {
+      ::close(out);
+      return cancelled();
+    }
+  }
+  ::close(out);
+  int status = 0;
+  // A command that ends at once is seen at once; one that runs on is looked
+  // at every 50 ms.
+  for (useconds_t pause = 1000;; pause = pause < 50000 ? pause * 2 : 50000) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return failed(program, std::strerror(errno));
+    if (!step()) return cancelled();
+    ::usleep(pause);
+  }
   // The command's own account comes first: it says more than a broken pipe.
   if (std::string reason = status_reason(status); !reason.empty()) return failed(program, reason);
   if (write_error == EPIPE) return failed(program, "stopped reading the report");
@@ -89,8 +188,9 @@ PrintResult file_job(std::string_view path, std::span<const uint8_t> report, boo
 
 }  // namespace
 
-PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links) {
-  if (!destination.empty() && destination[0] == '|') return command_job(destination.substr(1), report);
+PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links, Keyboard* keys,
+                      const PrintWatch& watch) {
+  if (!destination.empty() && destination[0] == '|') return command_job(destination.substr(1), report, keys, watch);
   return file_job(destination, report, guard_links);
 }
 

@@ -27,6 +27,12 @@ inline constexpr std::string_view kDefaultPrinter = "LPT1.PRN";
 // With `guard_links` (the default LPT1.PRN, which no one named) a file
 // path is opened as a file of a textbase is: never through a symbolic link
 // owned by another user, and only a regular file.
-PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links = false);
+// A command is waited for with `keys` watched (when given): Esc or Ctrl-C
+// ends the command (its whole process group, asked with SIGTERM, then
+// SIGKILL after a second) and the result is `cancelled`; other keys are
+// dropped. `watch.stalled` is called once when the command has taken
+// nothing of the report, or not ended, for watch.stall_ms.
+PrintResult print_job(std::string_view destination, std::span<const uint8_t> report, bool guard_links = false,
+                      Keyboard* keys = nullptr, const PrintWatch& watch = {});
 
 }  // namespace platform

@@ -239,7 +239,7 @@ std::string TestHost::setting(std::string_view name) {
   return it == settings.end() ? std::string() : it->second;
 }
 
-PrintResult TestHost::print_job(std::span<const uint8_t> report) {
+PrintResult TestHost::print_job(std::span<const uint8_t> report, const PrintWatch&) {
   ++print_jobs;
   if (printer_fails) return PrintResult{false, "lp", printer_failure};
   printed.insert(printed.end(), report.begin(), report.end());

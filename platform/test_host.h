@@ -94,7 +94,7 @@ class TestHost : public PosixHost {
   bool err_is_terminal() override { return err_terminal; }
   Keyboard& keyboard() override { return keys; }
   // Appends the report to `printed`, or fails as printer_fails says.
-  PrintResult print_job(std::span<const uint8_t> report) override;
+  PrintResult print_job(std::span<const uint8_t> report, const PrintWatch& watch = {}) override;
   ExitPlan& exit_plan() override { return *plan_; }
   void run_exit_plan() override;
   // Signals are really held (as on the real host), and the depth is noted.

@@ -116,6 +116,9 @@ struct Build {
   // once they do not, all are in the work files (`spilled`).
   sort::HeldSets held;
   bool spilled = false;
+  // Once spilled: the runs each work file holds, a part's citations each,
+  // sorted and in text order, so that the sort merges them as they stand.
+  std::array<std::vector<uint64_t>, textbase::kHashSets> spilled_runs;
   // The build record, filled as the files are taken; BIND last.
   textbase::BuildRecord record;
   std::string qub_temp;
@@ -755,6 +758,8 @@ class ReadAndCite {
 
   // Appends a part's citations of set `c` to its work file.
   void write_set(char c, const std::vector<sort::CitKey>& keys) {
+    if (keys.empty()) return;
+    b_.spilled_runs[static_cast<size_t>(c - 'A')].push_back(keys.size());
     b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, c));
     std::vector<uint8_t> records = records_of(keys);
     textbase::CITEBLOCK(b_.rt, *sets_, c, records.data(), keys.size());
@@ -801,10 +806,12 @@ void sort_phase(Build& b, const std::string& work_base) {
   for (const std::string& name : runs) b.host.remove_stale_temps(name);
   sort::LargeSortPlan plan{b.placement.h, work_base, {b.host.temp_name_for(runs[0]), b.host.temp_name_for(runs[1])},
                            b.options.rule};
-  if (b.spilled)
+  if (b.spilled) {
+    plan.text_runs = &b.spilled_runs;
     sort::index_sets_large(rt, limits, plan, b.work, index);
-  else
+  } else {
     sort::index_held_sets_large(rt, limits, plan, b.work, b.held, index);
+  }
   b.host.set_console_listener({});
   b.progress.update(textbase::kHashSets);
 

@@ -1,7 +1,10 @@
 #include "sort/large_sort.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <numeric>
+#include <queue>
 #include <span>
 #include <vector>
 
@@ -72,6 +75,25 @@ struct PreparedSet {
   size_t read = 0;
 };
 
+// The check of a run the build wrote itself (LargeSortPlan::text_runs):
+// what the merge of runs in text order relies on, that a run ascends and
+// that its terms begin with the set's letter (or, in set A under a rule
+// with digits, a digit). The records' keys are appended to `keys`; false at
+// the first that fails.
+bool own_run_keys(std::span<const uint8_t> records, char set, const textbase::TermRule& rule,
+                  std::vector<CitKey>& keys) {
+  const bool digits = set == 'A' && !rule.is_quorcite();
+  const size_t first = keys.size();
+  for (size_t at = 0; at + kCitRecSize <= records.size(); at += kCitRecSize) {
+    const CitKey k = key_of(records.data() + at);
+    const auto lead = static_cast<char>(k.hi >> 56);
+    if (lead != set && !(digits && lead >= '0' && lead <= '9')) return false;
+    if (keys.size() > first && !(keys.back() < k)) return false;
+    keys.push_back(k);
+  }
+  return true;
+}
+
 std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, char c) {
   auto p = std::make_unique<PreparedSet>(rt.host);
   p->set = c;
@@ -94,11 +116,34 @@ std::unique_ptr<PreparedSet> prepare(Runtime& rt, const Limits& limits, const La
   if (p->error != platform::kOk) return p;
   PreparedSet* set = p.get();
   const textbase::TermRule rule = plan.rule;
-  p->start_sort(limits.sort_workers > 0, [set, raw, rule]() mutable {
-    set->keys.reserve(set->read);
-    set->invalid =
-        !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys, rule);
-    raw.reset();
+  // Runs in text order (text_runs) are put in order without a sort.
+  const std::vector<uint64_t>* lengths = plan.text_runs ? &(*plan.text_runs)[static_cast<size_t>(c - 'A')] : nullptr;
+  if (lengths && std::accumulate(lengths->begin(), lengths->end(), uint64_t{0}) != p->read) lengths = nullptr;
+  p->start_sort(limits.sort_workers > 0, [set, raw, rule, lengths]() mutable {
+    if (lengths) {
+      const uint8_t* at = raw.get();
+      for (uint64_t n : *lengths) {
+        set->runs.emplace_back();
+        set->runs.back().reserve(static_cast<size_t>(n));
+        set->invalid |= !own_run_keys(std::span<const uint8_t>(at, static_cast<size_t>(n) * kCitRecSize), set->set,
+                                      rule, set->runs.back());
+        at += n * kCitRecSize;
+      }
+      raw.reset();
+      if (set->invalid) return;
+      set->in_order = text_run_order(set->runs, set->order);
+      if (set->in_order) return;
+      std::vector<RunSlice>().swap(set->order);
+      for (std::vector<CitKey>& run : set->runs) {
+        set->keys.insert(set->keys.end(), run.begin(), run.end());
+        std::vector<CitKey>().swap(run);
+      }
+    } else {
+      set->keys.reserve(set->read);
+      set->invalid =
+          !keys_of(std::span<const uint8_t>(raw.get(), set->read * kCitRecSize), set->set, set->keys, rule);
+      raw.reset();
+    }
     if (!set->invalid) sort_unique(set->keys);
   });
   return p;
@@ -157,6 +202,83 @@ int64_t sort_spilling_set(Runtime& rt, const Limits& limits, const LargeSortPlan
   return read_total;
 }
 
+// Merges a set whose work file holds sorted runs in text order (`lengths`,
+// one after another): the terms in order, each term's citations run by run,
+// which is their order (a term's citations in a run all follow its
+// citations in the runs before). Each run is read through a block of its
+// own, so the file is read once, in long stretches. The runs are the
+// build's own, written by this run: what is checked is what the merge
+// relies on, that each run ascends and that its terms begin with the set's
+// letter (a digit in set A under a rule with digits); a record that does
+// not is the stop of an invalid record.
+int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, const std::vector<uint64_t>& lengths,
+                        CitationSink& sink) {
+  struct Cursor {
+    uint64_t next = 0, end = 0;  // records of the work file
+    std::vector<CitKey> keys;    // the block read, from `at`
+    size_t at = 0;
+  };
+  std::vector<uint8_t> block;
+  constexpr size_t kBlock = 4096;
+  std::vector<Cursor> runs(lengths.size());
+  uint64_t start = 0;
+  for (size_t r = 0; r < lengths.size(); ++r) {
+    runs[r].next = start;
+    runs[r].end = start += lengths[r];
+  }
+  // Refills a run's block; false when the run is done.
+  auto fill = [&](Cursor& c) {
+    if (c.at < c.keys.size()) return true;
+    if (c.next >= c.end) return false;
+    const CitKey before = c.keys.empty() ? CitKey{} : c.keys.back();
+    const bool first_block = c.keys.empty();
+    c.keys.clear();
+    c.at = 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, c.end - c.next));
+    block.resize(want * kCitRecSize);
+    size_t read = 0;
+    check(rt, p.work.seek(c.next), p.work);
+    check(rt, p.work.read_block(block.data(), want, read), p.work);
+    if (read == 0) runtime_error_stop(rt, platform::kDiskRead, p.work.name());
+    if (!own_run_keys(std::span<const uint8_t>(block.data(), read * kCitRecSize), p.set, plan.rule, c.keys) ||
+        (!first_block && !(before < c.keys.front())))
+      invalid_record_stop(rt, p.set);
+    c.next += read;
+    return true;
+  };
+  // The runs by the term at their head, the lowest first; among runs of
+  // one term, the earlier run first.
+  auto later = [&runs](uint32_t a, uint32_t b) {
+    const CitKey &x = runs[a].keys[runs[a].at], &y = runs[b].keys[runs[b].at];
+    if (x.hi != y.hi) return x.hi > y.hi;
+    if (x.mid != y.mid) return x.mid > y.mid;
+    return a > b;
+  };
+  std::priority_queue<uint32_t, std::vector<uint32_t>, decltype(later)> heads(later);
+  for (uint32_t r = 0; r < runs.size(); ++r)
+    if (fill(runs[r])) heads.push(r);
+  // A run may begin with the citation the run before it ended with (a cut
+  // within a line): it is taken once.
+  CitKey last{};
+  bool any = false;
+  while (!heads.empty()) {
+    const uint32_t r = heads.top();
+    heads.pop();
+    Cursor& c = runs[r];
+    const uint64_t hi = c.keys[c.at].hi, mid = c.keys[c.at].mid;
+    // The whole of the term's citations in this run, then the next run's.
+    do {
+      const CitKey& k = c.keys[c.at++];
+      if (!any || k != last) sink.take(k);
+      last = k;
+      any = true;
+    } while (fill(c) && c.keys[c.at].hi == hi && c.keys[c.at].mid == mid);
+    if (fill(c)) heads.push(r);
+  }
+  check(rt, p.work.close());
+  return static_cast<int64_t>(start);
+}
+
 // The loop of both: each set's "Indexing" line, its sort into the index and
 // the end of its output, in set order. `prepare_set` gives set c.
 template <class Prepare>
@@ -178,7 +300,11 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
     writeln(rt, std::string("Indexing ") + c + " terms...");
     check(rt, p->error);
     w.pending_flag = false;
-    if (p->spills) {
+    const std::vector<uint64_t>* text_runs = plan.text_runs ? &(*plan.text_runs)[static_cast<size_t>(c - 'A')] : nullptr;
+    if (p->spills && text_runs &&
+        std::accumulate(text_runs->begin(), text_runs->end(), uint64_t{0}) == p->records) {
+      citations_read += merge_text_runs(rt, plan, *p, *text_runs, sink);
+    } else if (p->spills) {
       citations_read += sort_spilling_set(rt, limits, plan, held, *p, sink);
     } else {
       citations_read += static_cast<int64_t>(p->read);

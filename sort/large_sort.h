@@ -32,6 +32,12 @@ struct LargeSortPlan {
   // The rule the work files' terms were cut by, which says what a valid
   // record of a set is (QUORCITE's for the utilities).
   textbase::TermRule rule;
+  // When given: the lengths of the runs each set's work file holds one
+  // after another, each sorted and free of duplicates, in text order (as
+  // text_run_order takes them). A set larger than one run is then merged
+  // from its work file as it stands, with no run files; a set whose runs do
+  // not add up to its records is sorted as any other.
+  const std::array<std::vector<uint64_t>, textbase::kHashSets>* text_runs = nullptr;
 };
 
 // Indexes every hash set 'A' to 'Z' whose work file exists: writes

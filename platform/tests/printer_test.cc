@@ -88,5 +88,33 @@ TEST_F(PrinterTest, AFailedJobNamesTheDestinationAndTheReason) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+
+// A command that takes nothing: after watch.stall_ms the caller is told
+// once; then Esc ends the command and the job is cancelled.
+TEST(CommandJob, AStalledCommandIsSaidOnceAndEscCancelsIt) {
+  struct EscAfterStall : Keyboard {
+    bool* stalled;
+    explicit EscAfterStall(bool* s) : stalled(s) {}
+    BiosKey read_key() override { return BiosKey{27, 0}; }
+    bool key_ready() override { return *stalled; }
+  };
+  bool stalled = false;
+  int told = 0;
+  EscAfterStall keys(&stalled);
+  PrintWatch watch;
+  watch.stall_ms = 100;
+  watch.stalled = [&] {
+    stalled = true;
+    ++told;
+  };
+  // More than a pipe holds, to a command that never reads it.
+  const std::string report(1 << 20, 'x');
+  PrintResult r = print_job("|sleep 1000", bytes_of(report), false, &keys, watch);
+  EXPECT_FALSE(r.delivered);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.failure_text(), "cancelled");
+  EXPECT_EQ(told, 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,7 @@
 // quor build in-process on fixture folders (the files it writes, its
 // summary, its errors) and as a program beside the three utilities.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 
@@ -377,6 +378,14 @@ TEST_F(Build, NothingToBuildFromIsAnErrorThatNamesThePath) {
   EXPECT_EQ(build({"BASE", "in"}), 1);
   EXPECT_EQ(host.errors, "quor build: in: no text file to index\n");
   EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"in"});
+  // A base in a folder that takes no files: named as the user gave it, and
+  // refused, not missing.
+  write_file(dir / "in/a.txt", "alpha\n");
+  struct stat proc {};
+  if (::stat("/proc/self", &proc) == 0) {
+    EXPECT_EQ(build({"/proc/X", "in"}), 1);
+    EXPECT_EQ(host.errors, "quor build: /proc/X.QUT: file access denied\n");
+  }
 }
 
 TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {

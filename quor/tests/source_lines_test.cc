@@ -108,6 +108,10 @@ TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
                                    std::string(100, 'q') + " zebra broken\n");
   write_file(dir / "in/sub/b.txt", "first\r\nsecond\r\n\r\nzebra crlf\r\n\f\r\npaged zebra\r\nx\r\n");
   write_file(dir / "in/sub/c.txt", "caf\xC3\xA9 zebra\n" + repeat("line\n", 60) + "\f\f\nzebra last");
+  // A form feed inside a line joins the next line to it (as QUORCONV
+  // converts it), and here the joined line wraps: the lines after it keep
+  // their numbers.
+  write_file(dir / "in/sub/d.txt", std::string(79, 'w') + "\fzebra\njoined\nzebra after\n");
   fixture::QuorRun built = run_quor(dir.path(), {"build", "-q", "BASE", "in"});
   ASSERT_EQ(built.exit_code, 0) << built.err;
 
@@ -120,7 +124,7 @@ TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
   for (const Printed& p : printed) where.push_back(p.path + ":" + std::to_string(p.line));
   EXPECT_EQ(where, (std::vector<std::string>{"in/a.txt:1", "in/a.txt:3", "in/a.txt:4", "in/a.txt:5",
                                              "in/sub/b.txt:4", "in/sub/b.txt:6", "in/sub/c.txt:1",
-                                             "in/sub/c.txt:63"}));
+                                             "in/sub/c.txt:63", "in/sub/d.txt:3"}));
   EXPECT_EQ(printed[2].text, repeat("long ", 30) + "zebra end");
   EXPECT_EQ(printed[3].text, std::string(100, 'q') + " zebra broken");
   EXPECT_EQ(printed[6].text, "caf\xC3\xA9 zebra");
@@ -128,7 +132,7 @@ TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
   // From below the build's folder the paths are relative to where find
   // runs; a file not below it is named by its absolute path.
   fixture::QuorRun below = run_quor(dir / "in/sub", {"find", "-l", "../../BASE", "zebra"});
-  EXPECT_EQ(below.out, fs::canonical(dir.path()).string() + "/in/a.txt\nb.txt\nc.txt\n") << below.err;
+  EXPECT_EQ(below.out, fs::canonical(dir.path()).string() + "/in/a.txt\nb.txt\nc.txt\nd.txt\n") << below.err;
 }
 
 TEST_F(SourceLines, AFileOfMoreThan65535LinesCountsItsOwnLinesAndIsNamedOnce) {

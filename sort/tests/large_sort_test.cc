@@ -179,7 +179,10 @@ TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
 
 // The index of sets held in memory or in work files, by the loop the
 // build uses: QUI, QUL and QUQ, with what the run wrote to the console.
-enum class Held { No, InTextOrder, OutOfOrder };
+// TextRunsInFiles: the runs of InTextOrder written one after another to
+// the work files, their lengths given to the sort (as a build that spills
+// gives them); a length list that does not add up is sorted as any set.
+enum class Held { No, InTextOrder, OutOfOrder, TextRunsInFiles, WrongRunLengths };
 std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const textbase::Limits& limits, Held held) {
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.path()};
@@ -196,6 +199,7 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
   textbase::TransientFiles transient(rt);
   LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
   HeldSets memory;
+  std::array<std::vector<uint64_t>, textbase::kHashSets> lengths;
   for (char c = 'A'; c <= 'Z'; ++c) {
     auto it = sets.find(c);
     std::string bytes = it == sets.end() ? "" : encode_all(it->second);
@@ -218,12 +222,27 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
       runs.push_back(std::move(run));
     }
     if (held == Held::OutOfOrder) std::reverse(runs.begin(), runs.end());
+    if (held == Held::TextRunsInFiles || held == Held::WrongRunLengths) {
+      std::string file;
+      for (const std::vector<CitKey>& run : runs) {
+        for (const CitKey& k : run) {
+          uint8_t rec[textbase::kCitRecSize];
+          put_record(k, rec);
+          file.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        }
+        lengths[static_cast<size_t>(c - 'A')].push_back(run.size() + (held == Held::WrongRunLengths ? 1 : 0));
+      }
+      write_file(dir / (std::string("B.I$") + c), file);
+      continue;
+    }
     for (std::vector<CitKey>& run : runs) memory.add(c, std::move(run));
   }
-  if (held != Held::No)
+  if (held == Held::InTextOrder || held == Held::OutOfOrder) {
     index_held_sets_large(rt, limits, plan, transient, memory, w);
-  else
+  } else {
+    if (held != Held::No) plan.text_runs = &lengths;
     index_sets_large(rt, limits, plan, transient, w);
+  }
   EXPECT_EQ(w.qui.close(), platform::kOk);
   EXPECT_EQ(w.qul.close(), platform::kOk);
   textbase::WRITEHASHDIR(rt, *hashdir, "B.QUQ");
@@ -240,6 +259,45 @@ TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
     const std::string from_files = index_of(sets, limits, Held::No);
     EXPECT_EQ(index_of(sets, limits, Held::InTextOrder), from_files);
     EXPECT_EQ(index_of(sets, limits, Held::OutOfOrder), from_files);
+    EXPECT_EQ(index_of(sets, limits, Held::TextRunsInFiles), from_files);
+    EXPECT_EQ(index_of(sets, limits, Held::WrongRunLengths), from_files);
+  }
+}
+
+// The runs a spilling build wrote are merged as they stand, so a run that
+// does not ascend, or a term of another set, is the stop of an invalid
+// record, not a wrong index.
+TEST(HeldSets, ARunThatDoesNotAscendOrLeavesItsSetIsAnInvalidRecord) {
+  struct Case {
+    const char* what;
+    std::vector<CITREC> second_run;
+  } cases[] = {{"descending", {cit("BEE", 2, 1), cit("BAT", 2, 1)}}, {"another set", {cit("BEE", 2, 1), cit("CAT", 2, 1)}}};
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    testsupport::ScopedChdir cd{dir.path()};
+    TestHost host;
+    textbase::Runtime rt(host);
+    rt.limits = small_runs();
+    IndexWriter w(host);
+    ASSERT_EQ(w.qui.create("B.QUI", textbase::kTermRecSize), platform::kOk);
+    ASSERT_EQ(w.qul.create("B.QUL", textbase::kDocLineSize), platform::kOk);
+    auto hashdir = textbase::new_hashdir(rt);
+    allocate_index_buffers(rt, w);
+    textbase::CLEARHASHDIR(*hashdir);
+    w.hashdir = hashdir.get();
+    // Eight records: more than a run of seven, so the set is merged.
+    std::vector<CITREC> set = {cit("BAT", 1, 1), cit("BAT", 1, 2), cit("BEE", 1, 1), cit("BOX", 1, 1),
+                               cit("BUG", 1, 1), cit("BUS", 1, 1)};
+    set.insert(set.end(), c.second_run.begin(), c.second_run.end());
+    write_file(dir / "B.I$B", encode_all(set));
+    std::array<std::vector<uint64_t>, textbase::kHashSets> lengths;
+    lengths[1] = {6, 2};
+    LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
+    plan.text_runs = &lengths;
+    textbase::TransientFiles transient(rt);
+    EXPECT_EQ(testsupport::stop_code([&] { index_sets_large(rt, small_runs(), plan, transient, w); }), 1) << c.what;
+    EXPECT_NE(host.output.find("*ERROR* Hash-index file B holds an invalid citation record.\n"), std::string::npos)
+        << c.what << ": " << host.output;
   }
 }
 

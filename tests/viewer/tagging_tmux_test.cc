@@ -105,6 +105,22 @@ TEST_F(ViewerWriteTerminal, PercentPrintsTheCitationReportThroughTheLpt1Pipe) {
 // A printer command that cannot run, or that fails, is a message on row 25
 // naming it and the reason; the session goes on, and a report that was not
 // delivered is not counted.
+TEST_F(ViewerWriteTerminal, EscCancelsAPrinterCommandThatNeverEndsAndTheSessionGoesOn) {
+  view_harbour({{"QUOR_LPT1", "|sleep 1000"}});
+  for (const char* cancel : {"Escape", "C-c"}) {
+    SCOPED_TRACE(cancel);
+    s->send_keys({"%"});
+    ASSERT_TRUE(row_is(1, "PRNT")) << screen;
+    s->send_keys({cancel});
+    ASSERT_TRUE(row_is(25, "*ERROR* Report not printed: cancelled")) << screen;
+    s->send_keys({"Space"});
+    ASSERT_TRUE(s->wait_for([](const std::string& c) { return row_of(c, 25).empty(); }, &screen)) << screen;
+    EXPECT_TRUE(row_is(1, "Term: HARBOUR")) << screen;
+  }
+  s->send_keys({"Escape"});
+  ASSERT_TRUE(s->wait_for_text("Index Term", &screen)) << screen;
+}
+
 TEST_F(ViewerWriteTerminal, APrinterThatFailsIsARow25MessageAndTheSessionGoesOn) {
   view_harbour({{"QUOR_LPT1", "|lp_not_installed -o raw"}});
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/console.h"
@@ -91,6 +92,10 @@ struct ViewState {
   // write, note and report functions read them all. Set by commands I, B,
   // D ({Document Scan}) and C ({User Citations}) before the viewer runs.
   TermLabels labels;
+  // The phrases of the Boolean query on view (a textbase made by quor
+  // build, query_language.h), marked with the labels; empty whenever
+  // another command sets the labels.
+  std::vector<std::vector<std::string>> phrases;
   // Shown on row 25 by the index term query for a term not in the index:
   // 3 up-arrows (character 24), " Term not in index ", 3 up-arrows.
   std::string not_in_index;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "query/index_reader.h"
+#include "query/query_eval.h"
+#include "query/query_language.h"
 #include "textbase/keys.h"
 #include "view/core/colors.h"
 #include "view/core/screen.h"
@@ -22,6 +24,16 @@ constexpr std::string_view kPressAnyKey = "Press any key to continue...";
 // bell, which takes neither a pitch nor a length, so only the count of
 // tones reaches the user; the pitch is still worked out as it rises.
 void tone(platform::Console& con, [[maybe_unused]] uint16_t hz) { con.beep(); }
+
+constexpr std::string_view kNoPrefixHere =
+    "A term ending in * is for quor find: command I's list shows the terms it begins";
+
+bool has_prefix(const query::QueryNode& n) {
+  if (n.kind == query::QueryNode::Kind::kPrefix) return true;
+  for (const query::QueryNode& c : n.children)
+    if (has_prefix(c)) return true;
+  return false;
+}
 
 // Asks for a query until the user enters an empty line (false) or a line
 // that is clean and fits the query table (true, the table and the labels
@@ -52,6 +64,137 @@ bool read_query(ViewState& st, query::QueryTable& table) {
     con.write(query::parse_message(parsed));
     con.writeln();
   }
+}
+
+// The text of a line of <base>.QUT, for checking phrases; a line outside
+// the file is blank.
+class QutLines : public query::LineSource {
+ public:
+  explicit QutLines(ViewState& st) : st_(st) {}
+  textbase::LINEREC line(textbase::QUORADDR a) override {
+    uint8_t buf[textbase::kLineRecSize];
+    size_t done = 0;
+    if (a < 1) return {};
+    textbase::check(st_.rt, st_.textbase.qut.seek(static_cast<uint64_t>(a - 1)), st_.textbase.qut);
+    textbase::check(st_.rt, st_.textbase.qut.read_block(buf, 1, done), st_.textbase.qut);
+    return done == 1 ? textbase::decode_linerec(buf) : textbase::LINEREC();
+  }
+
+ private:
+  ViewState& st_;
+};
+
+// Writes a refusal on the next row of the query window, in TITLECOLOR.
+void refuse(ViewState& st, std::string_view why) {
+  platform::Console& con = st.screen.con;
+  con.textcolor(colour(TITLECOLOR));
+  con.write_glyphs(std::string(why.substr(0, 255)));
+  con.writeln();
+}
+
+// Asks for a query of the query language until the user enters an empty
+// line (false) or one that parses (true). Characters that cannot stand in
+// a query beep as command B beeps; any other refusal says why.
+bool read_language_query(ViewState& st, query::ParsedQuery& q) {
+  platform::Console& con = st.screen.con;
+  for (;;) {
+    con.textcolor(colour(QUERYTITLE));
+    con.write(kQueryPrompt);
+    con.write_glyphs(std::string(1, kRightTriangle));
+    con.textcolor(colour(QUERYCOLOR));
+    std::string typed = READLINE(st, query::kMaxQueryText);
+    con.writeln();
+
+    query::ParseOutcome p = query::parse_query(typed, st.textbase.rule);
+    if (!p.invalid.empty()) {
+      uint16_t hz = kFirstBeepHz;
+      for (size_t i = 0; i < p.invalid.size(); ++i) {
+        tone(con, hz);
+        hz = next_beep_frequency(hz);
+      }
+      continue;
+    }
+    if (!p.ok) {
+      refuse(st, p.error);
+      continue;
+    }
+    if (p.query.root.children.empty()) return false;
+    if (has_prefix(p.query.root)) {
+      refuse(st, kNoPrefixHere);
+      continue;
+    }
+    q = std::move(p.query);
+    return true;
+  }
+}
+
+// Command B on a textbase made by quor build: the query language, with
+// the rest of the pass as command B's.
+void language_pass(ViewState& st, const ResultViewer& view) {
+  platform::Console& con = st.screen.con;
+  BOOLSCREEN(st);
+  std::unique_ptr<CitationList> found = textbase::LIMITS(st.rt).large
+                                            ? query::new_growing_citation_list(st.rt)
+                                            : query::new_citation_list(st.rt, static_cast<int>(st.term_cits->capacity()));
+  const query::IndexFiles index = st.textbase.index();
+  query::TermSource source = [&st, &index](const textbase::Term& t, CitationList& list) {
+    return query::QUORTERM(st.rt, index, t, list);
+  };
+  QutLines text(st);
+  query::ParsedQuery q;
+  query::Evaluation ev;
+  for (;;) {
+    if (!read_language_query(st, q)) {
+      st.labels.count = 0;
+      st.phrases.clear();
+      st.term_cits->count = 0;
+      st.bool_repeat = false;
+      return;
+    }
+    query::EvalContext ctx{st.rt, *st.textbase.docs, source, text, st.and_proximity, st.textbase.rule};
+    ev = query::evaluate_query(ctx, q);
+    found->count = 0;
+    const uint32_t room = static_cast<uint32_t>(std::min<uint64_t>(ev.result.size(), found->capacity()));
+    query::make_room(st.rt, *found, room);
+    bool fits = true;
+    for (const textbase::DOCLINE& d : ev.result)
+      if (!found->push(d)) {
+        fits = false;
+        break;
+      }
+    if (fits) break;
+    refuse(st, over_limit_message(found->count));
+  }
+  // The labels and phrases of the query on view.
+  st.labels.count = 0;
+  for (const textbase::Term& t : q.labels) st.labels.push(t);
+  st.phrases = q.phrases;
+  st.term_cits.swap(found);
+  CitationList& result = *st.term_cits;
+
+  if (result.count > 0) {
+    FULLWINDOW(st.screen);
+    con.clrscr();
+    if (ev.cut) SHOWSTATUS(st.screen, kQueryCutMessage);
+    view(st, result, result.count, st.follow);
+  } else {
+    if (ev.cut) SHOWSTATUS(st.screen, kQueryCutMessage);
+    con.writeln();
+    for (const std::string& line : query::query_group_lines(q)) {
+      con.write_glyphs(line.substr(0, 58));
+      con.writeln();
+    }
+    con.textcolor(colour(TITLECOLOR));
+    con.writeln();
+    con.write(kNoMatch);
+    con.writeln();
+    con.writeln();
+    con.textcolor(colour(QUERYCOLOR));
+    con.write(kPressAnyKey);
+    textbase::EXTKEY(st.rt);
+    con.writeln();
+  }
+  if (ev.cut) CLEARSTATUS(st.screen);
 }
 
 }  // namespace
@@ -91,6 +234,12 @@ void SHOWQUERY(ViewState& st, const query::QueryTable& table) {
 }
 
 void boolean_pass(ViewState& st, const ResultViewer& view) {
+  // A textbase made by quor build takes the query language; one made by the
+  // DOS programs command B's own syntax, exactly.
+  if (st.textbase.record) {
+    language_pass(st, view);
+    return;
+  }
   platform::Console& con = st.screen.con;
   BOOLSCREEN(st);
   // A query is evaluated into a list of its own: one that is refused leaves

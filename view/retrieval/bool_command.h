@@ -29,6 +29,17 @@
 // QUERYCOLOR, and one key is read; the listing stays until the next pass
 // draws the screen again.
 //
+// On a textbase made by quor build (its build record read at start-up) the
+// line is the query language of query_language.h instead: exclusions
+// (-WORD, NOT WORD), phrases in double quotes, AND, OR and NOT in capitals,
+// parentheses, with the words folded by the textbase's term rule. Characters
+// that cannot stand in a query still beep once each; a query that does not
+// parse (a group of exclusions only, an unclosed phrase or parenthesis, a
+// term ending in '*', which is quor find's) is refused with its reason on
+// the next row in TITLECOLOR. The phrases of the query are marked with its
+// terms (st.phrases). The rest of the pass is as above. A textbase made by
+// the DOS programs takes command B's own syntax, exactly.
+//
 // A query whose result would pass the citation list's capacity (4096; with
 // the large limits the result grows as far as the heap allows) is refused: over_limit_message on the next row of the window in TITLECOLOR,
 // and the query is asked for again; the term citation list, the labels and

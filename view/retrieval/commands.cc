@@ -24,6 +24,7 @@ void DOCCOMMAND(ViewState& st) {
     st.term_cits->at[1] = textbase::DOCLINE{d, 1};
     st.term_cits->count = 1;
     st.labels.set_single(kDocumentScanLabel);
+    st.phrases.clear();
     PAGEVIEW(st, *st.term_cits, 1, !st.follow);
   }
 }
@@ -38,6 +39,7 @@ void VIEWUSERCITS(ViewState& st) {
   }
   clear_whole_screen(st);
   st.labels.set_single(kUserCitationsLabel);
+  st.phrases.clear();
   const std::string refused =
       saved == platform::kOk ? std::string() : textbase::unwritable_message(quc_name_of(st.textbase.names.base), saved);
   if (!refused.empty()) SHOWSTATUS(st.screen, refused);

@@ -48,7 +48,7 @@ void SHOWPLAIN(ViewState& st, const PageBuffer& page, SearchImage& image) {
 void SHOWFOLLOW(ViewState& st, const PageBuffer& page, SearchImage& image) {
   platform::Console& c = st.screen.con;
   ++st.pages_displayed;
-  MARKTERMS(st.rt, page, st.labels, image, st.textbase.rule);
+  MARKQUERY(st.rt, page, st.labels, st.phrases, image, st.textbase.rule);
   c.gotoxy(1, kFirstTextRow);
   for (int r = 1; r <= kPageRows; ++r) {
     c.textcolor(colour(PLAINCOLOR));

@@ -1,5 +1,7 @@
 #include "view/retrieval/tagging.h"
 
+#include <memory>
+
 #include "platform/host.h"
 #include "platform/scan_codes.h"
 #include "textbase/format.h"
@@ -261,7 +263,15 @@ ReportScreen report_screen(ViewState& st) {
     con.write("PRNT");
     con.present();
   };
-  hooks.show_done = [&con] {
+  // Row 25 says that the printer command is waited for, until the job ends.
+  auto waited = std::make_shared<bool>(false);
+  hooks.show_waiting = [&st, waited] {
+    *waited = true;
+    SHOWSTATUS(st.screen, "Waiting for the printer command: Esc or Ctrl-C cancels the report");
+    st.screen.con.present();
+  };
+  hooks.show_done = [&st, &con, waited] {
+    if (*waited) CLEARSTATUS(st.screen);
     con.gotoxy(1, 1);
     con.textcolor(colour(SCREENCOLOR));
     con.write("Term");

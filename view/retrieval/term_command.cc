@@ -27,6 +27,7 @@ void term_query(ViewState& st, const TermViewer& view) {
     st.screen.con.clrscr();
     st.labels.at[1] = term;
     st.labels.count = 1;
+    st.phrases.clear();
     if (found.cut) SHOWSTATUS(st.screen, query::cut_message(found.indexed, st.term_cits->capacity()));
     view(st, *st.term_cits, st.term_cits->count, st.follow);
   }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -313,6 +315,63 @@ TEST_F(BoolQueryTest, WithTheLargeLimitsTheResultGrowsPastTheDosRefusal) {
   pass("cat\r");
   ASSERT_EQ(viewed.size(), 2u);
   EXPECT_EQ(viewed[1].cites, (Cites{{1, 1}, {1, 5}, {1, 7}}));
+}
+
+// ---- On a textbase made by quor build: the query language.
+
+struct BoolQueryOnBuiltTest : BoolQueryTest {
+  void SetUp() override {
+    ::mkdir((dir / "src").c_str(), 0755);
+    for (const auto& [name, text] : pets()) testsupport::write_file(dir / ("src/" + name), text);
+    testsupport::RunOptions in_dir;
+    in_dir.cwd = dir.path();
+    auto r = testsupport::run_program(testsupport::bin("quor"), {"build", "-q", "PETS", "src"}, in_dir);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    st->textbase.names = textbase::SETNAMES("PETS");
+    OPENTEXTBASE(*st);
+    ASSERT_NE(st->textbase.record, nullptr);
+    con.reset();
+    st->bool_repeat = true;
+  }
+};
+
+TEST_F(BoolQueryOnBuiltTest, ExclusionsPhrasesAndOperatorWordsAreViewed) {
+  struct {
+    const char* typed;
+    Cites want;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"cat -dog", {{1, 7}}, {"CAT"}},
+      {"cat NOT dog", {{1, 7}}, {"CAT"}},
+      {"\"cat and dog\"", {{1, 5}}, {}},
+      {"cat OR bird", {{1, 1}, {1, 5}, {1, 7}, {1, 11}}, {"CAT", "BIRD"}},
+      {"(dog, bird) -cat", {{1, 10}, {1, 11}}, {"DOG", "BIRD"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    viewed.clear();
+    pass(std::string(c.typed) + "\r");
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0].cites, c.want);
+    EXPECT_EQ(viewed[0].labels, c.labels);
+  }
+  EXPECT_EQ(st->phrases, (std::vector<std::vector<std::string>>{}));  // the last query had none
+  pass("\"cat and dog\"\r");
+  EXPECT_EQ(st->phrases, (std::vector<std::vector<std::string>>{{"CAT", "AND", "DOG"}}));
+}
+
+TEST_F(BoolQueryOnBuiltTest, ARefusedQuerySaysWhyAndInvalidCharactersStillBeep) {
+  pass("-cat\rcat!\r\r");
+  EXPECT_EQ(window_row(6).substr(0, 26), "a group of exclusions only");
+  EXPECT_EQ(fg(attr(6, 6)), colour(TITLECOLOR));
+  EXPECT_EQ(con.take_bells(), 1);
+  EXPECT_TRUE(viewed.empty());
+  EXPECT_FALSE(st->bool_repeat);
+  // Nothing matched: the groups are listed as command B lists them.
+  st->bool_repeat = true;
+  pass("cat -cat\r \r\r");
+  EXPECT_NE(row_starting("OR # 1: CAT + -CAT"), 0);
+  EXPECT_NE(row_starting("No citations match Boolean criteria."), 0);
 }
 
 }  // namespace

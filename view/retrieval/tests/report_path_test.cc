@@ -26,7 +26,7 @@ namespace {
 // written to.
 class WatchingHost : public platform::TestHost {
  public:
-  platform::PrintResult print_job(std::span<const uint8_t> report) override {
+  platform::PrintResult print_job(std::span<const uint8_t> report, const platform::PrintWatch& = {}) override {
     if (con != nullptr) {
       row1_while_printing = con->text_at(1, 1, 22);
       attr_while_printing = con->cell(1, 1).attr;
