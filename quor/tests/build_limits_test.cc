@@ -257,7 +257,9 @@ TEST(BuildProgramLimits, TheWorkFilesOfADeadBuildAreRemovedByTheNext) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
   for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
-  if (root) EXPECT_TRUE(fs::exists(dir / foreign));
+  if (root) {
+    EXPECT_TRUE(fs::exists(dir / foreign));
+  }
 }
 
 }  // namespace
