@@ -283,6 +283,21 @@ void file_lines_of_documents(FileResult& out) {
   }
 }
 
+// The name a document takes from its file (its first 12 characters are
+// the DOCREC's name): a name in UTF-8, as file names are today, in the PC
+// characters of the textbase where the code page has them, so that the
+// viewer and the DOS edition show its accented letters as themselves.
+std::string document_name(const std::string& file_name) {
+  Utf8Check check;
+  check.feed(reinterpret_cast<const uint8_t*>(file_name.data()), file_name.size());
+  if (!check.is_utf8_text()) return file_name;
+  Cp437Transcoder transcoder;
+  std::string out;
+  transcoder.feed(reinterpret_cast<const uint8_t*>(file_name.data()), file_name.size(), out);
+  transcoder.finish(out);
+  return out;
+}
+
 // A compressed file is read whole, up to this size, and its text up to
 // the second.
 constexpr uint64_t kMaxCompressedBytes = uint64_t{256} << 20;
@@ -295,7 +310,7 @@ void convert_text(Reader& r, FileResult& out, const SourceFile& f, std::string_v
                   const std::vector<TextLine>* html, bool utf8) {
   conv::ConvState& cs = r.conv;
   Cp437Transcoder transcoder;
-  conv::begin_document(cs, f.name);
+  conv::begin_document(cs, document_name(f.name));
   if (html) {
     std::string line;
     for (const TextLine& l : *html) {
@@ -445,7 +460,7 @@ FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options
   conv::ConvState& cs = r.conv;
   start_file(r);
   Cp437Transcoder transcoder;
-  conv::begin_document(cs, f.name);
+  conv::begin_document(cs, document_name(f.name));
   for (;;) {
     feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
