@@ -114,6 +114,12 @@ TEST_F(BuildLimits, AFileIsReadToTheSizeItHadWhenOpenedAndOneFoundShorterStopsTh
 
 // The program itself under the shell's limits, as a user meets them.
 TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTextbase) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' runtime needs descriptors of its own (a pipe to test
+  // memory before it reports) and maps memory of its own that counts as
+  // data: under such limits it fails, not the program.
+  GTEST_SKIP() << "limits of descriptors and memory are for the plain build";
+#endif
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
@@ -330,6 +336,8 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     write_file(dir / "BG.QUD", before);
     LockHolder holder(dir / "BG");
     const std::string out = dir / "out";
+    // The last case's words must not be taken for this one's.
+    fs::remove(out);
     pid_t writer = spawn_shell(dir.path(), c.script, out);
     // The writer says once that it waits, and touches nothing meanwhile.
     std::string said;
