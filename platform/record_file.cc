@@ -89,6 +89,7 @@ ErrorCode RecordFile::create_new(std::string_view name, size_t record_size) {
 
 ErrorCode RecordFile::read_block(void* buf, size_t count, size_t& done) {
   done = 0;
+  read_past_end_ = false;
   if (handle_ == kNoHandle) return kFileNotOpen;
   ErrorCode e = flush();
   if (e != kOk) return e;
@@ -137,6 +138,7 @@ ErrorCode RecordFile::read_block(void* buf, size_t count, size_t& done) {
 ErrorCode RecordFile::read_record(void* buf) {
   size_t done = 0;
   ErrorCode e = read_block(buf, 1, done);
+  read_past_end_ = e == kOk && done != 1;
   if (e != kOk) return e;
   return done == 1 ? kOk : kDiskRead;
 }
@@ -206,6 +208,7 @@ ErrorCode RecordFile::flush() {
 }
 
 ErrorCode RecordFile::seek(uint64_t record) {
+  read_past_end_ = false;
   if (handle_ == kNoHandle) return kFileNotOpen;
   if (record > static_cast<uint64_t>(LLONG_MAX) / record_size_) return kDiskRead;
   // Records waiting to be written go out before the position leaves them.

@@ -55,6 +55,9 @@ class RecordFile {
   ErrorCode read_block(void* buf, size_t count, size_t& done);
   // Reads exactly one record; past the end of the file this is error 100.
   ErrorCode read_record(void* buf);
+  // True when the last read_record failed because the file ends before the
+  // record (no call of the host failed): a file shorter than its set says.
+  bool read_past_end() const { return read_past_end_; }
   // Writes `count` records; `done` < `count` when the disk is full.
   ErrorCode write_block(const void* buf, size_t count, size_t& done);
   // Writes one record; a short write is error 101 (reported by this call or
@@ -114,6 +117,7 @@ class RecordFile {
   std::unique_ptr<uint8_t[]> buffer_;
   BufferUse use_ = BufferUse::Empty;
   bool read_ahead_ = true;
+  bool read_past_end_ = false;  // see read_past_end
   uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   size_t buffer_bytes_ = 0;     // bytes read ahead, or waiting to be written
   bool read_ahead_ended_ = false;  // the read ahead met the end of the file

@@ -65,11 +65,14 @@ struct Refusal {
 // parentheses, and a hyphen at the start of a word as NOT.
 bool lex(std::string_view s, textbase::TermRule rule, std::vector<Token>& out, Refusal& why) {
   auto word_byte = [rule](char c) { return !rule.fold(static_cast<uint8_t>(c)).empty(); };
-  // Under a rule with joiners, an underscore between two term characters
-  // belongs to the word.
+  // Under a rule with joiners, a run of underscores next to a term
+  // character belongs to the word (__KMALLOC, PTHREAD_CREATE).
   auto joins = [&](size_t k) {
-    return s[k] == '_' && rule.is_joiner('_') && k > 0 && k + 1 < s.size() && word_byte(s[k - 1]) &&
-           word_byte(s[k + 1]);
+    if (s[k] != '_' || !rule.is_joiner('_')) return false;
+    size_t a = k, b = k;
+    while (a > 0 && s[a - 1] == '_') --a;
+    while (b < s.size() && s[b] == '_') ++b;
+    return (a > 0 && word_byte(s[a - 1])) || (b < s.size() && word_byte(s[b]));
   };
   size_t i = 0;
   while (i < s.size()) {

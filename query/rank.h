@@ -10,7 +10,7 @@
 //             the textbase.
 // A document's score is the sum over t of
 //   idf(t) * tf * (k1 + 1) / (tf + k1 * (1 - b + b * len(d) / avglen))
-// with k1 = 1.2, b = 0.75, len(d) the document's length in lines and
+// with k1 = 1.2, b = 0.75, len(d) the document's length in textbase lines and
 // avglen the mean length of the textbase's documents. Only the documents
 // with a citation in the query's answer are ranked; equal scores keep the
 // order of the documents.

@@ -147,6 +147,17 @@ bool CitationSources::cite(textbase::DOCLINE d, CitedLine& out, const MarkLine* 
   return true;
 }
 
+bool CitationSources::file_line(textbase::DOCLINE d, uint16_t& file, uint32_t& line) {
+  const textbase::DOCTABLE& docs = *tb_.docs;
+  if (d.doc < 1 || d.doc > docs.count || d.line < 1 || d.line > docs[d.doc].line_count) return false;
+  file = file_of(d.doc);
+  line = d.line;
+  if (!record_) return true;
+  const textbase::DocumentLines& lines = lines_of(d.doc, d.line - 1u);
+  if (d.line - 1u < lines.lines.size()) line = lines.lines[d.line - 1u];
+  return true;
+}
+
 std::string CitationSources::path_of(uint16_t doc) {
   if (record_ && doc >= 1 && doc <= record_->docs.size()) {
     const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;

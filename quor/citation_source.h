@@ -75,6 +75,11 @@ class CitationSources {
     return record_ && last.doc != 0 && file_of(c.doc) == file_of(last.doc) && c.line == last.line;
   }
 
+  // Where `d` stands in its file: the first document of the file and the
+  // file line (on a DOS-made textbase the document and its own line).
+  // False when `d` names no line of a document.
+  bool file_line(textbase::DOCLINE d, uint16_t& file, uint32_t& line);
+
   // The shown path (or name) of document `doc` (1-based, within the table).
   std::string path_of(uint16_t doc);
   // The first document of the file `doc` is part of: the parts of one

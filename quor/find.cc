@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -239,6 +240,19 @@ class CitationPrinter {
     out_.maybe_flush();
   }
 
+  // The lines an answer cites: on a textbase made by quor build each file
+  // line once, however many textbase lines it was wrapped into.
+  uint64_t lines_cited(const std::vector<textbase::DOCLINE>& cited) {
+    if (!sources_.from_files()) return cited.size();
+    std::unordered_set<uint64_t> seen;
+    for (const textbase::DOCLINE& d : cited) {
+      uint16_t file = 0;
+      uint32_t line = 0;
+      if (sources_.file_line(d, file, line)) seen.insert(uint64_t{file} << 32 | line);
+    }
+    return seen.size();
+  }
+
   // The first document of the file of `doc`: -l names a file once.
   uint16_t file_of(uint16_t doc) const { return sources_.file_of(doc); }
 
@@ -461,7 +475,7 @@ int find_main(platform::Host& host, Args args) {
   CitationPrinter printer(run, reader, *q.query, o);
   switch (o.answer) {
     case Answer::kCount:
-      printer.count(ev.result.size());
+      printer.count(printer.lines_cited(ev.result));
       break;
     case Answer::kNames: {
       // Each file once: the parts of a long file are one file.

@@ -79,7 +79,9 @@ bool belongs_to_set(const uint8_t* rec, char set, textbase::TermRule rule) {
   }
   for (int k = n; k < static_cast<int>(term.size()); ++k)
     if (term[static_cast<size_t>(k)] != ' ') return false;
-  return n >= rule.min_length() && term[0] != '_' && term[static_cast<size_t>(n - 1)] != '_';
+  bool any = false;  // a term of underscores alone is none
+  for (int k = 0; k < n; ++k) any |= term[static_cast<size_t>(k)] != '_';
+  return n >= rule.min_length() && any;
 }
 
 void allocate_run_buffer(Runtime& rt, SortState& s) {

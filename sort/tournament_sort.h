@@ -78,9 +78,9 @@ inline bool same_record(const uint8_t* a, const uint8_t* b) {
 // the set's letter. Anything else would break the order of the index.
 bool belongs_to_set(const uint8_t* rec, char set);
 // The same for a term rule: under QUORCITE's the check above; under the
-// rule of today's words, 2 to 16 characters of letters, digits and inner
-// underscores, padded with spaces, beginning with the set's letter (or,
-// in set A, with a digit).
+// rule of today's words, 2 to 16 characters of letters, digits and
+// underscores (not underscores alone), padded with spaces, beginning with
+// the set's letter (or, in set A, with a digit; in set Z, with '_').
 bool belongs_to_set(const uint8_t* rec, char set, textbase::TermRule rule);
 
 // The state of the sort, program-wide and reused for every hash set.

@@ -95,8 +95,11 @@ inline void check(Runtime& rt, platform::ErrorCode code, std::string_view file,
                   CallSite where = CallSite::here()) {
   if (code != platform::kOk) runtime_error_stop(rt, code, file, where);
 }
+// A record read past the end of its file is a file that does not fit its
+// set (damaged_file_stop).
 inline void check(Runtime& rt, platform::ErrorCode code, const platform::RecordFile& file,
                   CallSite where = CallSite::here()) {
+  if (code == platform::kDiskRead && file.read_past_end()) damaged_file_stop(rt, file.name(), where);
   if (code != platform::kOk) runtime_error_stop(rt, code, file.name(), where);
 }
 inline void check(Runtime& rt, platform::ErrorCode code, const platform::TextReader& file,

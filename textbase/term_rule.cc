@@ -50,6 +50,17 @@ constexpr Folds words_folds() {
 constexpr Folds kQuorciteFolds = quorcite_folds();
 constexpr Folds kWordsFolds = words_folds();
 
+// The byte's one folded character when it folds to exactly one, else 0:
+// the cutter's fast path for a run of such characters.
+constexpr std::array<char, 256> single_folds(const Folds& f) {
+  std::array<char, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    if (f.length[static_cast<size_t>(b)] == 1) t[static_cast<size_t>(b)] = f.chars[static_cast<size_t>(b)][0];
+  return t;
+}
+constexpr std::array<char, 256> kQuorciteSingle = single_folds(kQuorciteFolds);
+constexpr std::array<char, 256> kWordsSingle = single_folds(kWordsFolds);
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -103,11 +114,10 @@ void TermCutter::start() {
 }
 
 void TermCutter::end_term() {
-  // Underscores end no term: one left at the end (a character cut off
-  // after it) is dropped.
-  int& n = t_.length;
-  while (n > 0 && t_.term[static_cast<size_t>(n - 1)] == '_') t_.term[static_cast<size_t>(--n)] = ' ';
-  if (n > 0) sink_.ended(t_);
+  // A run of underscores alone (a line drawn with them) is no term.
+  bool any = false;
+  for (int i = 0; i < t_.length && !any; ++i) any = t_.term[static_cast<size_t>(i)] != '_';
+  if (any) sink_.ended(t_);
   start();
 }
 
@@ -120,7 +130,7 @@ void TermCutter::add(std::string_view folded, int column) {
       hyphen_ = c == '-';
       continue;
     }
-    if ((c == '-' || c == '_') && n == 0) continue;
+    if (c == '-' && n == 0) continue;
     const bool after_hyphen = n > 0 && t_.term[static_cast<size_t>(n - 1)] == '-';
     if (n == kTermLength) {
       if (after_hyphen) {
@@ -197,7 +207,31 @@ void TermCutter::line(std::string_view text, int first, int last) {
     term_break();
     first = 1;
   }
-  for (int col = first; col <= last; ++col) character(static_cast<uint8_t>(text[static_cast<size_t>(col - 1)]), col);
+  const std::array<char, 256>& single = rule_.is_quorcite() ? kQuorciteSingle : kWordsSingle;
+  const char* bytes = text.data();
+  int col = first;
+  while (col <= last) {
+    char c = single[static_cast<uint8_t>(bytes[col - 1])];
+    int n = t_.length;
+    // The common case of add(): a run of characters that fold to one each,
+    // into a term that has room and does not end in a hyphen.
+    if (c != 0 && !overflow_ && n < kTermLength && (n == 0 || t_.term[static_cast<size_t>(n - 1)] != '-')) {
+      if (n == 0) {
+        t_.line = line_;
+        t_.column = col;
+      }
+      char* term = t_.term.data();
+      do {
+        term[n++] = c;
+        ++col;
+      } while (col <= last && n < kTermLength && (c = single[static_cast<uint8_t>(bytes[col - 1])]) != 0);
+      t_.length = n;
+      t_.end_line = line_;
+      continue;
+    }
+    character(static_cast<uint8_t>(bytes[col - 1]), col);
+    ++col;
+  }
   word_break();
 }
 
@@ -229,13 +263,13 @@ FoldedWord fold_query_word(TermRule rule, std::string_view word) {
     if (!f.empty()) {
       if (!broken) out.text.append(f);
     } else if (rule.is_joiner(b)) {
-      if (!broken && b == '_' && !out.text.empty()) out.text.push_back('_');
+      if (!broken && b == '_') out.text.push_back('_');
     } else {
       broken = true;
       out.dropped.push_back(ch);
     }
   }
-  while (!out.text.empty() && out.text.back() == '_') out.text.pop_back();
+  if (out.text.find_first_not_of('_') == std::string::npos) out.text.clear();
   out.broken = broken;
   cut_line(rule, word, [&out](const CutTerm&) { ++out.words; });
   out.cut = static_cast<int>(out.text.size()) > kTermLength;

@@ -14,10 +14,11 @@
 //   WORDS     the rule of `quor build`: letters, the accented letters of
 //             code page 437 folded to their base letters (é É è → E, ß →
 //             SS, æ → AE, ...), and the digits 0 to 9 make terms; a term
-//             may begin with a digit (2024, 404, 3D). An underscore between
-//             term characters joins them into one term (PTHREAD_CREATE,
-//             O_RDONLY, X86_64); underscores at either end of a word are
-//             dropped. Terms of 2 to 16 characters are indexed; a longer
+//             may begin with a digit (2024, 404, 3D). Underscores belong to
+//             the word, as in the identifiers of source text: PTHREAD_CREATE,
+//             O_RDONLY, X86_64 and __KMALLOC are terms of their own (a run of
+//             underscores alone is none). Terms of 2 to 16 characters are
+//             indexed; a longer
 //             word is cut after its 16th character and the rest of it is
 //             dropped (it starts no term of its own).
 //
@@ -32,7 +33,8 @@
 // finds every letters-only term):
 //   - terms are in byte order as always: digits sort below 'A', so a term
 //     that begins with a digit stands before every letter term; '_' sorts
-//     above 'Z', so O_RDONLY follows every O term of letters;
+//     above 'Z', so O_RDONLY follows every O term of letters, and a term
+//     that begins with '_' follows every Z term (in hash set Z);
 //   - a term that begins with a digit belongs to hash set A (its work file
 //     and its place in the sort), so the sets still follow one another in
 //     term order;
@@ -83,13 +85,14 @@ class TermRule {
   // character. Hyphen and underscore are not term characters; see joiner.
   std::string_view fold(uint8_t b) const;
   bool is_term_char(uint8_t b) const { return !fold(b).empty(); }
-  // '-' under both rules, '_' under WORDS: characters that may stand inside
-  // a word without breaking it.
+  // '-' under both rules, '_' under WORDS: characters that do not break a
+  // word. A hyphen joins the characters around it and disappears; an
+  // underscore is kept in the term.
   bool is_joiner(uint8_t b) const { return b == '-' || (b == '_' && !is_quorcite()); }
 
   // The hash set ('A' to 'Z') of an index term: its first letter; under
-  // WORDS, 'A' for a term that begins with a digit. (QUORCITE's own terms
-  // always begin with a letter.)
+  // WORDS, 'A' for a term that begins with a digit and 'Z' for one that
+  // begins with '_'. (QUORCITE's own terms always begin with a letter.)
   char hash_set_of(const Term& term) const;
   // Whether the term takes part in the hash directory (see above). Under
   // QUORCITE every term does.
@@ -171,7 +174,7 @@ void cut_line(TermRule rule, std::string_view text, F&& each) {
 // A word typed as a query term (code page 437 bytes, any case), folded as
 // the rule folds text: the term it stands for and what happened on the way.
 struct FoldedWord {
-  std::string text;       // the folded word, uncut (hyphens gone, underscores kept inside under WORDS)
+  std::string text;       // the folded word, uncut (hyphens gone, underscores kept under WORDS)
   Term term;              // the first 16 characters of text, space-padded
   bool prefix = false;    // it ended in '*' (not counted as a character)
   bool cut = false;       // text is longer than 16 characters

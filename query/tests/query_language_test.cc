@@ -73,11 +73,11 @@ TEST(QueryLanguage, WordsAreFoldedByTheRuleOfTheTextbase) {
     EXPECT_TRUE(p.ok) << typed << ": " << p.error;
     return query_group_lines(p.query);
   };
-  // Under QUORCITE's rule an underscore is an AND; under WORDS, between
-  // two term characters, it is part of the word.
+  // Under QUORCITE's rule an underscore is an AND; under WORDS, next to a
+  // term character, it is part of the word.
   EXPECT_EQ(groups("pthread_create", textbase::TermRule::quorcite()),
             (std::vector<std::string>{"OR # 1: PTHREAD + CREATE"}));
-  EXPECT_EQ(groups("pthread_create _init", words), (std::vector<std::string>{"OR # 1: PTHREAD_CREATE + INIT"}));
+  EXPECT_EQ(groups("pthread_create _init", words), (std::vector<std::string>{"OR # 1: PTHREAD_CREATE + _INIT"}));
   EXPECT_EQ(groups("caf\x82 x86_64", words), (std::vector<std::string>{"OR # 1: CAFE + X86_64"}));
   // Under QUORCITE's rule an accented letter breaks the term, as the index
   // was cut: the word is searched as its letters before it (with a note).

@@ -1,6 +1,7 @@
 // quor build in-process on fixture folders (the files it writes, its
 // summary, its errors) and as a program beside the three utilities.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 
@@ -115,10 +116,10 @@ TEST_F(Build, CutsTodaysWordsByDefaultAndDosTermsAsQuorcite) {
   ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
   std::vector<std::string> t = terms();
   for (const char* w : {"CAFE", "STRASSE", "NAIVE", "BZIP2", "IPV6", "X86", "EXT4", "I2C", "SHA256", "UTF8", "2024",
-                        "404", "0X1F", "PTHREAD_CREATE", "O_RDONLY", "X86_64", "INIT", "EMAIL", "LS", "CP", "RM",
+                        "404", "0X1F", "PTHREAD_CREATE", "O_RDONLY", "X86_64", "__INIT__", "EMAIL", "LS", "CP", "RM",
                         "GO", "IO", "INTERNATIONALIZA"})
     EXPECT_TRUE(has(t, w)) << w;
-  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "A", "I", "TION"}) EXPECT_FALSE(has(t, w)) << w;
+  for (const char* w : {"CAF", "STRA", "BZIP", "PTHREAD", "INIT", "A", "I", "TION"}) EXPECT_FALSE(has(t, w)) << w;
   EXPECT_EQ(textbase::check_index(index(), textbase::TermRule::words()), std::vector<std::string>{});
   // CAFE stands in its line once for the three spellings.
   for (const textbase::TERMREC& r : index().terms)
@@ -142,7 +143,7 @@ TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
              "1st ast aster astern 2nd and andes 3d ad adz\n"
              "xa x86 xavier x86_64 xaa o_rdonly oar oars oz ozone\n"
              "zz9 zebra zz zzz ab_c abc aby abz ayz azz azure 0x1f axe\n"
-             "404 2024 ls lsb i2c ia iab\n");
+             "404 2024 ls lsb i2c ia iab __init _zz zzz_\n");
   ASSERT_EQ(build({"BASE", "in"}), 0) << host.errors;
   const std::vector<textbase::TERMREC> all = index().terms;
   platform::PosixHost posix;
@@ -377,6 +378,14 @@ TEST_F(Build, NothingToBuildFromIsAnErrorThatNamesThePath) {
   EXPECT_EQ(build({"BASE", "in"}), 1);
   EXPECT_EQ(host.errors, "quor build: in: no text file to index\n");
   EXPECT_EQ(testsupport::list_dir(dir.path()), std::vector<std::string>{"in"});
+  // A base in a folder that takes no files: named as the user gave it, and
+  // refused, not missing.
+  write_file(dir / "in/a.txt", "alpha\n");
+  struct stat proc {};
+  if (::stat("/proc/self", &proc) == 0) {
+    EXPECT_EQ(build({"/proc/X", "in"}), 1);
+    EXPECT_EQ(host.errors, "quor build: /proc/X.QUT: file access denied\n");
+  }
 }
 
 TEST_F(Build, AFailedBuildLeavesThePreviousTextbaseWholeAndNothingBehind) {

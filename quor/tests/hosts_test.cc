@@ -7,11 +7,13 @@
 #include <variant>
 #include <vector>
 
+#include "platform/record_file.h"
 #include "platform/test_host.h"
 #include "quor/batch_host.h"
 #include "quor/build_host.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stop_code.h"
+#include "textbase/runtime.h"
 
 namespace quor {
 namespace {
@@ -110,6 +112,28 @@ TEST(QuorHosts, SayAStopFromItsValue) {
     BuildHost build(real);
     EXPECT_EQ(testsupport::stop_code([&] { platform::raise_stop(build, c.stop); }), 1);
     EXPECT_EQ(real.errors, std::string("quor build: ") + c.build + "\n");
+  }
+}
+
+TEST(BatchHost, SaysARecordPastTheEndIsADamagedFileAndAFailedReadAReadError) {
+  testsupport::TempDir dir;
+  testsupport::write_file(dir / "B.QUL", "1234");  // one record of 4 bytes
+  for (bool past_end : {true, false}) {
+    SCOPED_TRACE(past_end ? "past the end" : "the read fails");
+    platform::TestHost real;
+    BatchHost host(real, "find");
+    textbase::Runtime rt(host);
+    platform::RecordFile qul(host);
+    ASSERT_EQ(qul.open(dir / "B.QUL", 4, platform::OpenMode::ReadOnly), platform::kOk);
+    if (!past_end) real.fail_call(platform::HostCall::Read, 1, platform::kDiskRead);
+    char record[4];
+    EXPECT_EQ(testsupport::stop_code([&] {
+                ASSERT_EQ(qul.seek(past_end ? 1 : 0), platform::kOk);
+                textbase::check(rt, qul.read_record(record), qul);
+              }),
+              2);
+    const std::string reason = past_end ? "damaged: it does not match the rest of the textbase" : "disk read error";
+    EXPECT_EQ(real.errors, "quor find: " + dir / "B.QUL" + ": " + reason + " (run-time error 100)\n");
   }
 }
 

@@ -126,6 +126,8 @@ TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
                                              "in/sub/b.txt:4", "in/sub/b.txt:6", "in/sub/c.txt:1",
                                              "in/sub/c.txt:63", "in/sub/d.txt:3"}));
   EXPECT_EQ(printed[2].text, repeat("long ", 30) + "zebra end");
+  // -c counts that line once, as rg -c does, though two textbase lines cite LONG.
+  EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", "long"}).out, "1\n");
   EXPECT_EQ(printed[3].text, std::string(100, 'q') + " zebra broken");
   EXPECT_EQ(printed[6].text, "caf\xC3\xA9 zebra");
 
@@ -152,6 +154,9 @@ TEST_F(SourceLines, NamesAndTextAreBytesAsStoredOutsideAUtf8Locale) {
             "in/r\xC3\xA9sum\xC3\xA9.txt:1:caf\xC3\xA9 word\n");
   EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "word"}, {{"LC_ALL", "C"}}).out,
             "in/r\xC3\xA9sum\xC3\xA9.txt:1:caf\x82 word\n");
+  // The document's 12-character name is in the PC characters, as the DOS
+  // edition and the viewer show names.
+  EXPECT_EQ(testsupport::read_file(dir / "BASE.QUD").substr(0, 12), "r\x82sum\x82.txt  ");
 }
 
 TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {

@@ -197,7 +197,7 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
   textbase::CLEARHASHDIR(*hashdir);
   w.hashdir = hashdir.get();
   textbase::TransientFiles transient(rt);
-  LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
+  LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}, {}};
   HeldSets memory;
   std::array<std::vector<uint64_t>, textbase::kHashSets> lengths;
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -292,7 +292,7 @@ TEST(HeldSets, ARunThatDoesNotAscendOrLeavesItsSetIsAnInvalidRecord) {
     write_file(dir / "B.I$B", encode_all(set));
     std::array<std::vector<uint64_t>, textbase::kHashSets> lengths;
     lengths[1] = {6, 2};
-    LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}};
+    LargeSortPlan plan{"", "B", {"RUN.X$A", "RUN.X$B"}, {}};
     plan.text_runs = &lengths;
     textbase::TransientFiles transient(rt);
     EXPECT_EQ(testsupport::stop_code([&] { index_sets_large(rt, small_runs(), plan, transient, w); }), 1) << c.what;

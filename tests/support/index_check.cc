@@ -34,7 +34,7 @@ bool well_formed(const Term& t, TermRule rule) {
     }
     for (size_t i = n; i < t.size(); ++i)
       if (t[i] != ' ') return false;
-    return n >= 2 && t[0] != '_' && t[n - 1] != '_';
+    return n >= 2 && std::string_view(t.data(), n).find_first_not_of('_') != std::string_view::npos;
   }
   size_t letters = 0;
   while (letters < t.size() && t[letters] >= 'A' && t[letters] <= 'Z') ++letters;

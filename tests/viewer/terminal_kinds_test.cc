@@ -134,7 +134,9 @@ TEST_F(TerminalKinds, OutsideUtf8NoByteAbove127IsSentWhateverTermSays) {
     EXPECT_TRUE(r.settings_back);
     EXPECT_NE(r.sent.find("*** QUOR Desk *** FIN ***"), std::string::npos);
     EXPECT_EQ(first_high_byte(r.sent), std::string::npos) << testing::PrintToString(r.sent);
-    if (!c.frame.empty()) EXPECT_NE(r.sent.find(c.frame), std::string::npos) << testing::PrintToString(r.sent);
+    if (!c.frame.empty()) {
+      EXPECT_NE(r.sent.find(c.frame), std::string::npos) << testing::PrintToString(r.sent);
+    }
   }
   // The same in a UTF-8 locale: the frames in UTF-8.
   PtyRun utf8 = run_on_pty(dir.path(), "vt100", "C.UTF-8");

@@ -40,8 +40,8 @@ TEST(TermRule, WordsCutsTodaysText) {
        {"CAFE@1:1", "CAFE@1:6", "STRASSE@1:11", "NAIVE@1:18", "AEON@1:24"}},
       {"underscores join identifiers", {"pthread_create(O_RDONLY, x86_64)"},
        {"PTHREAD_CREATE@1:1", "O_RDONLY@1:16", "X86_64@1:26"}},
-      {"underscores at the ends of a word are dropped", {"__init__ _x a_ b__c"},
-       {"INIT@1:3", "X@1:11", "A@1:13", "B__C@1:16"}},
+      {"underscores belong to the word, alone they are none", {"__init__ _x a_ b__c ____"},
+       {"__INIT__@1:1", "_X@1:10", "A_@1:13", "B__C@1:16"}},
       {"hyphens join as before", {"e-mail well- known infor-", "mation"},
        {"EMAIL@1:1", "WELLKNOWN@1:8", "INFORMATION@1:20"}},
       {"a long word keeps 16 characters and drops the rest", {"internationalization next"},
@@ -63,12 +63,13 @@ TEST(TermRule, WhereATermStandsInTheIndex) {
   const TermRule w = TermRule::words();
   EXPECT_EQ(w.hash_set_of(make_term("2024")), 'A');
   EXPECT_EQ(w.hash_set_of(make_term("BZIP2")), 'B');
+  EXPECT_EQ(w.hash_set_of(make_term("__INIT")), 'Z');
   EXPECT_EQ(TermRule::quorcite().hash_set_of(make_term("1ABC")), 'Z');
   struct Case {
     const char* term;
     bool in_directory;
   } cases[] = {{"LS", true}, {"BZIP2", true}, {"CAFE", true}, {"X86", false}, {"I2C", false},
-               {"O_RDONLY", false}, {"2024", false}, {"AB_C", false}};
+               {"O_RDONLY", false}, {"2024", false}, {"AB_C", false}, {"__INIT", false}};
   for (const Case& c : cases) EXPECT_EQ(w.in_hash_directory(make_term(c.term)), c.in_directory) << c.term;
 }
 

@@ -1,8 +1,10 @@
 #include "view/retrieval/citation_report.h"
 
+#include <algorithm>
 #include <span>
 
 #include "query/citation_list.h"
+#include "query/document_paths.h"
 #include "view/core/labels.h"
 
 namespace view {
@@ -78,7 +80,14 @@ std::string citation_report_bytes(const ReportView& view, const ReportFacts& fac
   w.line(term_line);
   w.line("Citation #:  " + num(view.citation_number) + " of " + num(facts.citation_count));
   w.line();
-  w.line("Document  :      " + name_field(facts.doc_name) + " [#" + num(view.citation.doc) + " of " +
+  // A path is shown as much of its end as the 80 columns hold beside the
+  // document numbers.
+  const std::string numbers = " [#" + num(view.citation.doc) + " of " + num(facts.doc_count) + "]";
+  const std::string name =
+      facts.doc_path.empty()
+          ? name_field(facts.doc_name)
+          : query::name_in_field(facts.doc_path, std::min(facts.doc_path.size(), 80 - 17 - numbers.size()));
+  w.line("Document  :      " + name + " [#" + num(view.citation.doc) + " of " +
          num(facts.doc_count) + "]");
   w.line("Doc Page #:  " + right(num(textbase::page_of_line(l)), 16) + " [Line #" + num(l) + " of " +
          num(facts.doc_line_count) + "]");
@@ -114,6 +123,7 @@ platform::PrintResult CITREPORT(textbase::Runtime& rt, const ReportView& view, c
   const textbase::DocEntry& doc =
       d >= 1 && d <= from.docs.count ? from.docs[d] : no_document;
   facts.doc_name = doc.name_view();
+  facts.doc_path = from.doc_path;
   facts.doc_line_count = doc.line_count;
   facts.termrec_number = from.termrec_number;
   facts.termrec_count = from.termrec_count;

@@ -55,6 +55,7 @@ struct ReportView {
 struct ReportFacts {
   uint32_t citation_count = 0;          // entries in the viewer's citation list
   std::string_view doc_name;            // the 12-character name field (padded or cut to 12)
+  std::string_view doc_path;            // the document's path (a textbase of paths), shown instead
   int32_t doc_count = 0;                // documents in the table
   uint16_t doc_line_count = 0;          // lines of the citation's document
   int32_t termrec_number = 0;           // record number of the TERMREC last read from <base>.QUI
@@ -78,6 +79,9 @@ struct ReportSources {
   const textbase::DOCTABLE& docs;
   int32_t termrec_number = 0;
   int32_t termrec_count = 0;
+  // The path of the citation's document, in code page 437, on a textbase
+  // whose documents have paths (query/document_paths.h); else empty.
+  std::string doc_path = {};
 };
 
 // The two screen writes of a report, left to the viewer: show_printing

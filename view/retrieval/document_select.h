@@ -12,12 +12,19 @@
 // A name that matches nothing shows " <<< Document not found" (blinking)
 // behind it and waits for a key.
 //
+// On a textbase made by quor build (its documents have paths) the prompt
+// takes a path as typed instead, up to 40 characters, and it names the
+// document whose path it is or ends (query::document_by_path); a tail of
+// several files' paths shows " <<< More than one file ends so". What
+// names no path may still be a 12-character document name.
+//
 // The list box stays on the screen when DOCLIST returns: the next screen
 // that command D or the page viewer draws covers it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "query/documents.h"
 #include "view/core/view_state.h"
@@ -34,6 +41,19 @@ inline constexpr int kDocListFirstRow = 6, kDocListRows = 16, kDocListColumn = 4
 
 inline constexpr std::string_view kDocNamePrompt = "Document Name: ";
 inline constexpr std::string_view kDocNotFound = " <<< Document not found";
+// A tail that ends the paths of several files (a textbase of paths).
+inline constexpr std::string_view kDocSeveral = " <<< More than one file ends so";
+// The characters of a path typed at the prompt.
+inline constexpr size_t kTypedPathSize = 40;
+
+// A list box: its frame's corner and size; the entries stand from column
+// x + 2 of rows kDocListFirstRow on, each a name field, a space and a
+// 6-digit line count. The box of paths spans the screen.
+struct ListBox {
+  int x, y, width, height;
+};
+inline constexpr ListBox kNameListBox{kDocListX, kDocListY, kDocListWidth, kDocListHeight};
+inline constexpr ListBox kPathListBox{2, kDocListY, 78, kDocListHeight};
 
 // $, &, -, ., digits and letters of either case.
 bool is_name_char(uint8_t c);
@@ -56,6 +76,9 @@ struct DocListChoice {
 // within 1 to the document count. Enter, LF or space choose the top entry;
 // Esc gives up. With no documents at all the list is empty and the choice 0.
 DocListChoice DOCLIST(ViewState& st, const TypedName& typed);
+// On a textbase whose documents have paths (query/document_paths.h) the
+// list is of paths, in path order, from the first not below `typed_path`.
+DocListChoice DOCLIST(ViewState& st, const TypedName& typed, std::string_view typed_path);
 
 // The top entry after a key, as DOCLIST moves it (kept within 1..count).
 int32_t doclist_next_top(int32_t top, int32_t count, uint8_t ch, uint8_t code);

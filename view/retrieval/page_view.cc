@@ -1,10 +1,13 @@
 #include "view/retrieval/page_view.h"
 
+#include "query/document_paths.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "platform/scan_codes.h"
+#include "query/document_paths.h"
 #include "query/index_reader.h"
 #include "textbase/doctable.h"
 #include "textbase/format.h"
@@ -133,7 +136,16 @@ void draw_status_row(ViewState& st, const PageViewRun& run) {
   const char mark = run.offset == 0 ? kDiamond : run.offset > 0 ? kDownTriangle : kUpTriangle;
   c.gotoxy(1, kStatusRow);
   c.write(kStatusNameText);
-  const std::string_view name = name_field(docs, shown.doc);
+  std::string name(name_field(docs, shown.doc));
+  if (query::has_paths(st.textbase) && shown.doc >= 1 && shown.doc <= docs.count) {
+    // The path, as much of its end as the row has room for beside the
+    // other fields in their shortest form (at least the 12 of a name).
+    const StatusFields shortest = status_fields(platform::kScreenColumns, shown, run.number, run.count);
+    const int room = kUserCountColumn - 2 - static_cast<int>(kStatusNameText.size() + shortest.before_mark.size() + 1 +
+                                                             shortest.after_mark.size());
+    const std::string path = query::document_path(st.textbase, shown.doc);
+    name = query::name_in_field(path, std::min(path.size(), static_cast<size_t>(std::max(room, 12))));
+  }
   c.write_glyphs(name);
   const int name_end = static_cast<int>(kStatusNameText.size() + name.size());
   const StatusFields fields = status_fields(name_end, shown, run.number, run.count);
@@ -347,7 +359,8 @@ void do_stay_key(ViewState& st, PageViewRun& run, ViewerKey k) {
       const int32_t termrec_number = static_cast<int32_t>(st.textbase.qui.position());
       const int32_t termrec_count = st.textbase.qui.is_open() ? query::term_count(st.rt, index) : 0;
       ReportView view{run.page, run.image, label, run.citation, run.offset, run.number};
-      ReportSources from{run.count, *st.textbase.docs, termrec_number, termrec_count};
+      ReportSources from{run.count, *st.textbase.docs, termrec_number, termrec_count,
+                         query::document_path(st.textbase, run.citation.doc)};
       const platform::PrintResult printed = CITREPORT(st.rt, view, from, st.pages_printed, report_screen(st));
       if (!printed.delivered) {
         // Row 25 says what went wrong until a key, then it is cleared again.

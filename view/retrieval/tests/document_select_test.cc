@@ -125,6 +125,61 @@ TEST_F(DocumentSelectTest, NamesAreMatchedInFull) {
   EXPECT_EQ(attr(42, 1), colour(TITLECOLOR) | platform::kBlink);
 }
 
+// A textbase made by quor build names its documents by path: the record
+// is given here to the DOS-made fixture.
+void give_paths(query::Textbase& tb, std::vector<std::string> paths) {
+  tb.record = std::make_unique<textbase::BuildRecord>();
+  for (std::string& p : paths) {
+    textbase::DocumentSource s;
+    s.path = std::move(p);
+    tb.record->docs.push_back(s);
+  }
+}
+
+TEST_F(DocumentSelectTest, OnATextbaseOfPathsAPathOrItsTailNamesADocumentAndTheListIsOfPaths) {
+  open("BOOK", named());
+  give_paths(st->textbase, {"docs/one.txt", "docs/two.txt", "memo/memo.txt", "a/notes.txt"});
+  struct Case {
+    const char* keys;
+    int doc;
+    const char* row1;
+  } cases[] = {
+      {"docs/two.txt\r", 2, "Document Name: docs/two.txt"},
+      {"two.txt\r", 2, "Document Name: two.txt"},
+      {"MEMO/MEMO.TXT\r", 3, "Document Name: MEMO/MEMO.TXT"},
+      {"o.txt\rx", 0, "Document Name: o.txt <<< More than one file ends so"},
+      {"three.txt\rx", 0, "Document Name: three.txt <<< Document not found"},
+      {"DOC2.TXT\r", 2, "Document Name: DOC2.TXT"},  // the 12-character name still names it
+      {"notez\bs.txt\r", 4, "Document Name: notes.txt"},
+  };
+  for (const Case& c : cases) {
+    con.reset();
+    keys(c.keys);
+    EXPECT_EQ(docname(), c.doc) << c.keys;
+    std::string want = c.row1;
+    want.resize(80, ' ');
+    EXPECT_EQ(row1(), want) << c.keys;
+  }
+  // The list: the paths in path order, from the first not below the typed
+  // one; Enter takes the top entry.
+  con.reset();
+  keys("docs/t?\r");
+  EXPECT_EQ(docname(), 2);
+  con.reset();
+  keys("?");
+  EXPECT_EQ(docname(), -1);
+  auto row = [&](int i) { return text(kPathListBox.x + 2, kDocListFirstRow + i, 74); };
+  auto entry = [](std::string path, int lines) {
+    path.resize(67, ' ');
+    return path + "      " + std::to_string(lines);
+  };
+  EXPECT_EQ(row(0), entry("a/notes.txt", 2));
+  EXPECT_EQ(row(1), entry("docs/one.txt", 2));
+  EXPECT_EQ(row(2), entry("docs/two.txt", 3));
+  EXPECT_EQ(row(3), entry("memo/memo.txt", 1));
+  EXPECT_EQ(row(4), std::string(74, ' '));
+}
+
 TEST_F(DocumentSelectTest, EraseKeysKeepCursorAndNameInStep) {
   open("BOOK", named());
   // Backspace with nothing typed does nothing; 7, 8, 19, 127 and Left erase.
