@@ -77,17 +77,23 @@ struct PreparedSet {
 
 // The check of a run the build wrote itself (LargeSortPlan::text_runs):
 // what the merge of runs in text order relies on, that a run ascends and
-// that its terms begin with the set's letter (or, in set A under a rule
-// with digits, a digit). The records' keys are appended to `keys`; false at
-// the first that fails.
+// that its terms belong to the set (the rule's hash set of their first
+// character). The records' keys are appended to `keys`; false at the first
+// that fails.
 bool own_run_keys(std::span<const uint8_t> records, char set, const textbase::TermRule& rule,
                   std::vector<CitKey>& keys) {
-  const bool digits = set == 'A' && !rule.is_quorcite();
   const size_t first = keys.size();
+  // The set of a term is that of its first character: one look a change of it.
+  Term lead = make_term("");
+  char lead_set = 0;
   for (size_t at = 0; at + kCitRecSize <= records.size(); at += kCitRecSize) {
     const CitKey k = key_of(records.data() + at);
-    const auto lead = static_cast<char>(k.hi >> 56);
-    if (lead != set && !(digits && lead >= '0' && lead <= '9')) return false;
+    const auto c = static_cast<char>(k.hi >> 56);
+    if (lead_set == 0 || c != lead[0]) {
+      lead[0] = c;
+      lead_set = rule.hash_set_of(lead);
+    }
+    if (lead_set != set) return false;
     if (keys.size() > first && !(keys.back() < k)) return false;
     keys.push_back(k);
   }

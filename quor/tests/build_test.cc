@@ -496,11 +496,12 @@ TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplace
 
 TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTextbase) {
   // Two parts of text (more than 32768 lines), so that the citations may
-  // outgrow the memory after the first; no citation repeated.
-  const char* words[] = {"alpha", "beta", "zebra", "quick", "yak"};
+  // outgrow the memory after the first; no citation repeated. Terms of the
+  // sets of digits (A) and of other first characters (Z) too.
+  const char* words[] = {"alpha", "beta", "zebra", "quick", "yak", "404", "(_0)"};
   for (int f = 0; f < 8; ++f) {
     std::string text;
-    for (int l = 0; l < 5000; ++l) text += std::string(words[l % 5]) + " w" + std::to_string(f * 5000 + l) + "\n";
+    for (int l = 0; l < 5000; ++l) text += std::string(words[l % 7]) + " w" + std::to_string(f * 5000 + l) + "\n";
     write_file(dir / ("in/f" + std::to_string(f) + ".txt"), text);
   }
   BuildOptions options;
