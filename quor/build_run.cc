@@ -219,7 +219,25 @@ struct FileResult {
   uint64_t opened_size = 0;
   int64_t opened_mtime_ns = 0;
   uint8_t source_kind = 0;  // textbase::kSource* flags
+  // A file larger than kStreamedFileBytes, left by the reading threads to
+  // the caller, which reads it handing its lines on as they come.
+  bool to_stream = false;
+  // Its lines were handed on while it was read (LinesOut): `records` holds
+  // only those after the last handed on.
+  bool streamed = false;
 };
+
+// A plain file larger than this is read on the thread that takes the
+// files, its lines handed on to be written and cited every
+// kStreamedChunkBytes of line records: no file's lines or citations are in
+// memory whole, and the files read ahead on threads are small.
+constexpr uint64_t kStreamedFileBytes = uint64_t{2} << 20;
+constexpr size_t kStreamedChunkBytes = size_t{4} << 20;
+
+// Takes the line records a reading conversion has made so far (complete
+// lines), with its document table as it stands (the last document still
+// growing), and empties them.
+using LinesOut = std::function<void(std::vector<uint8_t>& records, const textbase::DOCTABLE& docs)>;
 
 // An open file, read no further than the size it had when it was opened:
 // a file that grows while the build runs (a log being written) cannot hold
@@ -407,7 +425,7 @@ void finish_file(Reader& r, FileResult& out) {
   out.truncated_lines = cs.truncated_lines;
 }
 
-FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options) {
+FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options, const LinesOut& lines_out = {}) {
   const Charset charset = options.charset;
   FileResult out;
   OpenFile in;
@@ -464,6 +482,12 @@ FileResult read_file(Reader& r, const SourceFile& f, const BuildOptions& options
   for (;;) {
     feed(r, utf8 ? &transcoder : nullptr, r.block.get(), got);
     out.bytes += static_cast<int64_t>(got);
+    if (lines_out && r.records.size() >= kStreamedChunkBytes) {
+      conv::BIOPUT(cs);
+      lines_out(r.records, *cs.docs);
+      r.records.clear();
+      out.streamed = true;
+    }
     if (in.at_end()) break;
     if (!read_block(r, in, got, out.code)) return fail();
   }
@@ -508,6 +532,13 @@ class FileWindow {
 
  private:
   FileResult read(size_t i, int thread) {
+    const SourceFile& f = files_[i];
+    if (const SourceFormat format = format_of_name(f.name);
+        f.size > kStreamedFileBytes && (b_.options.raw || !(format.compressed || format.html))) {
+      FileResult large;
+      large.to_stream = true;
+      return large;
+    }
     std::unique_ptr<Reader>& reader = readers_[static_cast<size_t>(thread)];
     if (!reader) reader = std::make_unique<Reader>(b_.host, b_.options);
     return read_file(*reader, files_[i], b_.options);
@@ -547,6 +578,7 @@ class ReadAndCite {
       FileWindow window(b_, files, most);
       for (size_t i = 0; i < files.size(); ++i) {
         FileResult r = window.take(i);
+        if (r.to_stream) r = read_streamed(files[i]);
         take_file(files[i], r);
         const uint64_t read = static_cast<uint64_t>(b_.figures.input_bytes);
         if (threads == 0 && i + 1 < files.size() && (i + 1 >= kFilesToJudge || read >= kBytesPerThread)) {
@@ -561,8 +593,9 @@ class ReadAndCite {
             window.start_threads(threads);
           }
         }
-        take_ready_parts(static_cast<size_t>(threads) * 2);
-        take_written(static_cast<size_t>(threads) * 2);
+        keep_ = static_cast<size_t>(threads) * 2;
+        take_ready_parts(keep_);
+        take_written(keep_);
         b_.progress.update(static_cast<int64_t>(i + 1));
       }
     }
@@ -613,24 +646,15 @@ class ReadAndCite {
     conv::ConvState& cs = b_.conv;
     textbase::Runtime& rt = b_.rt;
     b_.host.set_subject(f.path);
-    for (textbase::DocEntry e : r.docs) {
-      // Long files make several documents: the ceiling can be met with
-      // fewer files than documents.
-      if (cs.docs->count >= cs.limits.documents)
-        fail(b_, f.path,
-             ceiling_reason("the documents pass " + count_text(cs.limits.documents) + " at this file (of " +
-                            count_text(static_cast<int64_t>(b_.sources.files.size())) +
-                            " files; a file of more than 65,535 lines makes a document of each 65,535)",
-                            cs.limits.documents));
-      e.first_line += cs.lines_total;
-      cs.docs->make_room_for(cs.docs->count + 1);
-      (*cs.docs)[++cs.docs->count] = e;
-    }
+    // A streamed file's documents stand in the table already, the last one
+    // as far as it had come: they are put in again whole.
+    const int32_t file_start = r.streamed ? streamed_.lines_before : cs.lines_total;
+    if (r.streamed) cs.docs->count = streamed_.docs_before;
+    add_documents(f, r.docs, file_start);
     size_t n = r.records.size() / textbase::kLineRecSize;
     // The line address is 32 bits: the last ceiling of a textbase.
     if (static_cast<int64_t>(cs.lines_total) + static_cast<int64_t>(n) > cs.limits.text_lines)
       textbase::ERRORSTOP(rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
-    cs.lines_total += static_cast<int32_t>(n);
     fig.input_bytes += r.bytes;
     fig.wrapped_lines += r.wrapped;
     fig.cuts.truncated_bytes += r.truncated;
@@ -647,6 +671,11 @@ class ReadAndCite {
     record_sources(f, r);
 
     if (n == 0) return;
+    if (n > cite::kPartLines) {
+      give_in_parts(r.records);
+      return;
+    }
+    cs.lines_total += static_cast<int32_t>(n);
     part_lines_ += n;
     // A small file's lines join the block before them, so that .QUT is
     // written in few large writes, not one a file.
@@ -658,6 +687,76 @@ class ReadAndCite {
     if (part_lines_ >= cite::kPartLines &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
       give_part(false);
+  }
+
+  // Adds a file's documents (first lines counted within the file) to the
+  // table, the file's first line after `file_start` lines.
+  void add_documents(const SourceFile& f, const std::vector<textbase::DocEntry>& docs, int32_t file_start) {
+    conv::ConvState& cs = b_.conv;
+    for (textbase::DocEntry e : docs) {
+      // Long files make several documents: the ceiling can be met with
+      // fewer files than documents.
+      if (cs.docs->count >= cs.limits.documents)
+        fail(b_, f.path,
+             ceiling_reason("the documents pass " + count_text(cs.limits.documents) + " at this file (of " +
+                            count_text(static_cast<int64_t>(b_.sources.files.size())) +
+                            " files; a file of more than 65,535 lines makes a document of each 65,535)",
+                            cs.limits.documents));
+      e.first_line += file_start;
+      cs.docs->make_room_for(cs.docs->count + 1);
+      (*cs.docs)[++cs.docs->count] = e;
+    }
+  }
+
+  // Reads a large file here, its lines handed on as they come.
+  FileResult read_streamed(const SourceFile& f) {
+    if (!stream_reader_) stream_reader_ = std::make_unique<Reader>(b_.host, b_.options);
+    streamed_ = Streamed{b_.conv.docs->count, b_.conv.lines_total};
+    return read_file(*stream_reader_, f, b_.options,
+                     [this, &f](std::vector<uint8_t>& records, const textbase::DOCTABLE& docs) {
+                       stream_lines(f, records, docs);
+                     });
+  }
+
+  // The lines of a file being read, with its documents as they stand (the
+  // last one counted to the lines so far), into the table and the parts.
+  void stream_lines(const SourceFile& f, std::vector<uint8_t>& records, const textbase::DOCTABLE& docs) {
+    conv::ConvState& cs = b_.conv;
+    b_.host.set_subject(f.path);
+    const int32_t lines = cs.lines_total - streamed_.lines_before + static_cast<int32_t>(records.size() / textbase::kLineRecSize);
+    std::vector<textbase::DocEntry> so_far;
+    for (int d = 1; d <= docs.count; ++d) so_far.push_back(docs[d]);
+    if (!so_far.empty()) so_far.back().line_count = static_cast<uint16_t>(lines - so_far.back().first_line + 1);
+    cs.docs->count = streamed_.docs_before;
+    add_documents(f, so_far, streamed_.lines_before);
+    if (static_cast<int64_t>(streamed_.lines_before) + lines > cs.limits.text_lines)
+      textbase::ERRORSTOP(b_.rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
+    give_in_parts(records);
+  }
+
+  // The lines of a file longer than a part, handed on in parts of about
+  // cite::kPartLines lines, each ending where a part may end, and waited for
+  // as they go: the citations of one part, not of the whole file, are in
+  // memory at once, and the parts written and cited let their lines go.
+  // The textbase is the same as from one part.
+  void give_in_parts(std::vector<uint8_t>& records) {
+    conv::ConvState& cs = b_.conv;
+    const size_t n = records.size() / textbase::kLineRecSize;
+    auto record = [&records](size_t line) { return records.data() + line * textbase::kLineRecSize; };
+    for (size_t from = 0; from < n;) {
+      size_t to = std::min(n, from + (cite::kPartLines > part_lines_ ? cite::kPartLines - part_lines_ : 1));
+      while (to < n && !cite::part_may_end_after(textbase::decode_linerec(record(to - 1)))) ++to;
+      part_.emplace_back(record(from), record(to));
+      part_lines_ += to - from;
+      cs.lines_total += static_cast<int32_t>(to - from);
+      from = to;
+      if (part_lines_ >= cite::kPartLines && from < n) {
+        give_part(false);
+        take_ready_parts(keep_);
+        take_written(keep_);
+      }
+    }
+    std::vector<uint8_t>().swap(records);
   }
 
   // The file's documents and line map, into the build record.
@@ -788,6 +887,13 @@ class ReadAndCite {
   platform::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
   size_t part_lines_ = 0;                   // the lines they hold
+  size_t keep_ = 0;  // parts that may wait to be cited or written, beyond those under way
+  // The file being streamed: the documents and lines before it.
+  struct Streamed {
+    int docs_before = 0;
+    int32_t lines_before = 0;
+  } streamed_;
+  std::unique_ptr<Reader> stream_reader_;  // reads the large files, on this thread
   textbase::QUORADDR part_start_ = 0;  // the lines before them
 };
 

@@ -114,6 +114,12 @@ TEST_F(BuildLimits, AFileIsReadToTheSizeItHadWhenOpenedAndOneFoundShorterStopsTh
 
 // The program itself under the shell's limits, as a user meets them.
 TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTextbase) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' runtime needs descriptors of its own (a pipe to test
+  // memory before it reports) and maps memory of its own that counts as
+  // data: under such limits it fails, not the program.
+  GTEST_SKIP() << "limits of descriptors and memory are for the plain build";
+#endif
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
   for (int i = 0; i < 400; ++i) write_file(dir / ("big/f" + std::to_string(i) + ".txt"), "lamp w" + std::to_string(i) + "\n");
@@ -330,6 +336,8 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     write_file(dir / "BG.QUD", before);
     LockHolder holder(dir / "BG");
     const std::string out = dir / "out";
+    // The last case's words must not be taken for this one's.
+    fs::remove(out);
     pid_t writer = spawn_shell(dir.path(), c.script, out);
     // The writer says once that it waits, and touches nothing meanwhile.
     std::string said;
@@ -348,6 +356,47 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(out);
     EXPECT_EQ(read_file(dir / "BG.QUD").size(), 2u * 1698);
   }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// A file larger than a reading thread takes (2 MB) is read on its own and
+// its lines handed on in parts as they come, a document of 65,535 lines
+// ending inside one of them: the textbase is still the utilities' one.
+TEST(BuildProgramLimits, AFileReadAndCitedAsItComesGivesTheUtilitiesTextbase) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "in");
+  const char* words[] = {"alpha", "beta", "infor-", "mation", "zebra", "quick-", "x-ray", "THE", "and", "lamp"};
+  uint32_t seed = 11;
+  std::string big;
+  for (int l = 0; big.size() < (size_t{5} << 19); ++l) {  // 2.5 MB, about 100,000 lines
+    int n = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 6;
+    for (int w = 0; w < n; ++w) big += std::string(words[((seed = seed * 1103515245 + 12345) >> 16) % 10]) + " ";
+    if (l % 5 == 0) big += "end-";
+    big += "\r\n";
+  }
+  write_file(dir / "in/A.TXT", "lamp before\r\n");
+  write_file(dir / "in/BIG.TXT", big);
+  write_file(dir / "in/C.TXT", "lamp after\r\n");
+  testsupport::RunOptions options;
+  options.cwd = dir.path();
+  options.unset_env = {"QUOR_DRIVE_C"};
+  options.env = {{"QUOR_LIMITS", "large"}};
+  using testsupport::bin;
+  using testsupport::run_program;
+  ASSERT_EQ(run_program(bin("quorconv"), {"OLD", "in/*.TXT"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorcite"), {"OLD"}, options).exit_code, 0);
+  ASSERT_EQ(run_program(bin("quorsort"), {"OLD"}, options).exit_code, 0);
+  options.env.clear();
+  auto r = run_program(bin("quor"), {"build", "-q", "--dos-terms", "--charset=cp437", "--no-wrap", "NEW", "in"}, options);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
+    EXPECT_TRUE(read_file(dir / (std::string("NEW") + ext)) == read_file(dir / (std::string("OLD") + ext))) << ext;
+  EXPECT_GT(read_file(dir / "NEW.QUD").size(), 3u * 1698);  // the big file made two documents
 }
 
 }  // namespace
