@@ -1027,6 +1027,10 @@ std::string PosixHost::temp_name_for(std::string_view final_name) {
   std::string name(final_name);
   name += ".~" + std::to_string(::getpid()) + ".";
   for (uint8_t b : bytes) name.push_back(kLetters[b % 36]);
+  // Its random letters give it no other spelling in its folder: it is made
+  // and looked for as formed, without a search of the folder for one.
+  std::string translated;
+  if (translate(name, translated) == kOk) note_single_spelling(translated);
   return name;
 }
 

@@ -4,7 +4,9 @@
 #include "quor/commands.h"
 #include "quor/index_terms.h"
 #include "quor/options.h"
+#include "quor/charset.h"
 #include "textbase/strings.h"
+#include "textbase/term_rule.h"
 
 namespace quor {
 
@@ -15,7 +17,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Lists the index terms of the textbase BASE in index order, one\n"
     "\"TERM COUNT\" a line: the term and its number of citations. With PREFIX\n"
-    "(in either case) only the terms that begin with it.\n"
+    "(in either case, folded as the textbase folds its words) only the terms\n"
+    "that begin with it.\n"
     "Exit status: 0 a term was listed, 1 none was, 2 an error.\n";
 
 }  // namespace
@@ -26,12 +29,32 @@ int terms_main(platform::Host& host, Args args) {
   if (!cl.error.empty()) return usage_error("terms", cl.error, kUsage);
   if (cl.operands.empty()) return usage_error("terms", "the textbase BASE is missing", kUsage);
   if (cl.operands.size() > 2) return usage_error("terms", "too many words: BASE and one PREFIX", kUsage);
-  const std::string prefix = cl.operands.size() == 2 ? textbase::UPPERCASE(cl.operands[1]) : std::string();
-  for (char c : prefix)
-    if (c < 'A' || c > 'Z') return usage_error("terms", "a PREFIX holds letters only", kUsage);
-
+  // The prefix in the textbase's code page, as the build took its files.
+  std::string typed = cl.operands.size() == 2 ? cl.operands[1] : std::string();
+  Utf8Check utf8;
+  utf8.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size());
+  if (utf8.is_utf8_text()) {
+    std::string cp437;
+    Cp437Transcoder t;
+    t.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), cp437);
+    t.finish(cp437);
+    typed = std::move(cp437);
+  }
   BatchRun run(host, "terms");
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTables);
+  // Folded by the rule the index was cut with; a character its terms never
+  // hold is refused.
+  const textbase::TermRule rule = run.tb.rule;
+  for (char c : typed) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (rule.is_term_char(b) || (b == '_' && rule.is_joiner(b))) continue;
+    return usage_error("terms",
+                       rule.is_quorcite() ? "a PREFIX holds letters only"
+                                          : "a PREFIX holds letters, digits and underscores only",
+                       kUsage);
+  }
+  const textbase::FoldedWord folded = textbase::fold_query_word(rule, typed);
+  const std::string prefix = folded.text.substr(0, textbase::kTermLength);
   Output out(host);
   uint64_t listed = for_each_term(run.rt, run.tb.index(), prefix, [&out](const textbase::TERMREC& r, uint32_t citations) {
     std::string_view term = textbase::term_text(r.term);

@@ -8,12 +8,14 @@
 # terms in the index, and the speed side by side: the build against
 # glimpseindex, `quor find -c` of one term against Xapian's quest.
 #
-#   bench_words [TREE]        (QUOR=path of quor; TREE default /work/corpora/kdoc)
+#   bench_words [TREE]   (QUOR=path of quor; TREE default /work/corpora/kdoc;
+#                         SPEED=0 leaves out the timings)
 set -eu
 quor=${QUOR:-@QUOR_BIN_DIR@/quor}
 tree=${1:-/work/corpora/kdoc}
 [ -d "$tree" ] || { echo "bench_words: $tree is missing; skipped"; exit 0; }
 command -v rg >/dev/null 2>&1 || { echo "bench_words: rg is not installed; skipped"; exit 0; }
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$tree" "$work/src"
@@ -70,7 +72,8 @@ rgw() { rg --no-ignore --no-messages -i -w "$@" src || true; }
 # The word and its folded spellings as one pattern: a|b|c.
 pattern() { printf '%s' "$*" | sed 's/  *$//; s/  */|/g'; }
 agree=0 total=0
-printf '%-20s %8s %8s %8s %8s  %s\n' word quor-l rg-l quor-n rg-n "differences (files / lines)"
+printf '%-20s %8s %8s %8s %8s  %s\n' word quor-l rg-l quor-n rg-n "differences (files / lines), lines by cause"
+: >causes.txt
 while read -r word spellings; do
   total=$((total + 1))
   p=$(pattern "$word $spellings")
@@ -81,14 +84,15 @@ while read -r word spellings; do
   fd=$(comm -3 q.files r.files | wc -l)
   ld=$(comm -3 q.lines r.lines | wc -l)
   [ "$fd" -eq 0 ] && [ "$ld" -eq 0 ] && agree=$((agree + 1))
-  printf '%-20s %8d %8d %8d %8d  %d / %d\n' "$word" "$(wc -l <q.files)" "$(wc -l <r.files)" \
-    "$(wc -l <q.lines)" "$(wc -l <r.lines)" "$fd" "$ld"
-  if [ "$ld" -gt 0 ]; then
-    comm -23 q.lines r.lines | head -2 | sed 's/^/    only quor: /'
-    comm -13 q.lines r.lines | head -2 | sed 's/^/    only rg:   /'
-  fi
+  comm -23 q.lines r.lines >only.q
+  comm -13 q.lines r.lines >only.r
+  why=$(WORD="$word" python3 "$here/diff_causes.py" 2>/dev/null | tee -a causes.txt | tail -1)
+  printf '%-20s %8d %8d %8d %8d  %d / %d  %s\n' "$word" "$(wc -l <q.files)" "$(wc -l <r.files)" \
+    "$(wc -l <q.lines)" "$(wc -l <r.lines)" "$fd" "$ld" "$why"
 done <words.txt
-echo "words whose files and lines agree: $agree of $total"
+echo "words whose files and lines agree exactly: $agree of $total"
+grep '^other ' causes.txt | head -20 | sed 's/^/  unexplained: /'
+echo "lines that differ for no cause of the rule: $(grep -c '^other ' causes.txt || true)"
 
 # What the 2-character terms cost: their term records and citations, as
 # parts of the index; and the index beside one cut by QUORCITE's rule.
@@ -102,7 +106,7 @@ for b in KD KDOS; do
 done
 
 # Speed, side by side in one run.
-if command -v hyperfine >/dev/null 2>&1; then
+if [ "${SPEED:-1}" = 1 ] && command -v hyperfine >/dev/null 2>&1; then
   if command -v glimpseindex >/dev/null 2>&1; then
     mkdir -p glimpse
     hyperfine -N -w 1 -r 5 --export-json build.json \

@@ -114,10 +114,11 @@ TEST_F(BuildLimits, AFileIsReadToTheSizeItHadWhenOpenedAndOneFoundShorterStopsTh
 
 // The program itself under the shell's limits, as a user meets them.
 TEST(BuildProgramLimits, LowLimitsOfOpenFilesAndMemoryGiveOneMessageAndKeepTheTextbase) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' own runtime needs the descriptors and the memory that
-  // these limits take away: it, not the program, would fail.
-  GTEST_SKIP() << "the sanitizers' runtime does not run under these limits";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' runtime needs descriptors of its own (a pipe to test
+  // memory before it reports) and maps memory of its own that counts as
+  // data: under such limits it fails, not the program.
+  GTEST_SKIP() << "limits of descriptors and memory are for the plain build";
 #endif
   testsupport::TempDir dir;
   fs::create_directories(dir / "big");
@@ -335,11 +336,12 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     write_file(dir / "BG.QUD", before);
     LockHolder holder(dir / "BG");
     const std::string out = dir / "out";
-    fs::remove(out);  // nothing of the case before
+    // The last case's words must not be taken for this one's.
+    fs::remove(out);
     pid_t writer = spawn_shell(dir.path(), c.script, out);
     // The writer says once that it waits, and touches nothing meanwhile.
     std::string said;
-    for (int i = 0; i < 500 && said.find(c.waiting) == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && said.find("waiting") == std::string::npos; ++i) {
       ::usleep(10000);
       said = read_file(out);
     }

@@ -69,6 +69,9 @@ TEST_F(Words, QueriesFoldAsTheTextWasCutAndSayWhyAWordCannotMatchAsTyped) {
     EXPECT_EQ(r.err, c.note) << c.query;
     EXPECT_EQ(r.exit_code, std::string(c.count) == "0\n" ? 1 : 0) << c.query;
   }
+  // quor terms folds its prefix alike.
+  EXPECT_EQ(run_quor(dir->path(), {"terms", "BASE", "caf\xC3\xA9"}).out, "CAFE 3\n");
+  EXPECT_EQ(run_quor(dir->path(), {"terms", "BASE", "pthread_"}).out, "PTHREAD_CREATE 1\nPTHREAD_MUTEX_LO 1\n");
   // café and CAFE print the same lines.
   EXPECT_EQ(run_quor(dir->path(), {"find", "BASE", "caf\xC3\xA9"}).out, run_quor(dir->path(), {"find", "BASE", "CAFE"}).out);
 }
