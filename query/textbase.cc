@@ -1,5 +1,7 @@
 #include "query/textbase.h"
 
+#include <span>
+
 #include <optional>
 #include <array>
 #include <string>
@@ -145,11 +147,19 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     tb.record_note = "not a build record";
     return;
   }
-  if (code == platform::kOk) {
+  // The record is decoded straight from a view of the file where the host
+  // maps files (a large textbase's record is a megabyte), else read whole.
+  const uint8_t* view = nullptr;
+  std::span<const uint8_t> whole;
+  if (code == platform::kOk && size > 0 && host.map_view(h, size, view) == platform::kOk) {
+    whole = std::span<const uint8_t>(view, static_cast<size_t>(size));
+  } else if (code == platform::kOk) {
+    view = nullptr;
     bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     code = host.read(h, bytes.data(), bytes.size(), done);
     bytes.resize(done);
+    whole = bytes;
   }
   host.close(h);
   if (code != platform::kOk) {
@@ -157,7 +167,9 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     return;
   }
   auto record = std::make_unique<textbase::BuildRecord>();
-  if (std::string why = textbase::decode_build_record(bytes, *record); !why.empty()) {
+  std::string why = textbase::decode_build_record(whole, *record);
+  if (view) host.unmap_view(view, size);
+  if (!why.empty()) {
     tb.record_note = why;
     return;
   }

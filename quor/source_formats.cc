@@ -329,6 +329,11 @@ std::vector<TextLine> html_text(std::string_view html) {
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
   if (html.empty()) return {};
+  // One document at a time: linked into this program statically the
+  // parser keeps global state that parsers on two threads at once corrupt
+  // (seen as heap damage reading a tree of HTML files side by side).
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> parsing(one_at_a_time);
   std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> ctxt(
       htmlCreateMemoryParserCtxt(html.data(), static_cast<int>(std::min<size_t>(html.size(), INT32_MAX))),
       htmlFreeParserCtxt);

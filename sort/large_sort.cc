@@ -77,17 +77,23 @@ struct PreparedSet {
 
 // The check of a run the build wrote itself (LargeSortPlan::text_runs):
 // what the merge of runs in text order relies on, that a run ascends and
-// that its terms begin with the set's letter (or, in set A under a rule
-// with digits, a digit). The records' keys are appended to `keys`; false at
-// the first that fails.
+// that its terms belong to the set (the rule's hash set of their first
+// character). The records' keys are appended to `keys`; false at the first
+// that fails.
 bool own_run_keys(std::span<const uint8_t> records, char set, const textbase::TermRule& rule,
                   std::vector<CitKey>& keys) {
-  const bool digits = set == 'A' && !rule.is_quorcite();
   const size_t first = keys.size();
+  // The set of a term is that of its first character: one look a change of it.
+  Term lead = make_term("");
+  char lead_set = 0;
   for (size_t at = 0; at + kCitRecSize <= records.size(); at += kCitRecSize) {
     const CitKey k = key_of(records.data() + at);
-    const auto lead = static_cast<char>(k.hi >> 56);
-    if (lead != set && !(digits && lead >= '0' && lead <= '9')) return false;
+    const auto c = static_cast<char>(k.hi >> 56);
+    if (lead_set == 0 || c != lead[0]) {
+      lead[0] = c;
+      lead_set = rule.hash_set_of(lead);
+    }
+    if (lead_set != set) return false;
     if (keys.size() > first && !(keys.back() < k)) return false;
     keys.push_back(k);
   }
@@ -248,24 +254,34 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
   };
   // The runs by the term at their head, the lowest first; among runs of
   // one term, the earlier run first.
-  auto later = [&runs](uint32_t a, uint32_t b) {
-    const CitKey &x = runs[a].keys[runs[a].at], &y = runs[b].keys[runs[b].at];
-    if (x.hi != y.hi) return x.hi > y.hi;
-    if (x.mid != y.mid) return x.mid > y.mid;
-    return a > b;
+  // The head's term is kept in the entry, so the heap compares without
+  // reaching into the runs.
+  struct Head {
+    uint64_t hi, mid;
+    uint32_t run;
   };
-  std::priority_queue<uint32_t, std::vector<uint32_t>, decltype(later)> heads(later);
+  auto later = [](const Head& a, const Head& b) {
+    if (a.hi != b.hi) return a.hi > b.hi;
+    if (a.mid != b.mid) return a.mid > b.mid;
+    return a.run > b.run;
+  };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  auto push = [&](uint32_t r) {
+    const CitKey& k = runs[r].keys[runs[r].at];
+    heads.push(Head{k.hi, k.mid, r});
+  };
   for (uint32_t r = 0; r < runs.size(); ++r)
-    if (fill(runs[r])) heads.push(r);
+    if (fill(runs[r])) push(r);
   // A run may begin with the citation the run before it ended with (a cut
   // within a line): it is taken once.
   CitKey last{};
   bool any = false;
   while (!heads.empty()) {
-    const uint32_t r = heads.top();
+    const Head h = heads.top();
     heads.pop();
+    const uint32_t r = h.run;
     Cursor& c = runs[r];
-    const uint64_t hi = c.keys[c.at].hi, mid = c.keys[c.at].mid;
+    const uint64_t hi = h.hi, mid = h.mid;
     // The whole of the term's citations in this run, then the next run's.
     do {
       const CitKey& k = c.keys[c.at++];
@@ -273,7 +289,7 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
       last = k;
       any = true;
     } while (fill(c) && c.keys[c.at].hi == hi && c.keys[c.at].mid == mid);
-    if (fill(c)) heads.push(r);
+    if (fill(c)) push(r);
   }
   check(rt, p.work.close());
   return static_cast<int64_t>(start);

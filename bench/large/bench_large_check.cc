@@ -28,14 +28,15 @@ int main(int argc, char** argv) {
     std::string s = testsupport::read_file(path);
     return std::vector<uint8_t>(s.begin(), s.end());
   };
-  std::vector<std::string> faults =
-      textbase::check_index(bytes(base + ".QUQ"), bytes(base + ".QUI"), bytes(base + ".QUL"));
-  for (const std::string& f : faults) std::printf("  index: %s\n", f.c_str());
-
   benchsupport::QuietHost host;
   textbase::Runtime rt(host);
   query::Textbase tb(host);
   query::open_textbase(rt, tb, base);
+  // The rules of the index under the term rule it was cut by.
+  std::vector<std::string> faults =
+      textbase::check_index(bytes(base + ".QUQ"), bytes(base + ".QUI"), bytes(base + ".QUL"), tb.rule);
+  for (const std::string& f : faults) std::printf("  index: %s\n", f.c_str());
+
   query::IndexFiles index = tb.index();
   auto list = query::new_growing_citation_list(rt);
   const int32_t terms = query::term_count(rt, index);

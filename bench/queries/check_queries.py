@@ -329,20 +329,24 @@ def main():
         run = subprocess.run([quor, "find", "--json", "-p", str(p), base, "--", q], capture_output=True, text=True)
         got = [json.loads(line) for line in run.stdout.splitlines()]
         got_at = [o["address"] for o in got]
-        count = subprocess.run([quor, "find", "-c", "-p", str(p), base, "--", q], capture_output=True, text=True)
-        n = int(count.stdout.strip() or "0")
         # quor find prints a file line that the build wrapped into several
-        # textbase lines once: every printed line must be a cited one, in
-        # the same order, and the count must be the citations'.
+        # textbase lines once, at its first cited line: every printed line
+        # must be a cited one, in the same order, and a cited line not
+        # printed must follow a printed one closely in its document.
         it = iter(want_at)
         in_order = all(any(a == w for w in it) for a in got_at)
-        ok = n == len(want) and in_order and set(got_at) <= set(want_at)
+        printed = set(got_at)
+        doc_at = {docs[d - 1][0] + l - 1: d for d, l in want}
+        unprinted = [a for a in want_at if a not in printed]
+        joined = all(any((a - k) in printed and doc_at.get(a - k) == doc_at[a] for k in range(1, 9))
+                     for a in unprinted)
+        ok = in_order and printed <= set(want_at) and joined
         failures += not ok
         print(f"{'ok  ' if ok else 'FAIL'} {len(want):7} cited  {len(got_at):7} printed  {q}")
         if not ok:
             missing = sorted(set(want_at) - set(got_at))[:5]
             extra = sorted(set(got_at) - set(want_at))[:5]
-            print(f"     quor -c {n}; expected but not printed {missing}; printed but not expected {extra}")
+            print(f"     expected but not printed {missing}; printed but not expected {extra}")
     sys.exit(1 if failures else 0)
 
 

@@ -169,10 +169,17 @@ TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
     }
     EXPECT_GT(found, 20) << rule.name();
   }
-  // Every hash directory entry names a letters-only term, where the DOS
-  // edition's browse list lands for one to three typed letters.
+  // Every hash directory entry names a term that begins with a letter: the
+  // terms that begin with a digit or '_' lengthen no scan to a letter term.
   for (int32_t entry : index().hashdir)
-    if (entry != 0) EXPECT_TRUE(letters_only(all[static_cast<size_t>(entry - 1)].term)) << entry;
+    if (entry != 0) EXPECT_TRUE(textbase::is_letter(all[static_cast<size_t>(entry - 1)].term[0])) << entry;
+  // And the DOS rules find every term that begins with a letter, X86 and
+  // O_RDONLY too, as the DOS edition's browse list may hand them over.
+  tb.rule = textbase::TermRule::quorcite();
+  for (size_t n = 0; n < all.size(); ++n)
+    if (textbase::is_letter(all[n].term[0]))
+      EXPECT_EQ(query::TERMRECOF(rt, tb.index(), all[n].term), static_cast<int32_t>(n + 1))
+          << textbase::term_text(all[n].term);
   // The browse list of the rule: a typed prefix stands on the first term
   // that begins with it.
   tb.rule = textbase::TermRule::words();
@@ -496,11 +503,12 @@ TEST_F(Build, ATreeOfMoreDocumentsThanATextbaseHoldsStopsBeforeAnythingIsReplace
 
 TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTextbase) {
   // Two parts of text (more than 32768 lines), so that the citations may
-  // outgrow the memory after the first; no citation repeated.
-  const char* words[] = {"alpha", "beta", "zebra", "quick", "yak"};
+  // outgrow the memory after the first; no citation repeated. Terms of the
+  // sets of digits (A) and of other first characters (Z) too.
+  const char* words[] = {"alpha", "beta", "zebra", "quick", "yak", "404", "(_0)"};
   for (int f = 0; f < 8; ++f) {
     std::string text;
-    for (int l = 0; l < 5000; ++l) text += std::string(words[l % 5]) + " w" + std::to_string(f * 5000 + l) + "\n";
+    for (int l = 0; l < 5000; ++l) text += std::string(words[l % 7]) + " w" + std::to_string(f * 5000 + l) + "\n";
     write_file(dir / ("in/f" + std::to_string(f) + ".txt"), text);
   }
   BuildOptions options;
