@@ -254,24 +254,34 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
   };
   // The runs by the term at their head, the lowest first; among runs of
   // one term, the earlier run first.
-  auto later = [&runs](uint32_t a, uint32_t b) {
-    const CitKey &x = runs[a].keys[runs[a].at], &y = runs[b].keys[runs[b].at];
-    if (x.hi != y.hi) return x.hi > y.hi;
-    if (x.mid != y.mid) return x.mid > y.mid;
-    return a > b;
+  // The head's term is kept in the entry, so the heap compares without
+  // reaching into the runs.
+  struct Head {
+    uint64_t hi, mid;
+    uint32_t run;
   };
-  std::priority_queue<uint32_t, std::vector<uint32_t>, decltype(later)> heads(later);
+  auto later = [](const Head& a, const Head& b) {
+    if (a.hi != b.hi) return a.hi > b.hi;
+    if (a.mid != b.mid) return a.mid > b.mid;
+    return a.run > b.run;
+  };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  auto push = [&](uint32_t r) {
+    const CitKey& k = runs[r].keys[runs[r].at];
+    heads.push(Head{k.hi, k.mid, r});
+  };
   for (uint32_t r = 0; r < runs.size(); ++r)
-    if (fill(runs[r])) heads.push(r);
+    if (fill(runs[r])) push(r);
   // A run may begin with the citation the run before it ended with (a cut
   // within a line): it is taken once.
   CitKey last{};
   bool any = false;
   while (!heads.empty()) {
-    const uint32_t r = heads.top();
+    const Head h = heads.top();
     heads.pop();
+    const uint32_t r = h.run;
     Cursor& c = runs[r];
-    const uint64_t hi = c.keys[c.at].hi, mid = c.keys[c.at].mid;
+    const uint64_t hi = h.hi, mid = h.mid;
     // The whole of the term's citations in this run, then the next run's.
     do {
       const CitKey& k = c.keys[c.at++];
@@ -279,7 +289,7 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
       last = k;
       any = true;
     } while (fill(c) && c.keys[c.at].hi == hi && c.keys[c.at].mid == mid);
-    if (fill(c)) heads.push(r);
+    if (fill(c)) push(r);
   }
   check(rt, p.work.close());
   return static_cast<int64_t>(start);

@@ -85,14 +85,7 @@ char TermRule::hash_set_of(const Term& term) const {
   return textbase::hash_set_of(term);
 }
 
-bool TermRule::in_hash_directory(const Term& term) const {
-  if (is_quorcite()) return true;
-  if (!is_letter(term[0])) return false;
-  // The letters of a shorter term are followed by spaces only.
-  for (size_t i = 1; i < 3; ++i)
-    if (!is_letter(term[i]) && term[i] != ' ') return false;
-  return true;
-}
+bool TermRule::in_hash_directory(const Term& term) const { return is_quorcite() || is_letter(term[0]); }
 
 // ---- The cutter. Its term holds what QUORCITE's term builder holds: the
 // characters so far, a hyphen included while it waits for what follows it

@@ -38,12 +38,15 @@
 //   - a term that begins with a digit belongs to hash set A (its work file
 //     and its place in the sort), so the sets still follow one another in
 //     term order;
-//   - only a term whose first three characters are letters (or the spaces
-//     of a 2-letter term) takes part in the hash directory. A term with a
-//     digit or '_' among its first three characters sets no HASHDIR entry,
-//     so every entry still points at a letters-only term, exactly where
-//     QUORCITE's reader expects it; readers of this rule find those terms
-//     by a binary search of <base>.QUI, which is in strict term order.
+//   - a term that begins with a letter takes part in the hash directory as
+//     every term of QUORCITE's does (its digits and underscores count as
+//     'A' in HASHTERM), so QUORCITE's reader finds it, X86 and O_RDONLY
+//     included; such terms stand within their first letter's terms, so the
+//     scans stay about as short as in a DOS-made index. A term that begins
+//     with a digit or '_' sets no entry: those stand before every A term or
+//     after every Z term, where an entry would lengthen the scans to the A
+//     terms many times over. Readers of this rule find them by a binary
+//     search of <base>.QUI, which is in strict term order.
 #pragma once
 
 #include <cstdint>
@@ -94,8 +97,8 @@ class TermRule {
   // WORDS, 'A' for a term that begins with a digit and 'Z' for one that
   // begins with '_'. (QUORCITE's own terms always begin with a letter.)
   char hash_set_of(const Term& term) const;
-  // Whether the term takes part in the hash directory (see above). Under
-  // QUORCITE every term does.
+  // Whether the term takes part in the hash directory (see above): under
+  // QUORCITE every term, under WORDS every term that begins with a letter.
   bool in_hash_directory(const Term& term) const;
 
  private:

@@ -99,12 +99,14 @@ mean() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['result
 qf=$(mean find.json); qq=$(mean quest.json)
 printf '  find -c kernel        %7.4f s   quest %7.4f s   ratio %s (at most 1.0)\n' "$qf" "$qq" "$(ratio "$qf" "$qq")"
 
-# ---- The viewer's command I on the seven copies.
+# ---- The viewer's command I on the seven copies: every citation of the
+# term (textbase lines; quor find -c counts the file lines they show).
 printf 'Ikernel\r' > keys
 QUOR_LIMITS=large "$BIN/quorview" S7 < keys > view.out 2>&1 || true
 shown=$(grep -a -o 'Cit #1 of [0-9]*' view.out | head -1)
-printf '  viewer I KERNEL       "%s" (%s): %s\n' "$shown" "$("$BIN/quor" find -c S7 kernel)" \
-  "$(verdict "$([ "$shown" = "Cit #1 of $("$BIN/quor" find -c S7 kernel)" ] && echo 1)")"
+cits=$("$BIN/quor" terms S7 kernel | awk '$1 == "KERNEL" {print $2}')
+printf '  viewer I KERNEL       "%s" (quor terms: %s): %s\n' "$shown" "$cits" \
+  "$(verdict "$([ "$shown" = "Cit #1 of $cits" ] && echo 1)")"
 
 # ---- One file of 200,000 lines, a word in each.
 rm -rf long && mkdir -p long/in && cd long

@@ -169,10 +169,17 @@ TEST_F(Build, EveryLettersOnlyTermIsFoundByTheDosRulesAndEveryTermByTheRule) {
     }
     EXPECT_GT(found, 20) << rule.name();
   }
-  // Every hash directory entry names a letters-only term, where the DOS
-  // edition's browse list lands for one to three typed letters.
+  // Every hash directory entry names a term that begins with a letter: the
+  // terms that begin with a digit or '_' lengthen no scan to a letter term.
   for (int32_t entry : index().hashdir)
-    if (entry != 0) EXPECT_TRUE(letters_only(all[static_cast<size_t>(entry - 1)].term)) << entry;
+    if (entry != 0) EXPECT_TRUE(textbase::is_letter(all[static_cast<size_t>(entry - 1)].term[0])) << entry;
+  // And the DOS rules find every term that begins with a letter, X86 and
+  // O_RDONLY too, as the DOS edition's browse list may hand them over.
+  tb.rule = textbase::TermRule::quorcite();
+  for (size_t n = 0; n < all.size(); ++n)
+    if (textbase::is_letter(all[n].term[0]))
+      EXPECT_EQ(query::TERMRECOF(rt, tb.index(), all[n].term), static_cast<int32_t>(n + 1))
+          << textbase::term_text(all[n].term);
   // The browse list of the rule: a typed prefix stands on the first term
   // that begins with it.
   tb.rule = textbase::TermRule::words();

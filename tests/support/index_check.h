@@ -21,7 +21,8 @@
 //          reaches the term: every term of value h stands at or after the
 //          record of entry h (never before it).
 //   Under the rule of today's words, rules 4 and 5 hold for the terms the
-//   rule puts in the hash directory; the others set no entry.
+//   rule puts in the hash directory (those that begin with a letter); the
+//   others set no entry.
 #pragma once
 
 #include <cstdint>

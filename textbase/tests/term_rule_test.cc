@@ -68,8 +68,8 @@ TEST(TermRule, WhereATermStandsInTheIndex) {
   struct Case {
     const char* term;
     bool in_directory;
-  } cases[] = {{"LS", true}, {"BZIP2", true}, {"CAFE", true}, {"X86", false}, {"I2C", false},
-               {"O_RDONLY", false}, {"2024", false}, {"AB_C", false}, {"__INIT", false}};
+  } cases[] = {{"LS", true}, {"BZIP2", true}, {"CAFE", true}, {"X86", true}, {"I2C", true},
+               {"O_RDONLY", true}, {"2024", false}, {"0X1F", false}, {"__INIT", false}};
   for (const Case& c : cases) EXPECT_EQ(w.in_hash_directory(make_term(c.term)), c.in_directory) << c.term;
 }
 
