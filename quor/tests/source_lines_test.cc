@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "quor/tests/quor_fixture.h"
+#include "tests/support/index_check.h"
 #include "tests/support/program_run.h"
+#include "textbase/hashdir.h"
+#include "textbase/records.h"
 
 namespace quor {
 namespace {
@@ -217,6 +220,54 @@ TEST_F(SourceLines, InfoNamesWhatChangedAndABuildWithNoPathBringsItUpToDate) {
   EXPECT_EQ(found.out, "in/edited.txt:1:word one, edited\nin/kept.txt:1:word three\nin/sub/added.txt:1:word four\n");
   EXPECT_EQ(found.err, "");
   EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", "three"}).out, "0\n");  // still excluded
+}
+
+// The DOS edition's look-up of a letters-only term, from the bytes alone:
+// HASHDIR entry, then the term records from there, the 16-bit count of
+// citations from .QUL, each document's first line from the first 18 bytes
+// of its DOCREC, and the cited line's text in .QUT.
+std::vector<std::string> dos_lines_of(const fs::path& dir, const std::string& word) {
+  auto bytes = [&](const char* ext) {
+    std::string s = testsupport::read_file(dir / (std::string("BASE") + ext));
+    return std::vector<uint8_t>(s.begin(), s.end());
+  };
+  const std::vector<uint8_t> quq = bytes(".QUQ"), qui = bytes(".QUI"), qul = bytes(".QUL"), qud = bytes(".QUD"),
+                             qut = bytes(".QUT");
+  const textbase::Term term = textbase::make_term(word);
+  const uint16_t h = textbase::HASHTERM(term);
+  int32_t n = textbase::get_i32(quq.data() + 4 * (h - 1));
+  std::vector<std::string> out;
+  for (; n >= 1 && static_cast<size_t>(n) * textbase::kTermRecSize <= qui.size(); ++n) {
+    const textbase::TERMREC t = textbase::decode_termrec(qui.data() + (n - 1) * textbase::kTermRecSize);
+    if (textbase::HASHTERM(t.term) != h) break;
+    if (t.term != term) continue;
+    for (uint16_t i = 0; i < t.count; ++i) {
+      const uint8_t* c = qul.data() + (t.first - 1 + i) * textbase::kDocLineSize;
+      const textbase::DOCREC d = textbase::decode_docrec(qud.data() + (textbase::get_u16(c) - 1) * textbase::kDocRecSize);
+      const int32_t a = d.first_line + textbase::get_u16(c + 2) - 1;
+      out.push_back(std::string(textbase::decode_linerec(qut.data() + (a - 1) * textbase::kLineRecSize).view()));
+    }
+  }
+  return out;
+}
+
+TEST_F(SourceLines, TheDosEditionFindsItsTermsInATextbaseOfQuorBuild) {
+  // The default rule (digits, 2-letter words, identifiers) beside
+  // letters-only words, and lines wrapped and cut into parts of a page.
+  write_file(dir / "in/a.txt", "lamp and bzip2 x86 go\n" + repeat("lamp ", 20) + "\n\fpage two lamp_post lamp\n");
+  write_file(dir / "in/sub/b.txt", "no lamp here but a lantern\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
+  EXPECT_EQ(dos_lines_of(dir.path(), "LAMP"),
+            (std::vector<std::string>{"lamp and bzip2 x86 go", repeat("lamp ", 16).substr(0, 79), "lamp lamp lamp lamp",
+                                      "page two lamp_post lamp", "no lamp here but a lantern"}));
+  EXPECT_EQ(dos_lines_of(dir.path(), "LANTERN"), std::vector<std::string>{"no lamp here but a lantern"});
+  // The index as a whole keeps the DOS layout and the rule's own checks.
+  auto bytes = [&](const char* ext) {
+    std::string s = testsupport::read_file(dir / (std::string("BASE") + ext));
+    return std::vector<uint8_t>(s.begin(), s.end());
+  };
+  EXPECT_EQ(textbase::check_index(bytes(".QUQ"), bytes(".QUI"), bytes(".QUL"), textbase::TermRule::words()),
+            std::vector<std::string>{});
 }
 
 }  // namespace
