@@ -93,8 +93,14 @@ int main(int argc, char** argv) {
 #ifdef M_TOP_PAD
     // The heap grows and shrinks in steps of a few megabytes, not for each
     // file's lines: a small build asks the system for memory a few times.
+    // Setting these ends the C library's own raising of the size from which
+    // a block is mapped on its own, so that size is set too, as high as the
+    // library would raise it: the large blocks a build frees and takes
+    // again (read blocks, parts' lines and citations) are used again, not
+    // mapped and faulted in afresh each time.
     mallopt(M_TOP_PAD, 4 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
     platform::PosixHost host;
     return c.run(host, quor::Args(args).subspan(1));
