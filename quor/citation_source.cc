@@ -1,6 +1,9 @@
 #include "quor/citation_source.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <unordered_set>
 
 #include "platform/cp437.h"
 #include "quor/citation_lines.h"
@@ -158,6 +161,100 @@ bool CitationSources::file_line(textbase::DOCLINE d, uint16_t& file, uint32_t& l
   const textbase::DocumentLines& lines = lines_of(d.doc, d.line - 1u);
   if (d.line - 1u < lines.lines.size()) line = lines.lines[d.line - 1u];
   return true;
+}
+
+namespace {
+
+// kJump codes (3) in each byte of the line map: four codes a byte.
+constexpr std::array<uint8_t, 256> jump_counts() {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 4; ++k) t[static_cast<size_t>(b)] += ((b >> (2 * k)) & 3) == 3 ? 1 : 0;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kJumpsInByte = jump_counts();
+
+}  // namespace
+
+uint32_t CitationSources::jumps_through(uint16_t doc, uint16_t line) {
+  if (jumps_doc_ != doc || line < jumps_line_) {
+    jumps_doc_ = doc;
+    jumps_line_ = 1;
+    jumps_seen_ = 0;
+  }
+  const textbase::LineMap& map = record_->lines;
+  const uint64_t first = static_cast<uint64_t>((*tb_.docs)[doc].first_line);
+  // Addresses first + jumps_line_ .. first + line - 1, a byte (four codes)
+  // at a time where whole bytes lie inside.
+  uint64_t a = first + jumps_line_, end = first + line;  // [a, end)
+  while (a < end && (a - 1) % 4 != 0) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a++)) == textbase::LineMap::kJump;
+  for (; a + 4 <= end; a += 4) jumps_seen_ += kJumpsInByte[map.codes[static_cast<size_t>((a - 1) / 4)]];
+  for (; a < end; ++a) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a)) == textbase::LineMap::kJump;
+  jumps_line_ = line;
+  return jumps_seen_;
+}
+
+bool CitationSources::same_file_line_after(uint16_t doc, uint16_t a, uint16_t b) {
+  const textbase::LineMap& map = record_->lines;
+  const textbase::QUORADDR first = (*tb_.docs)[doc].first_line;
+  // A line that begins the next file line ends it at once: looked for
+  // before any jump is read.
+  for (uint32_t k = a + 1u; k <= b; ++k)
+    if (map.at(first + static_cast<textbase::QUORADDR>(k - 1)) == textbase::LineMap::kNextLine) return false;
+  for (uint32_t k = a + 1u; k <= b; ++k) {
+    if (map.at(first + static_cast<textbase::QUORADDR>(k - 1)) != textbase::LineMap::kJump) continue;
+    // The jump of line k: the document's jumps before it, from its first.
+    const size_t at = record_->docs[doc - 1].first_jump + size_t{jumps_through(doc, static_cast<uint16_t>(k - 1))};
+    const uint32_t j = at < map.jumps.size() ? map.jumps[at] : 1;
+    if (j != 0) return false;
+  }
+  return true;
+}
+
+uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE> cits) {
+  const textbase::DOCTABLE& docs = *tb_.docs;
+  auto held = [&docs](const textbase::DOCLINE& d) {
+    return d.doc >= 1 && d.doc <= docs.count && d.line >= 1 && d.line <= docs[d.doc].line_count;
+  };
+  // Each distinct place once, through a set: the way for what the walk
+  // below does not cover.
+  auto through_set = [&] {
+    std::unordered_set<uint64_t> seen;
+    for (const textbase::DOCLINE& d : cits) {
+      uint16_t file = 0;
+      uint32_t line = 0;
+      if (file_line(d, file, line)) seen.insert(uint64_t{file} << 32 | line);
+    }
+    return static_cast<uint64_t>(seen.size());
+  };
+  if (!record_) return through_set();
+  // In the order of document and line, the citations of one file line
+  // stand together: each that shows a file line other than the one before
+  // it counts. The parts of a long file (a file line may go on from one
+  // part into the next) and a map that does not cover a document are left
+  // to the set.
+  std::vector<textbase::DOCLINE> copy;
+  if (!std::is_sorted(cits.begin(), cits.end(), textbase::DOCLINELESS)) {
+    copy.assign(cits.begin(), cits.end());
+    std::sort(copy.begin(), copy.end(), textbase::DOCLINELESS);
+    cits = copy;
+  }
+  uint64_t count = 0;
+  textbase::DOCLINE last{0, 0};
+  for (const textbase::DOCLINE& d : cits) {
+    if (!held(d)) continue;
+    if (d.doc != last.doc) {
+      const textbase::DocEntry& e = docs[d.doc];
+      if (d.doc > record_->docs.size() || record_->docs[d.doc - 1].part > 1 || e.first_line < 1 ||
+          static_cast<uint64_t>(e.first_line) + e.line_count - 1 > record_->lines.lines)
+        return through_set();
+      ++count;
+    } else if (d.line != last.line && !same_file_line_after(d.doc, last.line, d.line)) {
+      ++count;
+    }
+    last = d;
+  }
+  return count;
 }
 
 std::string CitationSources::path_of(uint16_t doc) {

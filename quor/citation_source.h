@@ -80,6 +80,12 @@ class CitationSources {
   // False when `d` names no line of a document.
   bool file_line(textbase::DOCLINE d, uint16_t& file, uint32_t& line);
 
+  // How many distinct places (file_line) the citations of `cits` that name
+  // a line of a document stand at: on a textbase made by quor build each
+  // file line once, however many textbase lines of it are cited; on a
+  // DOS-made one each distinct citation.
+  uint64_t distinct_file_lines(std::span<const textbase::DOCLINE> cits);
+
   // The shown path (or name) of document `doc` (1-based, within the table).
   std::string path_of(uint16_t doc);
   // The first document of the file `doc` is part of: the parts of one
@@ -92,6 +98,12 @@ class CitationSources {
  private:
   // The document's lines decoded to its line k + 2 at least (0-based k).
   const textbase::DocumentLines& lines_of(uint16_t doc, size_t k);
+  // Whether (doc, line b) shows the same file line as (doc, line a), a < b,
+  // both inside the document: read from the line map's codes between them.
+  bool same_file_line_after(uint16_t doc, uint16_t a, uint16_t b);
+  // The number of kJump codes of the map among the document's lines 2 to
+  // `line`; counted on from the last call while the document is the same.
+  uint32_t jumps_through(uint16_t doc, uint16_t line);
   void append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
                    const MarkLine* mark);
 
@@ -104,6 +116,8 @@ class CitationSources {
   uint16_t lines_doc_ = 0;  // the document `lines_` decodes
   std::optional<textbase::DocumentLinesReader> lines_;
   std::vector<int8_t> changed_;  // per document: -1 unknown, 0, 1
+  uint16_t jumps_doc_ = 0, jumps_line_ = 0;  // jumps_through's place
+  uint32_t jumps_seen_ = 0;
 };
 
 }  // namespace quor

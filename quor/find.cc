@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -244,13 +243,7 @@ class CitationPrinter {
   // line once, however many textbase lines it was wrapped into.
   uint64_t lines_cited(const std::vector<textbase::DOCLINE>& cited) {
     if (!sources_.from_files()) return cited.size();
-    std::unordered_set<uint64_t> seen;
-    for (const textbase::DOCLINE& d : cited) {
-      uint16_t file = 0;
-      uint32_t line = 0;
-      if (sources_.file_line(d, file, line)) seen.insert(uint64_t{file} << 32 | line);
-    }
-    return seen.size();
+    return sources_.distinct_file_lines(cited);
   }
 
   // The first document of the file of `doc`: -l names a file once.

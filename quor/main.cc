@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
     platform::PosixHost host;
+    // find and terms gather their answers in blocks and write the rest as
+    // they end: no text waits while they work, so no thread keeps time
+    // for it.
+    if (c.name == "find" || c.name == "terms") host.set_console_timer(false);
     return c.run(host, quor::Args(args).subspan(1));
   }
   std::fprintf(stderr, "quor: unknown command '%s'\n", word.c_str());

@@ -1,6 +1,7 @@
 #include "textbase/build_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/record_file.h"
@@ -228,7 +229,11 @@ uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed) {
   // Eight bytes a step, as a little-endian word, then the rest one by one.
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t w = 0;
-    for (int b = 0; b < 8; ++b) w |= static_cast<uint64_t>(bytes[i + static_cast<size_t>(b)]) << (8 * b);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&w, bytes.data() + i, 8);  // one load, not eight
+    } else {
+      for (int b = 0; b < 8; ++b) w |= static_cast<uint64_t>(bytes[i + static_cast<size_t>(b)]) << (8 * b);
+    }
     h ^= w;
     h *= 0x100000001b3ull;
     h ^= h >> 29;
