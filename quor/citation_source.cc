@@ -80,12 +80,14 @@ void CitationSources::append_text(CitedLine& out, const textbase::LINEREC& line,
   std::string_view text = trimmed_right(line.view());
   LineMarks marks{};
   if (mark) marks = (*mark)(line, next);
+  const platform::Cp437Utf8& glyphs = platform::cp437_utf8_table();
   for (size_t k = 0; k < text.size(); ++k) {
     const uint8_t c = static_cast<uint8_t>(text[k]);
-    if (utf8_)
-      out.text.append(platform::cp437_utf8(c));
-    else
+    // Printable ASCII is the same in both; the rest is its glyph in UTF-8.
+    if (!utf8_ || (c >= 32 && c < 127))
       out.text.push_back(static_cast<char>(c));
+    else
+      out.text.append(glyphs.bytes[c].data(), glyphs.length[c]);
     if (mark) out.marks.push_back(marks[k]);
   }
 }
