@@ -6,8 +6,10 @@
 // folder named after the base: <tmp>/quor-lock-<16 hex digits>, the digits
 // a hash of the base's folder (its real path) and its name in capitals (DOS
 // names are the same in any case). Nothing is written beside the textbase,
-// so its folder holds the same files with or without the lock; the lock
-// file stays (removing it would let two writers lock two files of one name).
+// so its folder holds the same files with or without the lock. The holder
+// removes the lock file on its way out, still holding the lock; a writer
+// that was waiting on the removed file takes the one that stands at the
+// name then, so two writers never hold two files of one name.
 //
 // Contract:
 //   - A lock belongs to the process (record locks are per process): the

@@ -1,6 +1,7 @@
 #include "platform/posix_host.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -1002,17 +1004,67 @@ std::string PosixHost::setting(std::string_view name) {
   return v ? std::string(v) : std::string();
 }
 
+namespace {
+
+// The process's id and a store of random bytes, each asked of the system
+// once for many temporary names (a build names a dozen), and forgotten in
+// a child of a fork, which must not name its files as its parent does.
+struct NamingState {
+  std::mutex mutex;
+  pid_t pid = 0;
+  uint8_t pool[192];
+  size_t left = 0;  // unused bytes at the end of pool
+};
+
+NamingState& naming() {
+  static NamingState* state = [] {
+    auto* s = new NamingState;
+    ::pthread_atfork(nullptr, nullptr, [] {
+      naming().pid = 0;
+      naming().left = 0;
+    });
+    return s;
+  }();
+  return *state;
+}
+
+}  // namespace
+
+pid_t PosixHost::process_id() {
+  NamingState& n = naming();
+  std::lock_guard<std::mutex> lock(n.mutex);
+  if (n.pid == 0) n.pid = ::getpid();
+  return n.pid;
+}
+
+size_t PosixHost::random_bytes(uint8_t* out, size_t count) {
+  NamingState& n = naming();
+  std::lock_guard<std::mutex> lock(n.mutex);
+  size_t done = 0;
+  while (done < count) {
+    if (n.left == 0) {
+      ssize_t got = ::getrandom(n.pool, sizeof n.pool, 0);
+      if (got <= 0) break;
+      // What was drawn stands at the end of the store.
+      std::memmove(n.pool + sizeof n.pool - static_cast<size_t>(got), n.pool, static_cast<size_t>(got));
+      n.left = static_cast<size_t>(got);
+    }
+    const size_t take = std::min(count - done, n.left);
+    std::memcpy(out + done, n.pool + sizeof n.pool - n.left, take);
+    // Bytes handed out are not handed out again.
+    std::memset(n.pool + sizeof n.pool - n.left, 0, take);
+    n.left -= take;
+    done += take;
+  }
+  return done;
+}
+
 std::string PosixHost::temp_name_for(std::string_view final_name) {
   // 60 random bits in 12 letters and digits; the process id in front lets a
   // later run tell the files of a run that is gone.
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   uint8_t bytes[12];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  const size_t got = random_bytes(bytes, sizeof bytes);
   if (got < sizeof bytes) {
     // No random source: the clock and the address space stand in.
     struct timespec ts {};
@@ -1025,7 +1077,7 @@ std::string PosixHost::temp_name_for(std::string_view final_name) {
     }
   }
   std::string name(final_name);
-  name += ".~" + std::to_string(::getpid()) + ".";
+  name += ".~" + std::to_string(process_id()) + ".";
   for (uint8_t b : bytes) name.push_back(kLetters[b % 36]);
   // Its random letters give it no other spelling in its folder: it is made
   // and looked for as formed, without a search of the folder for one.
@@ -1058,7 +1110,7 @@ void PosixHost::remove_stale_temps(std::string_view final_name) {
     listed = stale_candidates_.emplace(folder, std::move(candidates)).first;
   }
   if (listed->second.empty()) return;
-  const pid_t self = ::getpid();
+  const pid_t self = process_id();
   for (const std::string& candidate : listed->second) {
     std::string_view entry = candidate;
     if (entry.size() <= prefix.size() || !same_text_ignoring_case(entry.substr(0, prefix.size()), prefix)) continue;

@@ -148,6 +148,11 @@ class PosixHost : public Host {
   // (remove_stale_temps), each with the names there that may be such a
   // file: the folder is read once a run, not once for each new file.
   std::map<std::string, std::vector<std::string>> stale_candidates_;
+  // The process id, asked once (again in a child of a fork).
+  static pid_t process_id();
+  // Up to `count` random bytes into `out`, from a store drawn from the
+  // system for many names at once; fewer when the system has none.
+  static size_t random_bytes(uint8_t* out, size_t count);
   std::mutex stale_mutex_;
   // The path to make `translated` under, when it is one of those names.
   bool single_spelling(const std::string& translated, std::string& path);

@@ -587,6 +587,7 @@ class ReadAndCite {
           const int wanted = std::min(threads_for(expected, files.size() - i - 1), most);
           if (wanted > 0) {
             threads = wanted;
+            threaded_ = true;
             while (citers_.size() < static_cast<size_t>(threads)) citers_.push_back(std::make_unique<Citer>(b_.host));
             citing.start_threads(threads);
             writing.start_threads(1);
@@ -677,9 +678,10 @@ class ReadAndCite {
     }
     cs.lines_total += static_cast<int32_t>(n);
     part_lines_ += n;
-    // A small file's lines join the block before them, so that .QUT is
-    // written in few large writes, not one a file.
-    if (!part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes)
+    // Without threads, a small file's lines join the block before them, so
+    // that .QUT is written in few large writes, not one a file; with them,
+    // the writes are the writing thread's and the copy would be this one's.
+    if (!threaded_ && !part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes)
       part_.back().insert(part_.back().end(), r.records.begin(), r.records.end());
     else
       part_.push_back(std::move(r.records));
@@ -886,6 +888,7 @@ class ReadAndCite {
   platform::OrderedPool<SortedPart>* citing_ = nullptr;
   platform::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
+  bool threaded_ = false;                   // threads read, cite and write
   size_t part_lines_ = 0;                   // the lines they hold
   size_t keep_ = 0;  // parts that may wait to be cited or written, beyond those under way
   // The file being streamed: the documents and lines before it.

@@ -355,6 +355,8 @@ TEST(WriterLock, ASecondWriterOfABaseWaitsNamingTheHolderAndTheDosChainTakesTheL
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(out);
     EXPECT_EQ(read_file(dir / "BG.QUD").size(), 2u * 1698);
+    // The last writer took its lock file with it.
+    EXPECT_FALSE(fs::exists(platform::base_lock_path(dir / "BG")));
   }
 }
 

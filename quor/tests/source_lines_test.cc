@@ -191,6 +191,7 @@ TEST_F(SourceLines, InfoNamesWhatChangedAndABuildWithNoPathBringsItUpToDate) {
   write_file(dir / "in/removed.txt", "word two\n");
   write_file(dir / "in/kept.txt", "word three\n");
   write_file(dir / "stop.txt", "three\n");
+  write_file(dir / "in/logo.gif", std::string("GIF89a\0\0", 8));  // skipped by the build as not text
   ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "--exclude", "stop.txt", "--no-wrap", "BASE", "in"}).exit_code, 0);
   EXPECT_NE(run_quor(dir.path(), {"info", "BASE"}).out.find("sources:    3 files, as the build read them\n"),
             std::string::npos);
@@ -198,6 +199,7 @@ TEST_F(SourceLines, InfoNamesWhatChangedAndABuildWithNoPathBringsItUpToDate) {
   write_file(dir / "in/edited.txt", "word one, edited\n");
   fs::remove(dir / "in/removed.txt");
   write_file(dir / "in/sub/added.txt", "word four\n");
+  write_file(dir / "in/sub/added.png", std::string("\x89PNG\0\0", 6));  // not text: not a source to add
   fixture::QuorRun info = run_quor(dir.path(), {"info", "BASE"});
   EXPECT_NE(info.out.find("sources:    3 files; 1 changed, 1 removed, 1 added since the build (quor build BASE "
                           "brings it up to date)\nchanged:    in/edited.txt\nremoved:    in/removed.txt\n"
