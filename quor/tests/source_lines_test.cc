@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "quor/tests/quor_fixture.h"
@@ -131,6 +132,15 @@ TEST_F(SourceLines, FindPrintsEachFilesOwnLinesWholeWithItsPath) {
   EXPECT_EQ(printed[2].text, repeat("long ", 30) + "zebra end");
   // -c counts that line once, as rg -c does, though two textbase lines cite LONG.
   EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", "long"}).out, "1\n");
+  // -c counts the distinct file lines find prints: lines wrapped at a space
+  // and inside a word, skipped blank lines and form feeds between
+  // citations, and answers of groups, out of line order, citing a line twice.
+  for (const char* q : {"zebra", "long", "zebra, long", "long, zebra, long", "broken qqqqqqqqqqqqqqqq*"}) {
+    std::set<std::string> places;
+    for (const Printed& p : parse(run_quor(dir.path(), {"find", "BASE", q}).out))
+      places.insert(p.path + ":" + std::to_string(p.line));
+    EXPECT_EQ(run_quor(dir.path(), {"find", "-c", "BASE", q}).out, std::to_string(places.size()) + "\n") << q;
+  }
   EXPECT_EQ(printed[3].text, std::string(100, 'q') + " zebra broken");
   EXPECT_EQ(printed[6].text, "caf\xC3\xA9 zebra");
 
