@@ -72,6 +72,10 @@ constexpr uint64_t kBytesPerThread = uint64_t{4} << 20;
 // The files read before a build judges from them whether the rest pays
 // for threads (unless those read pay for one already).
 constexpr size_t kFilesToJudge = 16;
+// An input too small for reading threads but of at least kHelperBytes is
+// cited on one thread beside the reading one, in parts of kHelperPartLines.
+constexpr uint64_t kHelperBytes = uint64_t{256} << 10;
+constexpr size_t kHelperPartLines = 4096;
 
 // Threads for a stage of a build of `bytes` of input in `files` files (0:
 // none but the caller's): one for each kBytesPerThread, no more than files.
@@ -592,9 +596,17 @@ class ReadAndCite {
             citing.start_threads(threads);
             writing.start_threads(1);
             window.start_threads(threads);
+          } else if (!citing_helper_ && expected >= kHelperBytes) {
+            // Too little for reading threads, enough for one citing thread:
+            // the text is cited in smaller parts on it while this thread
+            // reads and writes .QUT, so that only the last part's citing is
+            // waited for.
+            citing_helper_ = true;
+            part_limit_ = kHelperPartLines;
+            citing.start_threads(1);
           }
         }
-        keep_ = static_cast<size_t>(threads) * 2;
+        keep_ = threads > 0 ? static_cast<size_t>(threads) * 2 : citing_helper_ ? 2 : 0;
         take_ready_parts(keep_);
         take_written(keep_);
         b_.progress.update(static_cast<int64_t>(i + 1));
@@ -672,7 +684,7 @@ class ReadAndCite {
     record_sources(f, r);
 
     if (n == 0) return;
-    if (n > cite::kPartLines) {
+    if (n > part_limit_) {
       give_in_parts(r.records);
       return;
     }
@@ -686,7 +698,7 @@ class ReadAndCite {
     else
       part_.push_back(std::move(r.records));
     const std::vector<uint8_t>& last = part_.back();
-    if (part_lines_ >= cite::kPartLines &&
+    if (part_lines_ >= part_limit_ &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
       give_part(false);
   }
@@ -746,13 +758,13 @@ class ReadAndCite {
     const size_t n = records.size() / textbase::kLineRecSize;
     auto record = [&records](size_t line) { return records.data() + line * textbase::kLineRecSize; };
     for (size_t from = 0; from < n;) {
-      size_t to = std::min(n, from + (cite::kPartLines > part_lines_ ? cite::kPartLines - part_lines_ : 1));
+      size_t to = std::min(n, from + (part_limit_ > part_lines_ ? part_limit_ - part_lines_ : 1));
       while (to < n && !cite::part_may_end_after(textbase::decode_linerec(record(to - 1)))) ++to;
       part_.emplace_back(record(from), record(to));
       part_lines_ += to - from;
       cs.lines_total += static_cast<int32_t>(to - from);
       from = to;
-      if (part_lines_ >= cite::kPartLines && from < n) {
+      if (part_lines_ >= part_limit_ && from < n) {
         give_part(false);
         take_ready_parts(keep_);
         take_written(keep_);
@@ -890,6 +902,8 @@ class ReadAndCite {
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
   bool threaded_ = false;                   // threads read, cite and write
   size_t part_lines_ = 0;                   // the lines they hold
+  size_t part_limit_ = cite::kPartLines;    // the lines after which a part may end
+  bool citing_helper_ = false;              // one thread cites while this one reads
   size_t keep_ = 0;  // parts that may wait to be cited or written, beyond those under way
   // The file being streamed: the documents and lines before it.
   struct Streamed {
