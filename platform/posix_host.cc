@@ -918,7 +918,17 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
 
 ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
   std::string path;
-  ErrorCode e = to_host(name, false, path);
+  // A name that is there as spelled, and no link, is the entry itself: one
+  // look at it (to_host would look at it first as well).
+  ErrorCode e = translate(name, path);
+  if (e != kOk) return e;
+  {
+    std::string dir, last;
+    split_path(path, dir, last);
+    out = entry_at(path, last);
+    if (!out.link && (out.kind != FolderEntry::Kind::Other || out.device != 0 || out.inode != 0)) return kOk;
+  }
+  e = to_host(name, false, path);
   if (e != kOk) return e;
   std::string dir, last;
   split_path(path, dir, last);
