@@ -918,7 +918,17 @@ ErrorCode PosixHost::list_folder(std::string_view folder, std::vector<FolderEntr
 
 ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
   std::string path;
-  ErrorCode e = to_host(name, false, path);
+  // A name that is there as spelled, and no link, is the entry itself: one
+  // look at it (to_host would look at it first as well).
+  ErrorCode e = translate(name, path);
+  if (e != kOk) return e;
+  {
+    std::string dir, last;
+    split_path(path, dir, last);
+    out = entry_at(path, last);
+    if (!out.link && (out.kind != FolderEntry::Kind::Other || out.device != 0 || out.inode != 0)) return kOk;
+  }
+  e = to_host(name, false, path);
   if (e != kOk) return e;
   std::string dir, last;
   split_path(path, dir, last);
@@ -1137,7 +1147,10 @@ void PosixHost::flush_out() { out_.flush(); }
 ErrorCode PosixHost::map_file(Handle h, uint64_t bytes, const uint8_t*& view) {
   view = nullptr;
   if (bytes == 0) return kAccessDenied;
-  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, h, 0);
+  // Every page mapped at once: each reader of a view reads it through (a
+  // document table touches every page of .QUD), and one call costs less
+  // than a fault for each few pages.
+  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE | MAP_POPULATE, h, 0);
   if (p == MAP_FAILED) return dos_error_from_errno(errno);
   view = static_cast<const uint8_t*>(p);
   return kOk;

@@ -167,8 +167,24 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     return;
   }
   auto record = std::make_unique<textbase::BuildRecord>();
-  std::string why = textbase::decode_build_record(whole, *record);
-  if (view) host.unmap_view(view, size);
+  std::string why;
+  if (tb.view_record) {
+    // The record shows its documents and line codes from the file's bytes,
+    // which stay mapped (or read) while it lives.
+    std::shared_ptr<const void> hold;
+    if (view)
+      hold = std::shared_ptr<const void>(view, [&host, size](const void* p) {
+        host.unmap_view(static_cast<const uint8_t*>(p), size);
+      });
+    else
+      hold = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    if (!view) whole = *static_cast<const std::vector<uint8_t>*>(hold.get());
+    why = textbase::decode_build_record(hold, whole, *record);
+    if (!why.empty()) record.reset();  // the view is given back at once
+  } else {
+    why = textbase::decode_build_record(whole, *record);
+    if (view) host.unmap_view(view, size);
+  }
   if (!why.empty()) {
     tb.record_note = why;
     return;

@@ -55,6 +55,10 @@ struct Textbase {
   // `record_note` says why ("damaged DOCS section", "made for other files").
   std::unique_ptr<textbase::BuildRecord> record;
   std::string record_note;
+  // Set before opening by a reader on one thread that reads few documents
+  // of the record (quor find): the record then shows its documents and line
+  // codes from the file's bytes instead of copying them all.
+  bool view_record = false;
   // The record names a term rule this program does not know (record_note
   // says which): the index is not read.
   bool unknown_rule = false;

@@ -188,7 +188,8 @@ uint32_t CitationSources::jumps_through(uint16_t doc, uint16_t line) {
   // at a time where whole bytes lie inside.
   uint64_t a = first + jumps_line_, end = first + line;  // [a, end)
   while (a < end && (a - 1) % 4 != 0) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a++)) == textbase::LineMap::kJump;
-  for (; a + 4 <= end; a += 4) jumps_seen_ += kJumpsInByte[map.codes[static_cast<size_t>((a - 1) / 4)]];
+  const std::span<const uint8_t> codes = map.code_bytes();
+  for (; a + 4 <= end; a += 4) jumps_seen_ += kJumpsInByte[codes[static_cast<size_t>((a - 1) / 4)]];
   for (; a < end; ++a) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a)) == textbase::LineMap::kJump;
   jumps_line_ = line;
   return jumps_seen_;
@@ -204,7 +205,7 @@ bool CitationSources::same_file_line_after(uint16_t doc, uint16_t a, uint16_t b)
   for (uint32_t k = a + 1u; k <= b; ++k) {
     if (map.at(first + static_cast<textbase::QUORADDR>(k - 1)) != textbase::LineMap::kJump) continue;
     // The jump of line k: the document's jumps before it, from its first.
-    const size_t at = record_->docs[doc - 1].first_jump + size_t{jumps_through(doc, static_cast<uint16_t>(k - 1))};
+    const size_t at = record_->docs.first_jump(doc - 1u) + size_t{jumps_through(doc, static_cast<uint16_t>(k - 1))};
     const uint32_t j = at < map.jumps.size() ? map.jumps[at] : 1;
     if (j != 0) return false;
   }
@@ -245,7 +246,7 @@ uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE>
     if (!held(d)) continue;
     if (d.doc != last.doc) {
       const textbase::DocEntry& e = docs[d.doc];
-      if (d.doc > record_->docs.size() || record_->docs[d.doc - 1].part > 1 || e.first_line < 1 ||
+      if (d.doc > record_->docs.size() || record_->docs.part(d.doc - 1u) > 1 || e.first_line < 1 ||
           static_cast<uint64_t>(e.first_line) + e.line_count - 1 > record_->lines.lines)
         return through_set();
       ++count;
@@ -260,7 +261,7 @@ uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE>
 std::string CitationSources::path_of(uint16_t doc) {
   if (record_ && doc >= 1 && doc <= record_->docs.size()) {
     const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
-    return shown_path(record_->docs[doc - 1].path, spec ? spec->folder : here_, here_);
+    return shown_path(record_->docs.path(doc - 1u), spec ? spec->folder : here_, here_);
   }
   std::string_view name = trimmed_right((*tb_.docs)[doc].name_view());
   if (!utf8_) return std::string(name);
@@ -269,7 +270,7 @@ std::string CitationSources::path_of(uint16_t doc) {
 
 uint16_t CitationSources::file_of(uint16_t doc) const {
   if (!record_) return doc;
-  while (doc > 1 && doc <= record_->docs.size() && record_->docs[doc - 1].part > 1) --doc;
+  while (doc > 1 && doc <= record_->docs.size() && record_->docs.part(doc - 1u) > 1) --doc;
   return doc;
 }
 
@@ -278,13 +279,13 @@ bool CitationSources::changed(uint16_t doc) {
   doc = file_of(doc);
   int8_t& known = changed_[doc];
   if (known < 0) {
-    const textbase::DocumentSource& src = record_->docs[doc - 1];
+    const textbase::DocumentSources& srcs = record_->docs;
     const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
     platform::FolderEntry entry;
-    const bool there =
-        rt_.host.path_entry(open_path(src.path, spec ? spec->folder : here_, here_), entry) == platform::kOk &&
-        entry.kind == platform::FolderEntry::Kind::File;
-    known = !there || entry.size != src.size || entry.mtime_ns != src.mtime_ns ? 1 : 0;
+    const bool there = rt_.host.path_entry(open_path(srcs.path(doc - 1u), spec ? spec->folder : here_, here_),
+                                           entry) == platform::kOk &&
+                       entry.kind == platform::FolderEntry::Kind::File;
+    known = !there || entry.size != srcs.file_size(doc - 1u) || entry.mtime_ns != srcs.mtime_ns(doc - 1u) ? 1 : 0;
   }
   return known == 1;
 }

@@ -421,6 +421,8 @@ int find_main(platform::Host& host, Args args) {
   if (std::string why = read_options(host, cl, o); !why.empty()) return usage_error("find", why, kUsage);
 
   BatchRun run(host, "find");
+  // find reads the record's documents one by one, on this thread alone.
+  run.tb.view_record = true;
   // The document table always: every citation of the answer is checked
   // against it before anything is printed.
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);

@@ -114,7 +114,7 @@ std::vector<uint8_t> spec_bytes(const BuildSpec& s) {
   return std::move(w.bytes());
 }
 
-std::vector<uint8_t> docs_bytes(const std::vector<DocumentSource>& docs) {
+std::vector<uint8_t> docs_bytes(const DocumentSources& docs) {
   Writer w;
   w.u32(static_cast<uint32_t>(docs.size()));
   for (const DocumentSource& d : docs) {
@@ -134,7 +134,7 @@ std::vector<uint8_t> lmap_bytes(const LineMap& m) {
   Writer w;
   w.u64(m.lines);
   w.u32(static_cast<uint32_t>(m.jumps.size()));
-  w.raw(m.codes.data(), m.codes.size());
+  w.raw(m.code_bytes().data(), m.code_bytes().size());
   for (uint32_t j : m.jumps) w.u32(j);
   return std::move(w.bytes());
 }
@@ -170,32 +170,20 @@ bool decode_spec(Reader& r, BuildSpec& s) {
   return !r.bad;
 }
 
-bool decode_docs(Reader& r, std::vector<DocumentSource>& docs) {
-  uint32_t n = r.u32();
-  // A document takes at least 32 bytes: a count past the bytes left is damage.
-  if (!r.have(size_t{n} * 32)) return false;
-  docs.resize(n);
-  for (DocumentSource& d : docs) {
-    d.path = r.text();
-    d.size = r.u64();
-    d.mtime_ns = static_cast<int64_t>(r.u64());
-    d.kind = r.u8();
-    r.u8();
-    d.part = r.u16();
-    d.first_file_line = r.u32();
-    d.first_jump = r.u32();
-    if (r.bad) return false;
-  }
-  return true;
-}
+// A document entry: its path (u32 length, bytes), then kDocFieldBytes of
+// size, time, kind, a zero byte, part, first file line and first jump.
+constexpr size_t kDocFieldBytes = 28;
 
-bool decode_lmap(Reader& r, LineMap& m) {
+bool decode_lmap(Reader& r, LineMap& m, const std::shared_ptr<const void>* hold) {
   m.lines = r.u64();
   uint32_t jumps = r.u32();
   if (r.bad || m.lines > (uint64_t{1} << 33)) return false;
   std::span<const uint8_t> codes = r.take(static_cast<size_t>((m.lines + 3) / 4));
   if (r.bad || !r.have(size_t{jumps} * 4)) return false;
-  m.codes.assign(codes.begin(), codes.end());
+  if (hold)
+    m.view_codes(*hold, codes);
+  else
+    m.codes.assign(codes.begin(), codes.end());
   m.jumps.resize(jumps);
   for (uint32_t& j : m.jumps) j = r.u32();
   return !r.bad;
@@ -273,7 +261,19 @@ std::vector<uint8_t> encode(const BuildRecord& r) {
   return std::move(w.bytes());
 }
 
-std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out) {
+namespace {
+
+// Reads a little-endian value of `n` bytes at `p`.
+uint64_t le(const uint8_t* p, int n) {
+  uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+// decode_build_record, the documents and codes shown from `bytes` when
+// `hold` is given, else copied.
+std::string decode_record(const std::shared_ptr<const void>* hold, std::span<const uint8_t> bytes,
+                          BuildRecord& out) {
   out = BuildRecord{};
   Reader head(bytes);
   std::span<const uint8_t> magic = head.take(kRecordMagic.size());
@@ -306,10 +306,11 @@ std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out
     } else if (tag == kTagSpec) {
       ok = decode_spec(r, out.spec.emplace());
     } else if (tag == kTagDocs) {
-      ok = decode_docs(r, out.docs);
+      ok = out.docs.view(hold ? *hold : nullptr, body);
+      if (ok && !hold) out.docs.copy_out();  // `bytes` is only the caller's for the call
       have_docs = true;
     } else if (tag == kTagLmap) {
-      ok = decode_lmap(r, out.lines);
+      ok = decode_lmap(r, out.lines, hold);
       have_lmap = true;
     } else if (tag == kTagCuts) {
       ok = decode_cuts(r, out.cuts.emplace());
@@ -322,6 +323,81 @@ std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out
   if (!have_bind) return "no BIND section";
   if (!have_docs || !have_lmap) return std::string("no ") + (have_docs ? "LMAP" : "DOCS") + " section";
   return {};
+}
+
+}  // namespace
+
+std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out) {
+  return decode_record(nullptr, bytes, out);
+}
+
+std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out) {
+  return decode_record(&hold, bytes, out);
+}
+
+bool DocumentSources::view(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
+  items_.clear();
+  offsets_.clear();
+  Reader r(bytes);
+  const uint32_t n = r.u32();
+  // A document takes at least 32 bytes: a count past the bytes left is damage.
+  if (!r.have(size_t{n} * 32)) return false;
+  offsets_.reserve(n);
+  size_t at = 4;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (bytes.size() - at < 4) return false;
+    const uint64_t length = le(bytes.data() + at, 4);
+    if (bytes.size() - at - 4 < length || bytes.size() - at - 4 - length < kDocFieldBytes) return false;
+    offsets_.push_back(at);
+    at += 4 + static_cast<size_t>(length) + kDocFieldBytes;
+  }
+  bytes_ = bytes;
+  hold_ = std::move(hold);
+  viewed_ = true;
+  return true;
+}
+
+void DocumentSources::own() const {
+  if (!viewed_) return;
+  std::vector<DocumentSource> items(offsets_.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    DocumentSource& d = items[i];
+    d.path = std::string(path(i));
+    d.size = file_size(i);
+    d.mtime_ns = mtime_ns(i);
+    d.kind = bytes_[fields_of(i) + 16];
+    d.part = part(i);
+    d.first_file_line = first_file_line(i);
+    d.first_jump = first_jump(i);
+  }
+  items_ = std::move(items);
+  viewed_ = false;
+}
+
+size_t DocumentSources::fields_of(size_t i) const {
+  const size_t at = offsets_[i];
+  return at + 4 + static_cast<size_t>(le(bytes_.data() + at, 4));
+}
+
+std::string_view DocumentSources::path(size_t i) const {
+  if (!viewed_) return items_[i].path;
+  const size_t at = offsets_[i];
+  return std::string_view(reinterpret_cast<const char*>(bytes_.data() + at + 4), fields_of(i) - at - 4);
+}
+uint64_t DocumentSources::file_size(size_t i) const {
+  return viewed_ ? le(bytes_.data() + fields_of(i), 8) : items_[i].size;
+}
+int64_t DocumentSources::mtime_ns(size_t i) const {
+  return viewed_ ? static_cast<int64_t>(le(bytes_.data() + fields_of(i) + 8, 8)) : items_[i].mtime_ns;
+}
+uint16_t DocumentSources::part(size_t i) const {
+  return viewed_ ? static_cast<uint16_t>(le(bytes_.data() + fields_of(i) + 18, 2)) : items_[i].part;
+}
+uint32_t DocumentSources::first_file_line(size_t i) const {
+  return viewed_ ? static_cast<uint32_t>(le(bytes_.data() + fields_of(i) + 20, 4)) : items_[i].first_file_line;
+}
+uint32_t DocumentSources::first_jump(size_t i) const {
+  return viewed_ ? static_cast<uint32_t>(le(bytes_.data() + fields_of(i) + 24, 4)) : items_[i].first_jump;
 }
 
 platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& qut, const std::string& qud,
@@ -365,12 +441,11 @@ platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& q
 DocumentLinesReader::DocumentLinesReader(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count)
     : r_(&r), first_line_(first_line) {
   if (doc < 1 || doc > r.docs.size() || first_line < 1) return;
-  const DocumentSource& d = r.docs[doc - 1];
   // Only the lines the map holds.
   const uint64_t in_map = r.lines.lines >= static_cast<uint64_t>(first_line) ? r.lines.lines - first_line + 1 : 0;
   count_ = static_cast<uint32_t>(std::min<uint64_t>(count, in_map));
-  line_ = d.first_file_line;
-  jump_ = d.first_jump;
+  line_ = r.docs.first_file_line(doc - 1u);
+  jump_ = r.docs.first_jump(doc - 1u);
 }
 
 const DocumentLines& DocumentLinesReader::upto(size_t k) {

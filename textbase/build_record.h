@@ -20,8 +20,10 @@
 // since, or the file was copied in from elsewhere) is ignored.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,15 +111,104 @@ struct LineMap {
   std::vector<uint32_t> jumps;
 
   void add(Code c) {
+    own_codes();
     if (lines % 4 == 0) codes.push_back(0);
     codes.back() = static_cast<uint8_t>(codes.back() | c << (2 * (lines % 4)));
     ++lines;
   }
   Code at(QUORADDR a) const {
     uint64_t i = static_cast<uint64_t>(a - 1);
-    return static_cast<Code>(codes[i / 4] >> (2 * (i % 4)) & 3);
+    return static_cast<Code>(code_bytes()[i / 4] >> (2 * (i % 4)) & 3);
   }
-  friend bool operator==(const LineMap&, const LineMap&) = default;
+  // The code bytes: `codes`, or the bytes of the record file that a map
+  // read by view_codes shows without a copy.
+  std::span<const uint8_t> code_bytes() const { return viewed_ ? viewed_bytes_ : std::span<const uint8_t>(codes); }
+  // Shows `bytes` as the codes, kept readable by `hold`, in place of `codes`.
+  void view_codes(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
+    codes.clear();
+    hold_ = std::move(hold);
+    viewed_bytes_ = bytes;
+    viewed_ = true;
+  }
+  friend bool operator==(const LineMap& a, const LineMap& b) {
+    const std::span<const uint8_t> x = a.code_bytes(), y = b.code_bytes();
+    return a.lines == b.lines && a.jumps == b.jumps && std::equal(x.begin(), x.end(), y.begin(), y.end());
+  }
+
+ private:
+  // Copies viewed codes into `codes`, so that they can grow.
+  void own_codes() {
+    if (!viewed_) return;
+    codes.assign(viewed_bytes_.begin(), viewed_bytes_.end());
+    viewed_ = false;
+    viewed_bytes_ = {};
+    hold_.reset();
+  }
+  bool viewed_ = false;
+  std::span<const uint8_t> viewed_bytes_;
+  std::shared_ptr<const void> hold_;
+};
+
+// The DOCS section's documents. Made entry by entry (push_back) by a
+// build, or shown from the record's bytes (view), where an entry's fields
+// are read when asked for: a reader of a few documents of a large record
+// does not copy every path. Any use as a whole (operator[], iteration,
+// push_back) decodes every entry first; the accessors do not.
+class DocumentSources {
+ public:
+  size_t size() const { return viewed_ ? offsets_.size() : items_.size(); }
+  bool empty() const { return size() == 0; }
+  void push_back(DocumentSource d) {
+    own();
+    items_.push_back(std::move(d));
+  }
+  const DocumentSource& operator[](size_t i) const {
+    own();
+    return items_[i];
+  }
+  DocumentSource& operator[](size_t i) {
+    own();
+    return items_[i];
+  }
+  std::vector<DocumentSource>::const_iterator begin() const {
+    own();
+    return items_.begin();
+  }
+  std::vector<DocumentSource>::const_iterator end() const {
+    own();
+    return items_.end();
+  }
+  friend bool operator==(const DocumentSources& a, const DocumentSources& b) {
+    a.own();
+    b.own();
+    return a.items_ == b.items_;
+  }
+
+  // Entry i's fields (0-based), without decoding the others.
+  std::string_view path(size_t i) const;
+  uint64_t file_size(size_t i) const;
+  int64_t mtime_ns(size_t i) const;
+  uint16_t part(size_t i) const;
+  uint32_t first_file_line(size_t i) const;
+  uint32_t first_jump(size_t i) const;
+
+  // Shows the DOCS section `bytes`, kept readable by `hold`: false when its
+  // entries do not parse (the count or an entry runs past the bytes).
+  bool view(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes);
+  // Decodes every viewed entry, so that the bytes are read no more.
+  void copy_out() const { own(); }
+
+ private:
+  // Decodes every viewed entry into items_.
+  void own() const;
+  // The byte of entry i's fields after its path.
+  size_t fields_of(size_t i) const;
+
+  mutable std::vector<DocumentSource> items_;
+  mutable bool viewed_ = false;
+  std::span<const uint8_t> bytes_;
+  std::vector<size_t> offsets_;  // where each entry begins in bytes_
+  std::shared_ptr<const void> hold_;
 };
 
 // CUTS: what the build cut to fit the textbase's fields, counted. A term's
@@ -153,7 +244,7 @@ struct BuildRecord {
   Fingerprint bind;
   std::optional<TermRuleRecord> rule;
   std::optional<BuildSpec> spec;
-  std::vector<DocumentSource> docs;  // docs[d - 1] is document d
+  DocumentSources docs;  // docs[d - 1] is document d
   LineMap lines;
   std::optional<Cuts> cuts;
   std::vector<OtherSection> other;
@@ -167,6 +258,10 @@ std::vector<uint8_t> encode(const BuildRecord& r);
 // why the record cannot be read ("truncated", "damaged DOCS section", ...)
 // and `out` is unspecified. Never reads outside `bytes`.
 std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out);
+// The same checks (every section's hash and contents), but the documents
+// and the line codes are shown from `bytes`, not copied: `hold` keeps them
+// readable as long as `out` (or a copy of it) lives.
+std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out);
 
 // The 64-bit hash the record uses, over `bytes`, continuing `seed`: from
 // the FNV-1a basis, each whole 8-byte little-endian word w in turn makes

@@ -1,13 +1,31 @@
 // A build record of arbitrary bytes either decodes or is refused with a
 // reason; one that decodes encodes to a record that decodes the same, and
-// its documents' lines decode within the map.
+// its documents' lines decode within the map. Shown from the bytes rather
+// than copied, it reads the same.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "textbase/build_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textbase::BuildRecord r;
   const std::string why = textbase::decode_build_record(std::span<const uint8_t>(data, size), r);
+  // Shown from a copy of the bytes that only the record keeps: the same
+  // answer, the same fields one by one and as a whole.
+  {
+    auto held = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    textbase::BuildRecord shown;
+    if (textbase::decode_build_record(held, *held, shown) != why) std::abort();
+    held.reset();
+    if (why.empty()) {
+      for (size_t i = 0; i < shown.docs.size() && i < 64; ++i)
+        if (shown.docs.path(i) != r.docs.path(i) || shown.docs.part(i) != r.docs.part(i) ||
+            shown.docs.first_jump(i) != r.docs.first_jump(i))
+          std::abort();
+      if (!(shown.docs == r.docs) || !(shown.lines == r.lines)) std::abort();
+    }
+  }
   if (!why.empty()) return 0;
   textbase::BuildRecord again;
   if (!textbase::decode_build_record(textbase::encode(r), again).empty()) std::abort();

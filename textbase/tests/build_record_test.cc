@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "textbase/build_record.h"
 #include "textbase/term_rule.h"
 
@@ -114,6 +116,41 @@ TEST(BuildRecord, ACountPastItsSectionIsDamageNotAnAllocation) {
     for (int i = 0; i < 8; ++i) bytes[table + e * 32 + 24 + i] = static_cast<uint8_t>(h >> (8 * i));
   }
   EXPECT_EQ(decode_build_record(bytes, out), "damaged DOCS section");
+}
+
+// A record decoded to show its documents and codes from the bytes, which
+// only `hold` keeps.
+std::string decode_viewed(const std::vector<uint8_t>& bytes, BuildRecord& out) {
+  auto hold = std::make_shared<const std::vector<uint8_t>>(bytes);
+  return decode_build_record(hold, *hold, out);
+}
+
+TEST(BuildRecord, AShownRecordReadsAsACopiedOneAndRefusesTheSameDamage) {
+  const BuildRecord r = sample_record();
+  const std::vector<uint8_t> good = encode(r);
+  BuildRecord shown;
+  ASSERT_EQ(decode_viewed(good, shown), "");
+  // Fields read one by one, before anything is copied out.
+  EXPECT_EQ(shown.docs.size(), 2u);
+  EXPECT_EQ(shown.docs.path(1), "docs/big.txt.gz");
+  EXPECT_EQ(shown.docs.file_size(0), 120u);
+  EXPECT_EQ(shown.docs.mtime_ns(1), -5);
+  EXPECT_EQ(shown.docs.part(1), 2);
+  EXPECT_EQ(shown.docs.first_file_line(1), 65536u);
+  EXPECT_EQ(shown.docs.first_jump(1), 1u);
+  EXPECT_EQ(document_lines(shown, 1, 1, 5).lines, document_lines(r, 1, 1, 5).lines);
+  EXPECT_EQ(document_lines(shown, 2, 6, 2).joins, document_lines(r, 2, 6, 2).joins);
+  expect_same(r, shown);
+  EXPECT_EQ(encode(shown), good);
+  // Every cut and every changed byte: the same answer as the copying decoder.
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<uint8_t> bad = good;
+    bad[n] ^= 0xFF;
+    BuildRecord a, b;
+    EXPECT_EQ(decode_viewed(cut, a), decode_build_record(cut, b)) << n;
+    EXPECT_EQ(decode_viewed(bad, a), decode_build_record(bad, b)) << n;
+  }
 }
 
 TEST(BuildRecord, DocumentLinesFollowTheMapFromEachDocumentsFirstLine) {
