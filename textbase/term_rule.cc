@@ -80,11 +80,6 @@ std::string_view TermRule::description() const {
 
 std::string_view TermRule::fold(uint8_t b) const { return (is_quorcite() ? kQuorciteFolds : kWordsFolds).at(b); }
 
-char TermRule::hash_set_of(const Term& term) const {
-  if (!is_quorcite() && is_digit(term[0])) return 'A';
-  return textbase::hash_set_of(term);
-}
-
 bool TermRule::in_hash_directory(const Term& term) const { return is_quorcite() || is_letter(term[0]); }
 
 // ---- The cutter. Its term holds what QUORCITE's term builder holds: the
@@ -108,8 +103,8 @@ void TermCutter::start() {
 
 void TermCutter::end_term() {
   // A run of underscores alone (a line drawn with them) is no term.
-  bool any = false;
-  for (int i = 0; i < t_.length && !any; ++i) any = t_.term[static_cast<size_t>(i)] != '_';
+  bool any = t_.length > 0 && t_.term[0] != '_';
+  for (int i = 1; i < t_.length && !any; ++i) any = t_.term[static_cast<size_t>(i)] != '_';
   if (any) sink_.ended(t_);
   start();
 }

@@ -55,6 +55,7 @@
 #include <string_view>
 
 #include "textbase/records.h"
+#include "textbase/strings.h"
 
 namespace textbase {
 
@@ -96,7 +97,10 @@ class TermRule {
   // The hash set ('A' to 'Z') of an index term: its first letter; under
   // WORDS, 'A' for a term that begins with a digit and 'Z' for one that
   // begins with '_'. (QUORCITE's own terms always begin with a letter.)
-  char hash_set_of(const Term& term) const;
+  char hash_set_of(const Term& term) const {
+    if (!is_quorcite() && term[0] >= '0' && term[0] <= '9') return 'A';
+    return is_letter(term[0]) ? term[0] : 'Z';  // as textbase::hash_set_of
+  }
   // Whether the term takes part in the hash directory (see above): under
   // QUORCITE every term, under WORDS every term that begins with a letter.
   bool in_hash_directory(const Term& term) const;
