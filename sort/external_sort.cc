@@ -118,18 +118,44 @@ bool text_run_order(const std::vector<std::vector<CitKey>>& runs, std::vector<Ru
     RunSlice slice;
   };
   std::vector<Group> groups;
+  // Where each run's groups begin in `groups`, and their end.
+  std::vector<size_t> bounds{0};
+  bool sorted = true;  // every run's terms ascend
   for (uint32_t r = 0; r < runs.size(); ++r) {
     const std::vector<CitKey>& run = runs[r];
     for (uint32_t i = 0; i < run.size();) {
       uint32_t j = i + 1;
       while (j < run.size() && run[j].hi == run[i].hi && run[j].mid == run[i].mid) ++j;
+      if (groups.size() > bounds.back()) {
+        const Group& b = groups.back();
+        if (b.hi != run[i].hi ? b.hi > run[i].hi : b.mid > run[i].mid) sorted = false;
+      }
       groups.push_back(Group{run[i].hi, run[i].mid, RunSlice{r, i, j}});
       i = j;
     }
+    bounds.push_back(groups.size());
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-    return a.hi != b.hi ? a.hi < b.hi : a.mid < b.mid;
-  });
+  auto by_term = [](const Group& a, const Group& b) { return a.hi != b.hi ? a.hi < b.hi : a.mid < b.mid; };
+  if (!sorted) {
+    std::stable_sort(groups.begin(), groups.end(), by_term);
+  } else if (runs.size() > 1) {
+    // Each run's groups ascend already: neighbouring runs are merged pairwise
+    // until one is left. std::merge keeps the earlier run's group first
+    // among equal terms, so the order is the stable sort's.
+    std::vector<Group> merged(groups.size());
+    while (bounds.size() > 2) {
+      std::vector<size_t> next{0};
+      for (size_t b = 0; b + 1 < bounds.size(); b += 2) {
+        const size_t lo = bounds[b], mid = bounds[b + 1], hi = b + 2 < bounds.size() ? bounds[b + 2] : mid;
+        std::merge(groups.begin() + static_cast<long>(lo), groups.begin() + static_cast<long>(mid),
+                   groups.begin() + static_cast<long>(mid), groups.begin() + static_cast<long>(hi),
+                   merged.begin() + static_cast<long>(lo), by_term);
+        next.push_back(hi);
+      }
+      groups.swap(merged);
+      bounds.swap(next);
+    }
+  }
   order.clear();
   order.reserve(groups.size());
   for (size_t g = 0; g < groups.size(); ++g) {
