@@ -48,8 +48,16 @@ void open_files(textbase::Runtime& rt, Textbase& tb, Check check) {
 }
 
 void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, Check check) {
-  textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
-  textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
+  if (tb.table_from_record) {
+    // The record is matched against the hash directory and the first and
+    // last .QUD records, so it is read after the one and before the table.
+    textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
+    load_build_record(rt, tb);
+    if (!load_table_from_record(tb)) textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
+  } else {
+    textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
+    textbase::LOADHASHDIR(rt, *tb.hashdir, tb.names.quq);
+  }
   if (check == Check::kStop) check_textbase_tables(rt, tb);
   if (check == Check::kStopButCitations)
     if (std::optional<TextbaseFault> fault = textbase_tables_fault_but_citations(rt, tb))
@@ -83,7 +91,7 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
     // A set that agrees is taken when nothing was replaced under it, or when
     // it keeps being replaced (a writer that never rests).
     if (!fault && (last || set_unchanged(tb))) {
-      load_build_record(rt, tb);
+      if (!tb.table_from_record) load_build_record(rt, tb);
       // An index cut by a rule this program does not know is not read by
       // the wrong one.
       if (tb.unknown_rule && check != Check::kCaller)
@@ -209,6 +217,51 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
   }
   tb.rule = *rule;
   tb.record = std::move(record);
+}
+
+bool load_table_from_record(Textbase& tb) {
+  if (!tb.record || !tb.record->table) return false;
+  const std::vector<textbase::DocSpan>& spans = *tb.record->table;
+  uint64_t bytes = 0;
+  if (tb.qud.bytes(bytes) != platform::kOk) return false;
+  const uint64_t docs = bytes / textbase::kDocRecSize;
+  if (docs == 0 || docs > textbase::kFormatMaxDocuments) return false;
+  auto damaged = [&tb] {
+    tb.record.reset();
+    tb.record_note = "damaged DTAB section";
+    tb.rule = textbase::TermRule::quorcite();
+    return false;
+  };
+  if (spans.size() != docs) return damaged();
+  // The first and last records, read as BIND's check read them: DTAB must
+  // say what they say.
+  std::array<textbase::DOCREC, 2> ends;
+  std::array<uint8_t, textbase::kDocRecSize> rec;
+  for (size_t k = 0; k < 2; ++k) {
+    if (tb.qud.seek(k == 0 ? 0 : docs - 1) != platform::kOk || tb.qud.read_record(rec.data()) != platform::kOk)
+      return false;
+    ends[k] = textbase::decode_docrec(rec.data());
+  }
+  const textbase::DocSpan& first = spans.front();
+  const textbase::DocSpan& last = spans.back();
+  if (ends[0].first_line != static_cast<textbase::QUORADDR>(first.first_line) ||
+      ends[0].line_count != first.line_count ||
+      ends[1].first_line != static_cast<textbase::QUORADDR>(last.first_line) || ends[1].line_count != last.line_count)
+    return damaged();
+  textbase::DOCTABLE& table = *tb.docs;
+  const int n = static_cast<int>(docs);
+  table.make_room_for(n);
+  for (int d = 1; d <= n; ++d) {
+    textbase::DocEntry& e = table[d];
+    e.name.fill(' ');
+    e.first_line = static_cast<textbase::QUORADDR>(spans[static_cast<size_t>(d - 1)].first_line);
+    e.line_count = spans[static_cast<size_t>(d - 1)].line_count;
+  }
+  table[1].name = ends[0].name;
+  table[n].name = ends[1].name;
+  table.count = n;
+  table.index();
+  return true;
 }
 
 void open_textbase(textbase::Runtime& rt, Textbase& tb, std::string_view base) {

@@ -59,6 +59,12 @@ struct Textbase {
   // of the record (quor find): the record then shows its documents and line
   // codes from the file's bytes instead of copying them all.
   bool view_record = false;
+  // Set before opening by a reader that needs of the document table only
+  // each document's first line and line count (quor find, quor terms): the
+  // record is read before the table, and a record that belongs to these
+  // files and has DTAB gives the table instead of every .QUD record. The
+  // table's names are then blank but for the first and last document's.
+  bool table_from_record = false;
   // The record names a term rule this program does not know (record_note
   // says which): the index is not read.
   bool unknown_rule = false;
@@ -102,6 +108,15 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
 // and tb.record_note says why. Never stops: a record that cannot be read
 // only means the DOS rules.
 void load_build_record(textbase::Runtime& rt, Textbase& tb);
+
+// Fills tb.docs from tb.record's DTAB; true when it did. False, with the
+// table untouched, when there is no record or no DTAB, or the .QUD has no
+// document or more than a DOCLINE can number (LOADDOCS then reads it as
+// ever). A DTAB whose count is not that of the .QUD records, or whose first
+// or last entry is not the first or last .QUD record (the two that BIND's
+// hash covers), makes the record damaged: it is dropped, with record_note
+// "damaged DTAB section", as a record that does not decode is.
+bool load_table_from_record(Textbase& tb);
 
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the
 // three steps above (the last two by open_and_load). A missing <base>.QUT is the run-time error stop like

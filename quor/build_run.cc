@@ -625,6 +625,11 @@ class ReadAndCite {
     b_.host.set_subject(b_.qud_temp);
     conv::WRITEDOCINDEX(cs, b_.qud_temp);
     cs.docs->index();
+    // The same first lines and line counts for the record's DTAB, so that
+    // a reader needing no more of the table does not read every .QUD record.
+    std::vector<textbase::DocSpan>& table = b_.record.table.emplace(static_cast<size_t>(cs.docs->count));
+    for (int d = 1; d <= cs.docs->count; ++d)
+      table[static_cast<size_t>(d - 1)] = {static_cast<uint32_t>((*cs.docs)[d].first_line), (*cs.docs)[d].line_count};
     b_.progress.phase("citing", "lines", cs.lines_total);
     take_ready_parts(0);
     citing_ = nullptr;

@@ -423,6 +423,8 @@ int find_main(platform::Host& host, Args args) {
   BatchRun run(host, "find");
   // find reads the record's documents one by one, on this thread alone.
   run.tb.view_record = true;
+  // Of the document table it needs only first lines and line counts.
+  run.tb.table_from_record = true;
   // The document table always: every citation of the answer is checked
   // against it before anything is printed.
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTablesCitationsOnUse);

@@ -41,6 +41,8 @@ int terms_main(platform::Host& host, Args args) {
     typed = std::move(cp437);
   }
   BatchRun run(host, "terms");
+  // The table is only checked: first lines and line counts are enough.
+  run.tb.table_from_record = true;
   open_batch_textbase(run, cl.operands[0], OpenDepth::kTables);
   // Folded by the rule the index was cut with; a character its terms never
   // hold is refused.

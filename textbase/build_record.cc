@@ -152,6 +152,29 @@ std::vector<uint8_t> cuts_bytes(const Cuts& c) {
   return std::move(w.bytes());
 }
 
+std::vector<uint8_t> dtab_bytes(const std::vector<DocSpan>& table) {
+  Writer w;
+  for (const DocSpan& d : table) {
+    w.u32(d.first_line);
+    w.u16(d.line_count);
+  }
+  return std::move(w.bytes());
+}
+
+// The section's length says the count: a length not a whole number of
+// entries is damage.
+bool decode_dtab(std::span<const uint8_t> body, std::vector<DocSpan>& table) {
+  if (body.size() % kDocSpanBytes != 0) return false;
+  table.resize(body.size() / kDocSpanBytes);
+  const uint8_t* p = body.data();
+  for (DocSpan& d : table) {
+    d.first_line = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
+    d.line_count = static_cast<uint16_t>(p[4] | p[5] << 8);
+    p += kDocSpanBytes;
+  }
+  return true;
+}
+
 bool decode_bind(Reader& r, Fingerprint& f) {
   f.qut = r.u64(), f.qud = r.u64(), f.qui = r.u64(), f.qul = r.u64(), f.quq = r.u64(), f.hash = r.u64();
   return !r.bad;
@@ -241,6 +264,7 @@ std::vector<uint8_t> encode(const BuildRecord& r) {
   sections.emplace_back(kTagDocs, docs_bytes(r.docs));
   sections.emplace_back(kTagLmap, lmap_bytes(r.lines));
   if (r.cuts) sections.emplace_back(kTagCuts, cuts_bytes(*r.cuts));
+  if (r.table) sections.emplace_back(kTagDtab, dtab_bytes(*r.table));
   for (const OtherSection& o : r.other) sections.emplace_back(o.tag, o.bytes);
 
   Writer w;
@@ -314,6 +338,8 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
       have_lmap = true;
     } else if (tag == kTagCuts) {
       ok = decode_cuts(r, out.cuts.emplace());
+    } else if (tag == kTagDtab) {
+      ok = decode_dtab(body, out.table.emplace());
     } else {
       out.other.push_back(OtherSection{tag, std::vector<uint8_t>(body.begin(), body.end())});
       continue;

@@ -45,6 +45,7 @@ inline constexpr SectionTag kTagSpec{'S', 'P', 'E', 'C'};
 inline constexpr SectionTag kTagDocs{'D', 'O', 'C', 'S'};
 inline constexpr SectionTag kTagLmap{'L', 'M', 'A', 'P'};
 inline constexpr SectionTag kTagCuts{'C', 'U', 'T', 'S'};
+inline constexpr SectionTag kTagDtab{'D', 'T', 'A', 'B'};
 
 // BIND: the set of files the record was written for.
 struct Fingerprint {
@@ -233,6 +234,16 @@ struct Cuts {
 };
 inline constexpr size_t kCutWordsKept = 100;
 
+// DTAB: each document's first .QUT line and number of lines, as its .QUD
+// record has them, 6 bytes a document: a reader that needs no more of the
+// document table reads these instead of every 1698-byte .QUD record.
+struct DocSpan {
+  uint32_t first_line = 0;
+  uint16_t line_count = 0;
+  friend bool operator==(const DocSpan&, const DocSpan&) = default;
+};
+inline constexpr size_t kDocSpanBytes = 6;
+
 // A section this reader does not know, kept as it was.
 struct OtherSection {
   SectionTag tag;
@@ -247,6 +258,7 @@ struct BuildRecord {
   DocumentSources docs;  // docs[d - 1] is document d
   LineMap lines;
   std::optional<Cuts> cuts;
+  std::optional<std::vector<DocSpan>> table;  // DTAB: table[d - 1] is document d
   std::vector<OtherSection> other;
 
   // The term rule's name: QUORCITE's when the record names none.
