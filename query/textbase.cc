@@ -48,6 +48,7 @@ void open_files(textbase::Runtime& rt, Textbase& tb, Check check) {
 }
 
 void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, Check check) {
+  tb.table_from_dtab = false;
   if (tb.table_from_record) {
     // The record is matched against the hash directory and the first and
     // last .QUD records, so it is read after the one and before the table.
@@ -65,6 +66,15 @@ void load_tables(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show, 
 }
 
 namespace {
+
+// Leaves aside a record whose DTAB disagrees with the .QUD.
+void drop_damaged_dtab(Textbase& tb) {
+  tb.record.reset();
+  tb.record_note = "damaged DTAB section";
+  tb.rule = textbase::TermRule::quorcite();
+  tb.unknown_rule = false;
+  tb.table_from_dtab = false;
+}
 
 void close_files(Textbase& tb) {
   for (platform::RecordFile* f : {&tb.qud, &tb.qui, &tb.qul, &tb.qut})
@@ -84,8 +94,18 @@ void open_and_load(textbase::Runtime& rt, Textbase& tb, const LoadingShown& show
     std::optional<TextbaseFault> fault = textbase_files_fault(rt, tb);
     if (!fault) {
       load_tables(rt, tb, show, Check::kCaller);
-      fault = check == Check::kStopButCitations ? textbase_tables_fault_but_citations(rt, tb)
-                                                : textbase_tables_fault(rt, tb);
+      auto tables_fault = [&] {
+        return check == Check::kStopButCitations ? textbase_tables_fault_but_citations(rt, tb)
+                                                 : textbase_tables_fault(rt, tb);
+      };
+      fault = tables_fault();
+      // A table from DTAB that fails the check says nothing of the .QUD:
+      // the record is damaged, and the .QUD is loaded and checked itself.
+      if (fault && tb.table_from_dtab) {
+        drop_damaged_dtab(tb);
+        textbase::LOADDOCS(rt, tb.qud, tb.names.qud, *tb.docs, show);
+        fault = tables_fault();
+      }
     }
     const bool last = attempt == kOpenTries;
     // A set that agrees is taken when nothing was replaced under it, or when
@@ -227,9 +247,7 @@ bool load_table_from_record(Textbase& tb) {
   const uint64_t docs = bytes / textbase::kDocRecSize;
   if (docs == 0 || docs > textbase::kFormatMaxDocuments) return false;
   auto damaged = [&tb] {
-    tb.record.reset();
-    tb.record_note = "damaged DTAB section";
-    tb.rule = textbase::TermRule::quorcite();
+    drop_damaged_dtab(tb);
     return false;
   };
   if (spans.size() != docs) return damaged();
@@ -261,6 +279,7 @@ bool load_table_from_record(Textbase& tb) {
   table[n].name = ends[1].name;
   table.count = n;
   table.index();
+  tb.table_from_dtab = true;
   return true;
 }
 

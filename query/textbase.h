@@ -65,6 +65,8 @@ struct Textbase {
   // files and has DTAB gives the table instead of every .QUD record. The
   // table's names are then blank but for the first and last document's.
   bool table_from_record = false;
+  // The table was taken from the record's DTAB (load_table_from_record).
+  bool table_from_dtab = false;
   // The record names a term rule this program does not know (record_note
   // says which): the index is not read.
   bool unknown_rule = false;
@@ -115,7 +117,9 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb);
 // ever). A DTAB whose count is not that of the .QUD records, or whose first
 // or last entry is not the first or last .QUD record (the two that BIND's
 // hash covers), makes the record damaged: it is dropped, with record_note
-// "damaged DTAB section", as a record that does not decode is.
+// "damaged DTAB section", as a record that does not decode is. A table
+// from DTAB that fails the opening check is dropped the same way by
+// open_and_load, and the .QUD loaded and checked instead.
 bool load_table_from_record(Textbase& tb);
 
 // Sets tb.names to SETNAMES(base) and opens the textbase read-only: the

@@ -263,8 +263,9 @@ std::vector<uint8_t> encode(const BuildRecord& r) {
   if (r.spec) sections.emplace_back(kTagSpec, spec_bytes(*r.spec));
   sections.emplace_back(kTagDocs, docs_bytes(r.docs));
   sections.emplace_back(kTagLmap, lmap_bytes(r.lines));
-  if (r.cuts) sections.emplace_back(kTagCuts, cuts_bytes(*r.cuts));
+  // DTAB before CUTS: the sections of the first records keep their places.
   if (r.table) sections.emplace_back(kTagDtab, dtab_bytes(*r.table));
+  if (r.cuts) sections.emplace_back(kTagCuts, cuts_bytes(*r.cuts));
   for (const OtherSection& o : r.other) sections.emplace_back(o.tag, o.bytes);
 
   Writer w;

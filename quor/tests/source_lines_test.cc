@@ -12,6 +12,7 @@
 #include "quor/tests/quor_fixture.h"
 #include "tests/support/index_check.h"
 #include "tests/support/program_run.h"
+#include "textbase/build_record.h"
 #include "textbase/hashdir.h"
 #include "textbase/records.h"
 
@@ -193,6 +194,73 @@ TEST_F(SourceLines, ARecordOfOtherFilesOrDamagedIsIgnoredAndTheDosRulesRead) {
     EXPECT_NE(info.out.find("record:     BASE.QUB ignored: " + c.note + "; read by the DOS rules"), std::string::npos)
         << info.out;
     EXPECT_EQ(run_quor(dir.path(), {"find", "BASE", "word"}).out, "a-long-file-:1:word\n");
+  }
+}
+
+// find and terms take the document table from the record's DTAB: the
+// same answers whether it is there or not (a record written before it),
+// and a DTAB that disagrees with .QUD is damage, so the record is left
+// aside and the DOS rules read, as with no record at all.
+TEST_F(SourceLines, TheRecordsDocumentTableAnswersAsQudDoesAndOneThatDisagreesIsDamage) {
+  write_file(dir / "in/a.txt", "alpha word\nbeta\n");
+  write_file(dir / "in/sub/b-long-file-name.txt", repeat("word line\n", 70) + "last word\n");
+  write_file(dir / "in/c.txt", "gamma\nword end\n");
+  ASSERT_EQ(run_quor(dir.path(), {"build", "-q", "BASE", "in"}).exit_code, 0);
+  const std::string built = testsupport::read_file(dir / "BASE.QUB");
+  textbase::BuildRecord record;
+  ASSERT_EQ(textbase::decode_build_record(std::span(reinterpret_cast<const uint8_t*>(built.data()), built.size()),
+                                          record),
+            "");
+  // DTAB says what each .QUD record says.
+  const std::string qud = testsupport::read_file(dir / "BASE.QUD");
+  ASSERT_TRUE(record.table);
+  ASSERT_EQ(record.table->size() * textbase::kDocRecSize, qud.size());
+  for (size_t d = 0; d < record.table->size(); ++d) {
+    const textbase::DOCREC r =
+        textbase::decode_docrec(reinterpret_cast<const uint8_t*>(qud.data()) + d * textbase::kDocRecSize);
+    EXPECT_EQ((*record.table)[d], (textbase::DocSpan{static_cast<uint32_t>(r.first_line), r.line_count})) << d;
+  }
+
+  auto answers = [&] {
+    std::string all;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"find", "BASE", "word"}, {"find", "-c", "BASE", "word"},
+          {"find", "--rank", "BASE", "word"}, {"find", "-C", "1", "BASE", "last"}, {"terms", "BASE", "W"}}) {
+      fixture::QuorRun r = run_quor(dir.path(), args);
+      all += std::to_string(r.exit_code) + "\n" + r.out + r.err;
+    }
+    return all;
+  };
+  auto write_record = [&](const textbase::BuildRecord& r) {
+    const std::vector<uint8_t> bytes = textbase::encode(r);
+    write_file(dir / "BASE.QUB", std::string(bytes.begin(), bytes.end()));
+  };
+  const std::string with = answers();
+  EXPECT_NE(with.find("in/sub/b-long-file-name.txt:71:last word"), std::string::npos) << with;
+  textbase::BuildRecord stripped = record;
+  stripped.table.reset();
+  write_record(stripped);
+  EXPECT_EQ(answers(), with);
+
+  fs::remove(dir / "BASE.QUB");
+  const std::string dos = answers();
+  EXPECT_NE(dos.find("b-long-file-:71:last word"), std::string::npos) << dos;
+  // A line moved from one document to the next at either end (the table
+  // still covers the text), one document too few, and a middle entry that
+  // leaves the documents not covering the text.
+  for (int fault = 0; fault < 4; ++fault) {
+    textbase::BuildRecord bad = record;
+    std::vector<textbase::DocSpan>& t = *bad.table;
+    if (fault <= 1) {
+      const size_t d = fault == 0 ? 0 : t.size() - 2;
+      ++t[d].line_count;
+      ++t[d + 1].first_line;
+      --t[d + 1].line_count;
+    }
+    if (fault == 2) t.pop_back();
+    if (fault == 3) ++t[1].line_count;
+    write_record(bad);
+    EXPECT_EQ(answers(), dos) << fault;
   }
 }
 

@@ -22,6 +22,7 @@ BuildRecord sample_record() {
     r.lines.add(c);
   r.lines.jumps = {2, 0};
   r.cuts = Cuts{3, 5, 1, 0, 212, 2, 4, 2, {{make_term("INTERNATIONALIZA"), 2}, {make_term("COUNTERREVOLUTIO"), 1}}};
+  r.table = std::vector<DocSpan>{{1, 5}, {6, 2}};
   r.other.push_back(OtherSection{{'X', 'T', 'R', 'A'}, {1, 2, 3}});
   return r;
 }
@@ -37,6 +38,7 @@ void expect_same(const BuildRecord& a, const BuildRecord& b) {
   EXPECT_EQ(a.docs, b.docs);
   EXPECT_EQ(a.lines, b.lines);
   EXPECT_EQ(*a.cuts, *b.cuts);
+  EXPECT_EQ(a.table, b.table);
   EXPECT_EQ(a.other, b.other);
 }
 
@@ -78,8 +80,8 @@ TEST(BuildRecord, DamageIsNamedBySection) {
     size_t at;  // a byte changed
     std::string why;
   };
-  // Header 16 bytes, then 7 table entries of 32; BIND is the first section.
-  const size_t sections = 16 + 7 * 32;
+  // Header 16 bytes, then 8 table entries of 32; BIND is the first section.
+  const size_t sections = 16 + 8 * 32;
   for (const Case& c : {Case{0, "not a build record"}, Case{8, "format 2, this program reads format 1"},
                         Case{sections + 3, "damaged BIND section"}, Case{good.size() - 1, "damaged XTRA section"}}) {
     std::vector<uint8_t> bad = good;
@@ -87,6 +89,16 @@ TEST(BuildRecord, DamageIsNamedBySection) {
     BuildRecord out;
     EXPECT_EQ(decode_build_record(bad, out), c.why) << c.at;
   }
+  // A DTAB that is not a whole number of 6-byte entries.
+  BuildRecord odd = sample_record();
+  odd.table.reset();
+  odd.other.push_back(OtherSection{kTagDtab, {1, 0, 0, 0, 5, 0, 6}});
+  BuildRecord out;
+  EXPECT_EQ(decode_build_record(encode(odd), out), "damaged DTAB section");
+  // No DTAB (a record written before it) is no damage.
+  odd.other.pop_back();
+  EXPECT_EQ(decode_build_record(encode(odd), out), "");
+  EXPECT_FALSE(out.table);
   // Any single byte changed anywhere: an answer, never a crash.
   for (size_t i = 0; i < good.size(); ++i) {
     std::vector<uint8_t> bad = good;
