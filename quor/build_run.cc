@@ -75,7 +75,7 @@ constexpr size_t kFilesToJudge = 16;
 // An input too small for reading threads but of at least kHelperBytes is
 // cited on one thread beside the reading one, in parts of kHelperPartLines.
 constexpr uint64_t kHelperBytes = uint64_t{256} << 10;
-constexpr size_t kHelperPartLines = 4096;
+constexpr size_t kHelperPartLines = 6144;
 
 // Threads for a stage of a build of `bytes` of input in `files` files (0:
 // none but the caller's): one for each kBytesPerThread, no more than files.
