@@ -75,7 +75,7 @@ constexpr size_t kFilesToJudge = 16;
 // An input too small for reading threads but of at least kHelperBytes is
 // cited on one thread beside the reading one, in parts of kHelperPartLines.
 constexpr uint64_t kHelperBytes = uint64_t{256} << 10;
-constexpr size_t kHelperPartLines = 4096;
+constexpr size_t kHelperPartLines = 6144;
 
 // Threads for a stage of a build of `bytes` of input in `files` files (0:
 // none but the caller's): one for each kBytesPerThread, no more than files.
@@ -698,9 +698,12 @@ class ReadAndCite {
     // Without threads, a small file's lines join the block before them, so
     // that .QUT is written in few large writes, not one a file; with them,
     // the writes are the writing thread's and the copy would be this one's.
-    if (!threaded_ && !part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes)
+    if (!threaded_ && !part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes) {
+      // Room for a whole joined block at the first join, so that it is
+      // filled without being copied again as it grows.
+      if (part_.back().capacity() < kJoinedBlockBytes) part_.back().reserve(kJoinedBlockBytes);
       part_.back().insert(part_.back().end(), r.records.begin(), r.records.end());
-    else
+    } else
       part_.push_back(std::move(r.records));
     const std::vector<uint8_t>& last = part_.back();
     if (part_lines_ >= part_limit_ &&
