@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (shown.docs.path(i) != r.docs.path(i) || shown.docs.part(i) != r.docs.part(i) ||
             shown.docs.first_jump(i) != r.docs.first_jump(i))
           std::abort();
-      if (!(shown.docs == r.docs) || !(shown.lines == r.lines)) std::abort();
+      if (!(shown.docs == r.docs) || !(shown.lines == r.lines) || shown.table != r.table) std::abort();
     }
   }
   if (!why.empty()) return 0;
   textbase::BuildRecord again;
   if (!textbase::decode_build_record(textbase::encode(r), again).empty()) std::abort();
-  if (!(again.docs == r.docs) || !(again.lines == r.lines)) std::abort();
+  if (!(again.docs == r.docs) || !(again.lines == r.lines) || again.table != r.table) std::abort();
   // Each document read as if it began at a line of the map.
   for (size_t d = 1; d <= r.docs.size() && d < 64; ++d) {
     const textbase::QUORADDR first = static_cast<textbase::QUORADDR>(1 + (d * 7919) % (r.lines.lines + 1));
