@@ -13,8 +13,13 @@ int label_count(const query::TermLabels& labels) { return std::min<int>(labels.c
 bool row_in_page(int r) { return r >= 1 && r <= kPageRows; }
 
 // Upper-case copy of columns f to l of every non-empty row; spaces elsewhere.
-void build_search_image(const PageBuffer& page, SearchImage& image) {
+// Under a rule other than QUORCITE's a PC letter of 128 or more stands in
+// the image as the first letter it folds to (a byte it does not fold, as
+// '?'), so that bit 7 of the image means a mark and nothing else: the
+// accented letters of a page are not taken for marks.
+void build_search_image(const PageBuffer& page, SearchImage& image, textbase::TermRule rule) {
   image.clear();
+  const bool plain_high_bytes = !rule.is_quorcite();
   for (int r = 1; r <= kPageRows; ++r) {
     const PageRow& row = page.row(r);
     int l = row.last_column();
@@ -22,6 +27,10 @@ void build_search_image(const PageBuffer& page, SearchImage& image) {
     for (int k = row.first_column(); k <= l; ++k) {
       char c = row.at(k);
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (plain_high_bytes && static_cast<uint8_t>(c) >= 128) {
+        const std::string_view folded = rule.fold(static_cast<uint8_t>(c));
+        c = folded.empty() ? '?' : folded[0];
+      }
       image.set(r, k, c);
     }
   }
@@ -108,7 +117,7 @@ bool mark_rule_terms(const PageBuffer& page, const query::TermLabels& labels, te
 
 bool MARKTERMS(textbase::Runtime& rt, const PageBuffer& page, const query::TermLabels& labels,
                SearchImage& image, textbase::TermRule rule) {
-  build_search_image(page, image);
+  build_search_image(page, image, rule);
   if (!rule.is_quorcite()) {
     bool hit = mark_rule_terms(page, labels, rule, image);
     if (!hit && page.cited_row != 0) MARKLASTWORDONLINE(rt, page, image, page.cited_row);
@@ -123,7 +132,7 @@ bool MARKQUERY(textbase::Runtime& rt, const PageBuffer& page, const query::TermL
                const std::vector<std::vector<std::string>>& phrases, SearchImage& image,
                textbase::TermRule rule) {
   if (phrases.empty()) return MARKTERMS(rt, page, labels, image, rule);
-  build_search_image(page, image);
+  build_search_image(page, image, rule);
   bool hit = rule.is_quorcite() ? mark_labels(page, labels, image) : mark_rule_terms(page, labels, rule, image);
   std::vector<textbase::LINEREC> lines(kPageRows);
   for (int r = 1; r <= kPageRows; ++r) {

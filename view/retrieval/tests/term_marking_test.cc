@@ -110,6 +110,23 @@ TEST(MarkTerms, MarksAndFallbacks) {
   }
 }
 
+// Under today's words the PC letters of a page are letters, not marks: a
+// page of accented words is marked where the query's term stands and
+// nowhere else (code page 437: 0x8A è, 0x97 ù, 0x82 é, 0x8D ì).
+TEST(MarkTerms, AccentedLettersOfAPageAreNotMarksUnderTodaysWords) {
+  TestHost host;
+  textbase::Runtime rt(host);
+  PageBuffer page = page_of({"il caff\x8a \x8a molto pi\x97 buono, perch\x82 s\x8d"}, 1);
+  SearchImage image;
+  EXPECT_TRUE(MARKTERMS(rt, page, labels_of({"PIU"}), image, textbase::TermRule::words()));
+  EXPECT_EQ(marks_of(image), (Marks{{1, 18}}));
+  EXPECT_EQ(mark_columns(follow_row_drawing(page, image, 1, textbase::TermRule::words())), span(18, 20));
+
+  image = SearchImage();
+  EXPECT_TRUE(MARKTERMS(rt, page, labels_of({"CAFFE"}), image, textbase::TermRule::words()));
+  EXPECT_EQ(marks_of(image), (Marks{{1, 4}}));
+}
+
 TEST(MarkTerms, SearchImageIsUpperCaseCopyOfFirstToLastColumn) {
   TestHost host;
   textbase::Runtime rt(host);
