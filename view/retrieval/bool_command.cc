@@ -38,6 +38,21 @@ bool has_prefix(const query::QueryNode& n) {
 // Asks for a query until the user enters an empty line (false) or a line
 // that is clean and fits the query table (true, the table and the labels
 // filled). Each attempt starts on the row after the one before.
+// The end of a query that matched nothing, below the query's lines:
+// "No citations match Boolean criteria." and a key to go on.
+void no_match(ViewState& st) {
+  platform::Console& con = st.screen.con;
+  con.textcolor(colour(TITLECOLOR));
+  con.writeln();
+  con.write(kNoMatch);
+  con.writeln();
+  con.writeln();
+  con.textcolor(colour(QUERYCOLOR));
+  con.write(kPressAnyKey);
+  textbase::EXTKEY(st.rt);
+  con.writeln();
+}
+
 bool read_query(ViewState& st, query::QueryTable& table) {
   platform::Console& con = st.screen.con;
   for (;;) {
@@ -184,15 +199,7 @@ void language_pass(ViewState& st, const ResultViewer& view) {
       con.write_glyphs(line.substr(0, 58));
       con.writeln();
     }
-    con.textcolor(colour(TITLECOLOR));
-    con.writeln();
-    con.write(kNoMatch);
-    con.writeln();
-    con.writeln();
-    con.textcolor(colour(QUERYCOLOR));
-    con.write(kPressAnyKey);
-    textbase::EXTKEY(st.rt);
-    con.writeln();
+    no_match(st);
   }
   if (ev.cut) CLEARSTATUS(st.screen);
 }
@@ -283,15 +290,7 @@ void boolean_pass(ViewState& st, const ResultViewer& view) {
   } else {
     if (outcome.cut) SHOWSTATUS(st.screen, kQueryCutMessage);
     SHOWQUERY(st, table);
-    con.textcolor(colour(TITLECOLOR));
-    con.writeln();
-    con.write(kNoMatch);
-    con.writeln();
-    con.writeln();
-    con.textcolor(colour(QUERYCOLOR));
-    con.write(kPressAnyKey);
-    textbase::EXTKEY(st.rt);
-    con.writeln();
+    no_match(st);
   }
   if (outcome.cut) CLEARSTATUS(st.screen);
 }
