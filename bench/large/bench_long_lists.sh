@@ -41,7 +41,7 @@ if [ ! -d "$KDOC" ]; then
   KDOC=$WORK/kdoc
   if [ ! -f "$KDOC/.done" ]; then
     rm -rf "$KDOC" && cp -r /usr/share/doc/linux-doc-6.1/Documentation "$KDOC"
-    find "$KDOC" -name '*.gz' -exec gunzip -f {} +
+    gunzip -rqf "$KDOC" 2>/dev/null || true  # a link that leads nowhere stays as it is
     touch "$KDOC/.done"
   fi
 fi

@@ -5,18 +5,22 @@
 # exclusions and phrases against an evaluation of their own
 # (check_queries.py, on the textbase made with the DOS term rule too).
 # Skipped when the corpus or Xapian's tools are missing.
-# usage: run.sh BINDIR [CORPUS]
+# usage: run.sh BINDIR [CORPUS]   (CORPUS, or KDOC: an unpacked tree; default the
+# linux-doc package, unpacked)
 set -e
 bin=$1
-corpus=${2:-${KDOC:-/work/corpora/kdoc}}
+corpus=${2:-${KDOC:-}}
 here=$(cd "$(dirname "$0")" && pwd)
-if [ ! -d "$corpus" ] || ! command -v quest >/dev/null 2>&1 || ! command -v omindex >/dev/null 2>&1; then
-  echo "queries benchmark skipped: needs $corpus, quest and omindex"
+if ! command -v quest >/dev/null 2>&1 || ! command -v omindex >/dev/null 2>&1; then
+  echo "queries benchmark skipped: needs quest and omindex (xapian-tools, xapian-omega)"
   exit 0
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$corpus" "$work/kdoc"
+if [ -z "$(sh "$here/../kdoc_tree.sh" "$work" "$corpus")" ]; then
+  echo "queries benchmark skipped: needs the kernel documentation (linux-doc-6.1) or a tree named by KDOC"
+  exit 0
+fi
 cd "$work"
 "$bin/quor" build -q KD kdoc
 "$bin/quor" build -q --dos-terms KDQ kdoc

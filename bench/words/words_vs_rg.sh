@@ -8,17 +8,18 @@
 # terms in the index, and the speed side by side: the build against
 # glimpseindex, `quor find -c` of one term against Xapian's quest.
 #
-#   bench_words [TREE]   (QUOR=path of quor; TREE default /work/corpora/kdoc;
+#   bench_words [TREE]   (QUOR=path of quor; TREE an unpacked tree, default the linux-doc package unpacked;
 #                         SPEED=0 leaves out the timings)
 set -eu
 quor=${QUOR:-@QUOR_BIN_DIR@/quor}
-tree=${1:-/work/corpora/kdoc}
-[ -d "$tree" ] || { echo "bench_words: $tree is missing; skipped"; exit 0; }
+tree=${1:-}
 command -v rg >/dev/null 2>&1 || { echo "bench_words: rg is not installed; skipped"; exit 0; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$tree" "$work/src"
+made=$(sh "$here/kdoc_tree.sh" "$work" "$tree")
+[ -n "$made" ] || { echo "bench_words: no kernel documentation (linux-doc-6.1) and no TREE; skipped"; exit 0; }
+mv "$made" "$work/src"
 cd "$work"
 "$quor" build -q KD src
 
