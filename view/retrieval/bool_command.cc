@@ -35,9 +35,6 @@ bool has_prefix(const query::QueryNode& n) {
   return false;
 }
 
-// Asks for a query until the user enters an empty line (false) or a line
-// that is clean and fits the query table (true, the table and the labels
-// filled). Each attempt starts on the row after the one before.
 // The end of a query that matched nothing, below the query's lines:
 // "No citations match Boolean criteria." and a key to go on.
 void no_match(ViewState& st) {
@@ -53,24 +50,39 @@ void no_match(ViewState& st) {
   con.writeln();
 }
 
+// The query prompt on the next row of the query window, and the line typed.
+std::string ask_query_line(ViewState& st) {
+  platform::Console& con = st.screen.con;
+  con.textcolor(colour(QUERYTITLE));
+  con.write(kQueryPrompt);
+  con.write_glyphs(std::string(1, kRightTriangle));
+  con.textcolor(colour(QUERYCOLOR));
+  std::string typed = READLINE(st, query::kMaxQueryText);
+  con.writeln();
+  return typed;
+}
+
+// One rising tone for each character that cannot stand in a query.
+void beep_invalid(platform::Console& con, size_t invalid) {
+  uint16_t hz = kFirstBeepHz;
+  for (size_t i = 0; i < invalid; ++i) {
+    tone(con, hz);
+    hz = next_beep_frequency(hz);
+  }
+}
+
+// Asks for a query until the user enters an empty line (false) or a line
+// that is clean and fits the query table (true, the table and the labels
+// filled). Each attempt starts on the row after the one before.
 bool read_query(ViewState& st, query::QueryTable& table) {
   platform::Console& con = st.screen.con;
   for (;;) {
-    con.textcolor(colour(QUERYTITLE));
-    con.write(kQueryPrompt);
-    con.write_glyphs(std::string(1, kRightTriangle));
-    con.textcolor(colour(QUERYCOLOR));
-    std::string typed = READLINE(st, query::kMaxQueryText);
-    con.writeln();
+    std::string typed = ask_query_line(st);
 
     query::CleanedQuery q = query::clean_query(typed);
     if (q.text.empty()) return false;
     if (!q.valid()) {
-      uint16_t hz = kFirstBeepHz;
-      for (size_t i = 0; i < q.invalid.size(); ++i) {
-        tone(con, hz);
-        hz = next_beep_frequency(hz);
-      }
+      beep_invalid(con, q.invalid.size());
       continue;
     }
     query::ParseResult parsed = query::PARSEQUERY(q.text, table, st.labels);
@@ -113,20 +125,11 @@ void refuse(ViewState& st, std::string_view why) {
 bool read_language_query(ViewState& st, query::ParsedQuery& q) {
   platform::Console& con = st.screen.con;
   for (;;) {
-    con.textcolor(colour(QUERYTITLE));
-    con.write(kQueryPrompt);
-    con.write_glyphs(std::string(1, kRightTriangle));
-    con.textcolor(colour(QUERYCOLOR));
-    std::string typed = READLINE(st, query::kMaxQueryText);
-    con.writeln();
+    std::string typed = ask_query_line(st);
 
     query::ParseOutcome p = query::parse_query(typed, st.textbase.rule);
     if (!p.invalid.empty()) {
-      uint16_t hz = kFirstBeepHz;
-      for (size_t i = 0; i < p.invalid.size(); ++i) {
-        tone(con, hz);
-        hz = next_beep_frequency(hz);
-      }
+      beep_invalid(con, p.invalid.size());
       continue;
     }
     if (!p.ok) {
