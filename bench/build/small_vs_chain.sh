@@ -29,14 +29,20 @@ fi
 cd "$work"
 cat docs/*.TXT | tr -d '\r' | sed 's/^$/ /' | tr '\n' '\036' >lines.asc
 printf 'CREATE VIRTUAL TABLE t USING fts5(line);\n.mode ascii\n.import lines.asc t\n' >load.sql
+# The peer at its fastest: no rollback journal and no syncs (its load is
+# then not durable, where quor build's is), the import one transaction.
+printf 'PRAGMA journal_mode=OFF;\nPRAGMA synchronous=OFF;\n' | cat - load.sql >load_fast.sql
 
 quor_job="\"$bin/quor\" build -q SB docs"
 chain_job="\"$bin/quorconv\" QB \"docs/*.TXT\" >/dev/null && \"$bin/quorcite\" QB >/dev/null && \"$bin/quorsort\" QB >/dev/null"
 fts5_job="sqlite3 fts.db <load.sql"
+fts5_fast_job="sqlite3 fts_fast.db <load_fast.sql >/dev/null"
 cat_job="cat docs/*.TXT >/dev/null"
 hyperfine -N --warmup 3 --min-runs 30 --export-json times.json \
-  --prepare "sh -c 'rm -f SB.*'" --prepare "sh -c 'rm -f QB.*'" --prepare "sh -c 'rm -f fts.db'" --prepare true \
+  --prepare "sh -c 'rm -f SB.*'" --prepare "sh -c 'rm -f QB.*'" --prepare "sh -c 'rm -f fts.db'" \
+  --prepare "sh -c 'rm -f fts_fast.db'" --prepare true \
   -n quor "sh -c '$quor_job'" -n chain "sh -c '$chain_job'" -n fts5 "sh -c '$fts5_job'" \
+  -n fts5-fast "sh -c '$fts5_fast_job'" \
   -n cat "sh -c '$cat_job'" >/dev/null
 
 rm -f SB.*
@@ -51,10 +57,11 @@ import json, os
 r = {x["command"]: x for x in json.load(open("times.json"))["results"]}
 def ms(n): return r[n]["median"] * 1000
 print("Times (median of hyperfine runs, side by side):")
-for n in ("quor", "chain", "fts5", "cat"):
-    print(f"  {n:6s} {ms(n):8.2f} ms")
+for n in ("quor", "chain", "fts5", "fts5-fast", "cat"):
+    print(f"  {n:9s} {ms(n):8.2f} ms")
 print(f"  quor / chain = {ms('quor') / ms('chain'):.2f}   (to hold: at most 0.6)")
 print(f"  quor / fts5  = {ms('quor') / ms('fts5'):.2f}   (to hold: at most 0.35)")
+print(f"  quor / fts5-fast = {ms('quor') / ms('fts5-fast'):.2f}   (the peer without journal or syncs)")
 print(f"  quor / cat   = {ms('quor') / ms('cat'):.2f}   (to hold: at most 4)")
 e = os.environ
 print(f"System calls of quor build (strace -f -c): {e['CALLS']} (to hold: at most 2,000), "
