@@ -73,9 +73,13 @@ constexpr uint64_t kBytesPerThread = uint64_t{4} << 20;
 // for threads (unless those read pay for one already).
 constexpr size_t kFilesToJudge = 16;
 // An input too small for reading threads but of at least kHelperBytes is
-// cited on one thread beside the reading one, in parts of kHelperPartLines.
-constexpr uint64_t kHelperBytes = uint64_t{256} << 10;
-constexpr size_t kHelperPartLines = 6144;
+// cited beside the reading thread on one thread for each kHelperBytes, up
+// to kMostHelpers, in parts of kHelperPartLines: small parts, so that the
+// citing begins soon after the reading and only the last small part's is
+// waited for. (A thread cites about 100 KB of text a millisecond.)
+constexpr uint64_t kHelperBytes = uint64_t{128} << 10;
+constexpr int kMostHelpers = 3;
+constexpr size_t kHelperPartLines = 1024;
 
 // Threads for a stage of a build of `bytes` of input in `files` files (0:
 // none but the caller's): one for each kBytesPerThread, no more than files.
@@ -591,22 +595,27 @@ class ReadAndCite {
           const int wanted = std::min(threads_for(expected, files.size() - i - 1), most);
           if (wanted > 0) {
             threads = wanted;
+            // The text taken so far is written here; the rest goes to .QUT
+            // with its parts, on the writing thread.
+            write_joined();
+            unwritten_from_ = part_.size();
             threaded_ = true;
             while (citers_.size() < static_cast<size_t>(threads)) citers_.push_back(std::make_unique<Citer>(b_.host));
             citing.start_threads(threads);
             writing.start_threads(1);
             window.start_threads(threads);
-          } else if (!citing_helper_ && expected >= kHelperBytes) {
-            // Too little for reading threads, enough for one citing thread:
-            // the text is cited in smaller parts on it while this thread
-            // reads and writes .QUT, so that only the last part's citing is
-            // waited for.
-            citing_helper_ = true;
+          } else if (helpers_ == 0 && expected >= kHelperBytes) {
+            // Too little for reading threads, enough for citing ones: the
+            // text is cited in small parts on them while this thread reads
+            // and writes .QUT.
+            helpers_ = static_cast<int>(std::min<uint64_t>(expected / kHelperBytes, kMostHelpers));
+            helpers_ = std::min(helpers_, worker_threads());
             part_limit_ = kHelperPartLines;
-            citing.start_threads(1);
+            while (citers_.size() < static_cast<size_t>(helpers_)) citers_.push_back(std::make_unique<Citer>(b_.host));
+            citing.start_threads(helpers_);
           }
         }
-        keep_ = threads > 0 ? static_cast<size_t>(threads) * 2 : citing_helper_ ? 2 : 0;
+        keep_ = static_cast<size_t>(threads > 0 ? threads : helpers_) * 2;
         take_ready_parts(keep_);
         take_written(keep_);
         b_.progress.update(static_cast<int64_t>(i + 1));
@@ -618,6 +627,7 @@ class ReadAndCite {
     give_part(true);
     // The text and the document table are complete: they are written while
     // the last parts are cited, so that their data is on its way to the disk.
+    write_joined();
     take_written(0);
     writing_ = nullptr;
     b_.host.set_subject(b_.qut_temp);
@@ -695,16 +705,8 @@ class ReadAndCite {
     }
     cs.lines_total += static_cast<int32_t>(n);
     part_lines_ += n;
-    // Without threads, a small file's lines join the block before them, so
-    // that .QUT is written in few large writes, not one a file; with them,
-    // the writes are the writing thread's and the copy would be this one's.
-    if (!threaded_ && !part_.empty() && part_.back().size() + r.records.size() <= kJoinedBlockBytes) {
-      // Room for a whole joined block at the first join, so that it is
-      // filled without being copied again as it grows.
-      if (part_.back().capacity() < kJoinedBlockBytes) part_.back().reserve(kJoinedBlockBytes);
-      part_.back().insert(part_.back().end(), r.records.begin(), r.records.end());
-    } else
-      part_.push_back(std::move(r.records));
+    if (!threaded_) join(r.records);
+    part_.push_back(std::move(r.records));
     const std::vector<uint8_t>& last = part_.back();
     if (part_lines_ >= part_limit_ &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
@@ -763,6 +765,7 @@ class ReadAndCite {
   // The textbase is the same as from one part.
   void give_in_parts(std::vector<uint8_t>& records) {
     conv::ConvState& cs = b_.conv;
+    if (!threaded_) join(records);
     const size_t n = records.size() / textbase::kLineRecSize;
     auto record = [&records](size_t line) { return records.data() + line * textbase::kLineRecSize; };
     for (size_t from = 0; from < n;) {
@@ -779,6 +782,38 @@ class ReadAndCite {
       }
     }
     std::vector<uint8_t>().swap(records);
+  }
+
+  // Without threads, the text is written to .QUT here, with small files'
+  // lines joined into blocks of up to kJoinedBlockBytes, so that it takes a
+  // few large writes, not one a file or a part; with them, the writes are
+  // the writing thread's and the copy would be this one's.
+  void join(const std::vector<uint8_t>& records) {
+    if (joined_.size() + records.size() > kJoinedBlockBytes) write_joined();
+    if (records.size() >= kJoinedBlockBytes) {
+      write_text(records);
+      return;
+    }
+    // Room for a whole block at once, so that it is filled without being
+    // copied as it grows.
+    if (joined_.capacity() < kJoinedBlockBytes) joined_.reserve(kJoinedBlockBytes);
+    joined_.insert(joined_.end(), records.begin(), records.end());
+  }
+
+  void write_joined() {
+    if (joined_.empty()) return;
+    write_text(joined_);
+    joined_.clear();
+  }
+
+  // Appends line records to .QUT on this thread.
+  void write_text(const std::vector<uint8_t>& records) {
+    conv::ConvState& cs = b_.conv;
+    size_t done = 0;
+    const platform::ErrorCode code = cs.qut.write_block(records.data(), records.size() / textbase::kLineRecSize, done);
+    if (code == platform::kOk) return;
+    b_.host.set_subject(b_.qut_temp);
+    check(b_.rt, code, cs.qut);
   }
 
   // The file's documents and line map, into the build record.
@@ -830,9 +865,13 @@ class ReadAndCite {
       Citer& citer = *(*citers)[t];
       return cite_part_sorted(citer.rt, *part, exclusion, citer.sizes);
     });
+    if (!threaded_) return;  // its text is written as it is joined
     platform::RecordFile* qut = &cs.qut;
-    writing_->submit([qut, part](int) {
-      for (const std::vector<uint8_t>& block : part->blocks) {
+    const size_t from = unwritten_from_;
+    unwritten_from_ = 0;
+    writing_->submit([qut, part, from](int) {
+      for (size_t i = from; i < part->blocks.size(); ++i) {
+        const std::vector<uint8_t>& block = part->blocks[i];
         size_t done = 0;
         platform::ErrorCode code = qut->write_block(block.data(), block.size() / textbase::kLineRecSize, done);
         if (code != platform::kOk) return code;
@@ -908,10 +947,14 @@ class ReadAndCite {
   platform::OrderedPool<SortedPart>* citing_ = nullptr;
   platform::OrderedPool<platform::ErrorCode>* writing_ = nullptr;
   std::vector<std::vector<uint8_t>> part_;  // records not yet handed on, a block a file
+  // The blocks of part_ before this one are in .QUT already (taken before
+  // the threads were started).
+  size_t unwritten_from_ = 0;
+  std::vector<uint8_t> joined_;             // line records joined, not yet written to .QUT
   bool threaded_ = false;                   // threads read, cite and write
   size_t part_lines_ = 0;                   // the lines they hold
   size_t part_limit_ = cite::kPartLines;    // the lines after which a part may end
-  bool citing_helper_ = false;              // one thread cites while this one reads
+  int helpers_ = 0;                         // threads that cite while this one reads
   size_t keep_ = 0;  // parts that may wait to be cited or written, beyond those under way
   // The file being streamed: the documents and lines before it.
   struct Streamed {
