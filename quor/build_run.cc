@@ -59,6 +59,9 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 // The line records of small files are joined into blocks of up to this
 // size before they are written to .QUT.
 constexpr size_t kJoinedBlockBytes = size_t{256} << 10;
+// The records each buffer of the index writer holds (1.4 MB of .QUI,
+// 256 KB of .QUL).
+constexpr uint16_t kIndexBufferRecords = 65535;
 // A NUL byte this near the start marks a file that is not text.
 constexpr size_t kTextProbeBytes = 8192;
 
@@ -974,6 +977,10 @@ void sort_phase(Build& b, const std::string& work_base) {
   b.host.set_subject(b.qul_temp);
   check(rt, index.qul.create(b.qul_temp, textbase::kDocLineSize), index.qul);
   auto hashdir = textbase::new_hashdir(rt);
+  // The index files are written when their buffers fill and at the end,
+  // not set by set: a small textbase's in one or two writes each.
+  index.buffer_records = kIndexBufferRecords;
+  index.flush_each_set = false;
   sort::allocate_index_buffers(rt, index);
   textbase::CLEARHASHDIR(*hashdir);
   index.hashdir = hashdir.get();

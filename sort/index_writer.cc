@@ -44,8 +44,8 @@ void flush_buffer(Runtime& rt, IndexWriter& w, platform::RecordFile& file, const
 }  // namespace
 
 void allocate_index_buffers(Runtime& rt, IndexWriter& w) {
-  w.term_buffer = allocate_bytes(rt, kIndexBufferRecords * kTermRecSize);
-  w.citation_buffer = allocate_bytes(rt, kIndexBufferRecords * kDocLineSize);
+  w.term_buffer = allocate_bytes(rt, size_t{w.buffer_records} * kTermRecSize);
+  w.citation_buffer = allocate_bytes(rt, size_t{w.buffer_records} * kDocLineSize);
 }
 
 namespace {
@@ -77,7 +77,7 @@ void POSTCITE(Runtime& rt, IndexWriter& w, const CITREC& r) {
   PUTDOCLINE(rt, w, r.where);
   if (w.pending_flag) {
     store_pending(w);
-    if (w.term_count >= kIndexBufferRecords) BIOFLUSHQUI(rt, w);
+    if (w.term_count >= w.buffer_records) BIOFLUSHQUI(rt, w);
   }
   if (w.rule.in_hash_directory(r.term)) SETHASHDIR(*w.hashdir, r.term, w.terms_written + 1);
   w.pending.term = r.term;
@@ -101,7 +101,7 @@ void PUTDOCLINE(Runtime& rt, IndexWriter& w, const DOCLINE& d) {
   ++w.doclines_written;
   ++w.citation_count;
   encode(d, w.citation_buffer.get() + static_cast<size_t>(w.citation_count - 1) * kDocLineSize);
-  if (w.citation_count >= kIndexBufferRecords) BIOFLUSHQUL(rt, w);
+  if (w.citation_count >= w.buffer_records) BIOFLUSHQUL(rt, w);
 }
 
 void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
@@ -111,6 +111,13 @@ void BIOFLUSHQUL(Runtime& rt, IndexWriter& w) {
 
 void FLUSHTERM(IndexWriter& w) {
   if (w.pending_flag) store_pending(w);
+}
+
+void end_of_set(Runtime& rt, IndexWriter& w) {
+  FLUSHTERM(w);
+  // A full term buffer is written before the next set stores a term in it.
+  if (w.flush_each_set || w.term_count >= w.buffer_records) BIOFLUSHQUI(rt, w);
+  if (w.flush_each_set) BIOFLUSHQUL(rt, w);
 }
 
 void report_overfull(Runtime& rt, IndexWriter& w) {

@@ -37,8 +37,15 @@ struct IndexWriter {
   // The rule the terms were cut by: a term it keeps out of the hash
   // directory sets no entry (QUORCITE's rule keeps none out).
   textbase::TermRule rule;
-  std::unique_ptr<uint8_t[]> term_buffer;      // kIndexBufferRecords encoded TERMRECs
-  std::unique_ptr<uint8_t[]> citation_buffer;  // kIndexBufferRecords encoded DOCLINEs
+  // The records each buffer holds (QUORSORT's kIndexBufferRecords), and
+  // whether both are written at the end of every hash set, as QUORSORT
+  // does. The in-process build holds more and writes them only when full
+  // and after the last set: the same files in a few writes. Set before
+  // allocate_index_buffers.
+  uint16_t buffer_records = kIndexBufferRecords;
+  bool flush_each_set = true;
+  std::unique_ptr<uint8_t[]> term_buffer;      // buffer_records encoded TERMRECs
+  std::unique_ptr<uint8_t[]> citation_buffer;  // buffer_records encoded DOCLINEs
   uint16_t term_count = 0;      // TERMRECs in the term buffer
   uint16_t citation_count = 0;  // DOCLINEs in the citation buffer
   textbase::TERMREC pending;    // the term being collected
@@ -84,6 +91,10 @@ void BIOFLUSHQUL(textbase::Runtime& rt, IndexWriter& w);
 // Puts the pending TERMREC, if any, into the term buffer. It never writes
 // the buffer itself: its callers always call BIOFLUSHQUI next.
 void FLUSHTERM(IndexWriter& w);
+
+// The end of a hash set's stream: FLUSHTERM, then BIOFLUSHQUI and
+// BIOFLUSHQUL when the writer flushes each set (or a buffer is full).
+void end_of_set(textbase::Runtime& rt, IndexWriter& w);
 
 // Writes one line for each term of `overfull`, "Term <term> has <n>
 // citations; all are indexed, the DOS edition reads the first 65535.", and

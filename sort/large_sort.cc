@@ -333,12 +333,13 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
           for (uint32_t i = slice.begin; i < slice.end; ++i) sink.take(run[i]);
         }
     }
-    FLUSHTERM(w);
-    BIOFLUSHQUI(rt, w);
-    BIOFLUSHQUL(rt, w);
+    end_of_set(rt, w);
     report_overfull(rt, w);
     if (!p->held) check(rt, held.remove(p->name));
   }
+  // What a writer that does not flush each set holds still.
+  BIOFLUSHQUI(rt, w);
+  BIOFLUSHQUL(rt, w);
   return citations_read;
 }
 
