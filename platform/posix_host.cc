@@ -110,6 +110,10 @@ ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string
   ErrorCode e = translate(name, translated);
   if (e != kOk) return e;
   if (for_create) return resolve_existing(translated, true, path);
+  if (made_here(translated)) {
+    path = translated;
+    return kOk;
+  }
   if (exists_at(translated)) {
     path = translated;
     return kOk;
@@ -120,8 +124,16 @@ ErrorCode PosixHost::to_host(std::string_view name, bool for_create, std::string
   return resolve_missing(translated, path);
 }
 
+ErrorCode PosixHost::spelled_path(std::string_view name, std::string& path) {
+  ErrorCode e = translate(name, path);
+  if (e != kOk) return e;
+  if (only_spelling(path)) return kOk;
+  return to_host(name, false, path);
+}
+
 std::string PosixHost::host_path_of(std::string_view name) {
   std::string path;
+  if (translate(name, path) == kOk && only_spelling(path)) return path;
   if (to_host(name, false, path) == kOk) return path;
   if (to_host(name, true, path) == kOk) return path;
   return {};
@@ -278,11 +290,14 @@ ErrorCode PosixHost::resolve_missing(const std::string& translated, std::string&
   return e;
 }
 
-void PosixHost::note_single_spelling(const std::string& translated) {
+void PosixHost::note_single_spelling(const std::string& translated, std::optional<bool> absent_formed) {
   std::string made;
   if (resolve_existing(translated, true, made) != kOk) return;
   std::lock_guard<std::mutex> lock(single_spelling_mutex_);
   single_spelling_[folded(translated)] = made;
+  // Only a name made under the spelling asked for is known absent: one
+  // whose folder is spelled otherwise is left to the file system.
+  if (absent_formed && made == translated) known_[folded(translated)] = KnownName{translated, false, *absent_formed};
 }
 
 bool PosixHost::single_spelling(const std::string& translated, std::string& path) {
@@ -295,21 +310,60 @@ bool PosixHost::single_spelling(const std::string& translated, std::string& path
 
 void PosixHost::note_made(const std::string& path) {
   std::lock_guard<std::mutex> lock(single_spelling_mutex_);
-  auto found = single_spelling_.find(folded(path));
+  const std::string key = folded(path);
+  auto found = single_spelling_.find(key);
   if (found != single_spelling_.end() && found->second != path) single_spelling_.erase(found);
+  auto known = known_.find(key);
+  if (known == known_.end()) {
+    known_.emplace(key, KnownName{path, true, false});
+  } else {
+    // Made in another spelling than the one formed: no longer the only one.
+    known->second.formed = known->second.formed && known->second.path == path;
+    known->second.path = path;
+    known->second.there = true;
+  }
+}
+
+bool PosixHost::made_here(const std::string& translated) {
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  auto known = known_.find(folded(translated));
+  return known != known_.end() && known->second.there && known->second.path == translated;
+}
+
+bool PosixHost::only_spelling(const std::string& translated) {
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  auto known = known_.find(folded(translated));
+  return known != known_.end() && known->second.path == translated;
+}
+
+void PosixHost::note_gone(const std::string& path) {
+  std::lock_guard<std::mutex> lock(single_spelling_mutex_);
+  auto known = known_.find(folded(path));
+  if (known == known_.end()) return;
+  // A temporary name formed here has no other spelling once its file is
+  // gone; any other name may be there in another spelling still.
+  if (known->second.formed && known->second.path == path)
+    known->second.there = false;
+  else
+    known_.erase(known);
 }
 
 ErrorCode PosixHost::create(std::string_view name, Handle& out) {
   out = kNoHandle;
   std::string path;
-  ErrorCode e = to_host_for_writing(name, path);
+  ErrorCode e = translate(name, path);
   if (e != kOk) return e;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kAccessDenied;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos_error_from_errno(errno);
-  }
+  if (!only_spelling(path) && (e = to_host_for_writing(name, path)) != kOk) return e;
+  // A new file as a rule: an old one is looked at only when it is there.
   e = create_exclusive(path, out);
+  if (e != kOk && errno == EEXIST) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return kAccessDenied;
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dos_error_from_errno(errno);
+    }
+    e = create_exclusive(path, out);
+  }
   if (e == kOk) note_created(path, out);
   return e;
 }
@@ -351,7 +405,9 @@ void PosixHost::note_will_make(std::span<const std::string> names) {
     for (const std::string& translated : paths) {
       std::string folder, last;
       split_path(translated, folder, last);
-      if (!std::binary_search(present.begin(), present.end(), folded(last))) note_single_spelling(translated);
+      if (!std::binary_search(present.begin(), present.end(), folded(last))) {
+        note_single_spelling(translated, false);
+      }
     }
   }
 }
@@ -371,6 +427,7 @@ ErrorCode PosixHost::open_append(std::string_view name, Handle& out) {
   int fd = -1;
   e = open_regular(path, O_WRONLY | O_CREAT | O_APPEND, true, fd, nullptr);
   if (e != kOk) return e;
+  note_made(path);
   BackgroundSync::instance().forget_final(path);
   out = fd;
   return kOk;
@@ -540,19 +597,21 @@ ErrorCode PosixHost::close(Handle h) {
 
 ErrorCode PosixHost::remove(std::string_view name) {
   std::string path;
-  ErrorCode e = to_host(name, false, path);
+  ErrorCode e = spelled_path(name, path);
   if (e != kOk) return e;
   if (::unlink(path.c_str()) != 0) return dos_error_from_errno(errno);
+  note_gone(path);
   return kOk;
 }
 
 ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
   std::string a, b;
-  ErrorCode e = to_host(from, false, a);
+  ErrorCode e = spelled_path(from, a);
   if (e != kOk) return e;
   // The target keeps the case of an existing file of that name.
-  e = to_host_for_writing(to, b);
+  e = translate(to, b);
   if (e != kOk) return e;
+  if (!only_spelling(b) && (e = to_host_for_writing(to, b)) != kOk) return e;
   // The new file takes over the old one's permissions: owner and group
   // first (a change of owner clears the set-id bits), then the mode. What
   // the user may not set is left as it is.
@@ -562,17 +621,19 @@ ErrorCode PosixHost::rename(std::string_view from, std::string_view to) {
     ::chmod(a.c_str(), old.st_mode & 07777);
   }
   if (::rename(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  note_gone(a);
   note_made(b);
   return kOk;
 }
 
 ErrorCode PosixHost::link(std::string_view existing, std::string_view new_name) {
   std::string a, b;
-  ErrorCode e = to_host(existing, false, a);
+  ErrorCode e = spelled_path(existing, a);
   if (e != kOk) return e;
   e = to_host(new_name, true, b);
   if (e != kOk) return e;
   if (::link(a.c_str(), b.c_str()) != 0) return dos_error_from_errno(errno);
+  note_made(b);
   return kOk;
 }
 
@@ -927,6 +988,8 @@ ErrorCode PosixHost::path_entry(std::string_view name, FolderEntry& out) {
     split_path(path, dir, last);
     out = entry_at(path, last);
     if (!out.link && (out.kind != FolderEntry::Kind::Other || out.device != 0 || out.inode != 0)) return kOk;
+    // Not there, and no other spelling to look for.
+    if (!out.link && only_spelling(path)) return kFileNotFound;
   }
   e = to_host(name, false, path);
   if (e != kOk) return e;
@@ -1092,7 +1155,9 @@ std::string PosixHost::temp_name_for(std::string_view final_name) {
   // Its random letters give it no other spelling in its folder: it is made
   // and looked for as formed, without a search of the folder for one.
   std::string translated;
-  if (translate(name, translated) == kOk) note_single_spelling(translated);
+  if (translate(name, translated) == kOk) {
+    note_single_spelling(translated, true);
+  }
   return name;
 }
 

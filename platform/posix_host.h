@@ -6,6 +6,9 @@
 //   - single_spelling_: names a search of their folder found in no
 //     spelling (will_make, resolve_missing), with the path they are made
 //     under; dropped when this process makes the name in another spelling.
+//   - known_: the names this process made, removed or formed as
+//     temporary names, and those will_make found in no spelling: whether
+//     each is there, without asking again.
 //   - opened_: the size and time written that the open of a read-only file
 //     found, for the first question of each after the open; dropped at the
 //     close, and for every file when this program writes one.
@@ -156,13 +159,40 @@ class PosixHost : public Host {
   std::mutex stale_mutex_;
   // The path to make `translated` under, when it is one of those names.
   bool single_spelling(const std::string& translated, std::string& path);
+  // Names this process knows the one spelling of, by their upper-cased
+  // host path: a path it made (created, linked or renamed to) and has not
+  // removed or renamed away since, which is there as spelled; a temporary
+  // name it formed (temp_name_for), or a name the search for will_make
+  // found in no spelling, which can only be there as spelled. What is done
+  // to such a name is done to that path without looking for it first: a
+  // build asks nothing of its own files' names but what it does to them.
+  // Another program that removes a file made here meanwhile is not seen, as
+  // it is not seen an instant after a look. Guarded by single_spelling_mutex_.
+  struct KnownName {
+    std::string path;  // as spelled
+    bool there;        // made here
+    bool formed;       // a temporary name formed here
+  };
+  std::map<std::string, KnownName> known_;
+  // True for `translated` made here, as spelled.
+  bool made_here(const std::string& translated);
+  // True for `translated` when it can only be there as spelled.
+  bool only_spelling(const std::string& translated);
+  // The host path of a file to act on: a name of one known spelling as
+  // it is, any other as to_host finds it.
+  ErrorCode spelled_path(std::string_view name, std::string& path);
+  // A file this process removed or renamed away from host path `path`.
+  void note_gone(const std::string& path);
   // resolve_existing for a name whose exact spelling is missing: a name
   // known in no spelling is not searched for again; one found in none is
   // noted so.
   ErrorCode resolve_missing(const std::string& translated, std::string& resolved);
-  // Notes `translated`, found in no spelling, with the path it is made under.
-  void note_single_spelling(const std::string& translated);
-  // A file made at host path `path`: a name of another spelling is dropped.
+  // Notes `translated`, found in no spelling, with the path it is made
+  // under; with `absent_formed`, as not there either (a temporary name
+  // formed here when true).
+  void note_single_spelling(const std::string& translated, std::optional<bool> absent_formed = std::nullopt);
+  // A file made at host path `path`: a name of another spelling is dropped,
+  // and the path is known to be there.
   void note_made(const std::string& path);
   // Marks a file just created as one to keep when will_keep named it.
   void note_created(const std::string& path, Handle h);
