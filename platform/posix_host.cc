@@ -1162,8 +1162,10 @@ std::string PosixHost::temp_name_for(std::string_view final_name) {
 }
 
 void PosixHost::remove_stale_temps(std::string_view final_name) {
-  std::string path = host_path_of(final_name);
-  if (path.empty()) return;
+  // The folder as it is spelled there; the name's own spelling does not
+  // matter, its temporaries are matched without regard to case.
+  std::string path;
+  if (to_host(final_name, true, path) != kOk || path.empty()) return;
   const std::string folder = folder_of(path), prefix = last_component(path) + ".~";
   std::lock_guard<std::mutex> lock(stale_mutex_);
   auto listed = stale_candidates_.find(folder);
