@@ -179,6 +179,8 @@ void ignore_file_size_signal() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+void new_thread_signal_set(sigset_t& set) { held_signal_set(set); }
+
 // A new thread inherits the mask of the thread that starts it.
 SignalsBlockedInNewThreads::SignalsBlockedInNewThreads() {
   sigset_t set;

@@ -37,6 +37,12 @@ void release_signals();
 // to a worker, so a hold on that thread keeps it off and the exit plan runs
 // beside nothing the program is doing. Every worker thread is started under
 // one.
+// The signals a new thread begins with blocked: every one that
+// hold_signals holds (all but those of a fault in the thread itself).
+// Given to the thread as it is made, so that its maker's mask is not
+// changed and put back around each start.
+void new_thread_signal_set(sigset_t& set);
+
 class SignalsBlockedInNewThreads {
  public:
   SignalsBlockedInNewThreads();

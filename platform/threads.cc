@@ -15,14 +15,51 @@ int hardware_threads() {
   return n;
 }
 
+namespace {
+
+void* run_body(void* body) {
+  std::unique_ptr<std::function<void()>> own(static_cast<std::function<void()>*>(body));
+  (*own)();
+  return nullptr;
+}
+
+// Starts `body` on a new thread that begins with the signals of
+// new_thread_signal_set blocked (a detached one when `id` is null); false
+// when none can be started, `body` not run.
+bool start_thread(std::function<void()>&& body, pthread_t* id) {
+  pthread_attr_t attr;
+  if (::pthread_attr_init(&attr) != 0) return false;
+  sigset_t set;
+  new_thread_signal_set(set);
+  bool ok = ::pthread_attr_setsigmask_np(&attr, &set) == 0 &&
+            (id || ::pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0);
+  if (ok) {
+    auto* own = new std::function<void()>(std::move(body));
+    pthread_t detached;
+    ok = ::pthread_create(id ? id : &detached, &attr, run_body, own) == 0;
+    if (!ok) delete own;
+  }
+  ::pthread_attr_destroy(&attr);
+  return ok;
+}
+
+}  // namespace
+
 Thread::Thread(std::function<void()> body) {
   if (!start(std::move(body))) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+Thread::Thread(Thread&& other) noexcept
+    : thread_(other.thread_), started_(other.started_), outcome_(std::move(other.outcome_)) {
+  other.started_ = false;
 }
 
 Thread& Thread::operator=(Thread&& other) noexcept {
   if (this != &other) {
     wait();
-    thread_ = std::move(other.thread_);
+    thread_ = other.thread_;
+    started_ = other.started_;
+    other.started_ = false;
     outcome_ = std::move(other.outcome_);
   }
   return *this;
@@ -31,12 +68,8 @@ Thread& Thread::operator=(Thread&& other) noexcept {
 bool Thread::start(std::function<void()> body) {
   wait();
   auto outcome = std::make_shared<Outcome>();
-  SignalsBlockedInNewThreads blocked;
-  try {
-    thread_ = std::thread([outcome, body = std::move(body)]() mutable { outcome->run(body); });
-  } catch (const std::system_error&) {
-    return false;
-  }
+  if (!start_thread([outcome, body = std::move(body)]() mutable { outcome->run(body); }, &thread_)) return false;
+  started_ = true;
   outcome_ = std::move(outcome);
   return true;
 }
@@ -50,18 +83,12 @@ void Thread::join() {
 }
 
 void Thread::wait() {
-  if (thread_.joinable()) thread_.join();
+  if (!started_) return;
+  ::pthread_join(thread_, nullptr);
+  started_ = false;
 }
 
-bool start_for_process(std::function<void()> body) {
-  SignalsBlockedInNewThreads blocked;
-  try {
-    std::thread(std::move(body)).detach();
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
-}
+bool start_for_process(std::function<void()> body) { return start_thread(std::move(body), nullptr); }
 
 void run_side_by_side(int n, const std::function<void(int)>& body) {
   if (n <= 0) return;

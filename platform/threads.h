@@ -11,7 +11,7 @@
 //
 // Rules every one of them keeps:
 //   - a new thread takes no signals: they stay with the program's own
-//     thread, whose handlers expect them there (SignalsBlockedInNewThreads);
+//     thread, whose handlers expect them there (new_thread_signal_set);
 //   - a stop raised on a worker (ERRORSTOP, a run-time error) never ends
 //     the program from there: it is caught as a value (catch_stop) and
 //     raised again on the owning thread when that takes the job's result,
@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -74,7 +75,7 @@ class Thread {
   // Starts `body` on a thread of its own. Throws std::system_error when no
   // thread can be started (see start).
   explicit Thread(std::function<void()> body);
-  Thread(Thread&& other) noexcept = default;
+  Thread(Thread&& other) noexcept;
   Thread& operator=(Thread&& other) noexcept;
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
@@ -83,14 +84,15 @@ class Thread {
   // Starts `body` on a thread of its own; false when none can be started
   // (the body is not run). The thread must not be running.
   bool start(std::function<void()> body);
-  bool running() const { return thread_.joinable(); }
+  bool running() const { return started_; }
   // Waits for the body to end, then raises on this thread what it raised.
   void join();
   // Waits for the body to end; what it raised is dropped.
   void wait();
 
  private:
-  std::thread thread_;
+  pthread_t thread_{};
+  bool started_ = false;  // thread_ runs and is not yet joined
   std::shared_ptr<Outcome> outcome_;
 };
 
