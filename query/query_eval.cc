@@ -21,12 +21,19 @@ void sort_unique(Cits& c) {
 class Evaluator {
  public:
   Evaluator(const EvalContext& ctx, bool keep_leaves)
-      : ctx_(ctx), keep_leaves_(keep_leaves), scratch_(new_growing_citation_list(ctx.rt)) {}
+      : ctx_(ctx), keep_leaves_(keep_leaves), scratch_(new_citation_list(ctx.rt, 0)) {
+    // A list that grows, given room for each term's citations exactly as
+    // they are read: no table is allocated for the largest list first.
+    scratch_->limit = kUnlimitedCitations;
+  }
 
   Evaluation run(const ParsedQuery& q) {
     for (const QueryNode& group : q.root.children) {
       Cits c = eval(group, !group.excluded);
-      out_.result.insert(out_.result.end(), c.begin(), c.end());
+      if (out_.result.empty())
+        out_.result = std::move(c);
+      else
+        out_.result.insert(out_.result.end(), c.begin(), c.end());
     }
     return std::move(out_);
   }

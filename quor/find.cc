@@ -423,6 +423,9 @@ int find_main(platform::Host& host, Args args) {
   BatchRun run(host, "find");
   // find reads the record's documents one by one, on this thread alone.
   run.tb.view_record = true;
+  // A count names no document: the record's sources are read only when
+  // counting file lines needs them.
+  run.tb.sources_wanted = o.answer != Answer::kCount;
   // Of the document table it needs only first lines and line counts.
   run.tb.table_from_record = true;
   // The document table always: every citation of the answer is checked

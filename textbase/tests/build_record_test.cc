@@ -82,7 +82,7 @@ TEST(BuildRecord, DamageIsNamedBySection) {
   };
   // Header 16 bytes, then 8 table entries of 32; BIND is the first section.
   const size_t sections = 16 + 8 * 32;
-  for (const Case& c : {Case{0, "not a build record"}, Case{8, "format 2, this program reads format 1"},
+  for (const Case& c : {Case{0, "not a build record"}, Case{8, "format 3, this program reads formats 1 and 2"},
                         Case{sections + 3, "damaged BIND section"}, Case{good.size() - 1, "damaged XTRA section"}}) {
     std::vector<uint8_t> bad = good;
     bad[c.at] = static_cast<uint8_t>(bad[c.at] + 1);
