@@ -63,10 +63,7 @@ CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, boo
   uint64_t lines = 0;
   textbase::check(rt, tb.qut.size(lines), tb.qut);
   reader_.emplace(rt, tb.qut, lines);
-  if (record_) {
-    here_ = current_folder();
-    changed_.assign(record_->documents() + 1, -1);
-  }
+  if (record_) here_ = current_folder();
 }
 
 const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc, size_t k) {
@@ -197,7 +194,7 @@ bool CitationSources::same_file_line_after(uint16_t doc, uint16_t a, uint16_t b)
     if (map.at(static_cast<textbase::QUORADDR>(first + k - 1)) != textbase::LineMap::kJump) continue;
     // The jump of line k: the document's jumps before it, from its first.
     const uint64_t at = first_jump(doc) + jumps_through(doc, static_cast<uint16_t>(k - 1));
-    const uint32_t j = at < map.jumps.size() ? map.jumps[at] : 1;
+    const uint32_t j = at < map.jump_count() ? map.jump(at) : 1;
     if (j != 0) return false;
   }
   return true;
@@ -270,6 +267,7 @@ uint16_t CitationSources::file_of(uint16_t doc) const {
 bool CitationSources::changed(uint16_t doc) {
   if (!record_ || doc < 1 || doc > record_->docs.size()) return false;
   doc = file_of(doc);
+  if (changed_.empty()) changed_.assign(record_->documents() + 1, -1);
   int8_t& known = changed_[doc];
   if (known < 0) {
     const textbase::DocumentSources& srcs = record_->docs;

@@ -136,9 +136,9 @@ std::vector<uint8_t> docs_bytes(const DocumentSources& docs) {
 std::vector<uint8_t> lmap_bytes(const LineMap& m) {
   Writer w;
   w.u64(m.lines);
-  w.u32(static_cast<uint32_t>(m.jumps.size()));
+  w.u32(static_cast<uint32_t>(m.jump_count()));
   w.raw(m.code_bytes().data(), m.code_bytes().size());
-  for (uint32_t j : m.jumps) w.u32(j);
+  for (size_t i = 0; i < m.jump_count(); ++i) w.u32(m.jump(i));
   return std::move(w.bytes());
 }
 
@@ -193,10 +193,11 @@ bool decode_lmap(Reader& r, LineMap& m, const std::shared_ptr<const void>* hold)
   if (r.bad || m.lines > (uint64_t{1} << 33)) return false;
   std::span<const uint8_t> codes = r.take(static_cast<size_t>((m.lines + 3) / 4));
   if (r.bad || !r.have(size_t{jumps} * 4)) return false;
-  if (hold)
-    m.view_codes(*hold, codes);
-  else
-    m.codes.assign(codes.begin(), codes.end());
+  if (hold) {
+    m.view_codes(*hold, codes, r.take(size_t{jumps} * 4));
+    return !r.bad;
+  }
+  m.codes.assign(codes.begin(), codes.end());
   m.jumps.resize(jumps);
   for (uint32_t& j : m.jumps) j = r.u32();
   return !r.bad;
@@ -577,7 +578,7 @@ const DocumentLines& DocumentLinesReader::upto(size_t k) {
         case LineMap::kWrapped: join = Join::kSpace; break;
         case LineMap::kNextLine: ++line_; break;
         case LineMap::kJump: {
-          const uint32_t j = jump_ < r_->lines.jumps.size() ? r_->lines.jumps[jump_] : 1;
+          const uint32_t j = jump_ < r_->lines.jump_count() ? r_->lines.jump(jump_) : 1;
           ++jump_;
           if (j == 0) join = Join::kDirect;
           line_ += j;

@@ -112,7 +112,7 @@ struct LineMap {
   };
   std::vector<uint8_t> codes;  // line a's code in bits 2*((a-1)%4) of byte (a-1)/4
   uint64_t lines = 0;
-  std::vector<uint32_t> jumps;
+  std::vector<uint32_t> jumps;  // of a map that is not shown (jump() reads either)
 
   void add(Code c) {
     own_codes();
@@ -133,16 +133,31 @@ struct LineMap {
   // The code bytes: `codes`, or the bytes of the record file that a map
   // read by view_codes shows without a copy.
   std::span<const uint8_t> code_bytes() const { return viewed_ ? viewed_bytes_ : std::span<const uint8_t>(codes); }
-  // Shows `bytes` as the codes, kept readable by `hold`, in place of `codes`.
-  void view_codes(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
+  // Shows `bytes` as the codes, kept readable by `hold`, in place of `codes`,
+  // and `jump_bytes` (32-bit little-endian values) in place of `jumps`.
+  void view_codes(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes,
+                  std::span<const uint8_t> jump_bytes = {}) {
     codes.clear();
+    jumps.clear();
     hold_ = std::move(hold);
     viewed_bytes_ = bytes;
+    viewed_jumps_ = jump_bytes;
     viewed_ = true;
+  }
+  // The jumps, from `jumps` or from the bytes a shown map reads them from.
+  size_t jump_count() const { return viewed_ ? viewed_jumps_.size() / 4 : jumps.size(); }
+  uint32_t jump(size_t i) const {
+    if (!viewed_) return jumps[i];
+    const uint8_t* p = viewed_jumps_.data() + 4 * i;
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
   }
   friend bool operator==(const LineMap& a, const LineMap& b) {
     const std::span<const uint8_t> x = a.code_bytes(), y = b.code_bytes();
-    return a.lines == b.lines && a.jumps == b.jumps && std::equal(x.begin(), x.end(), y.begin(), y.end());
+    if (a.lines != b.lines || a.jump_count() != b.jump_count() || !std::equal(x.begin(), x.end(), y.begin(), y.end()))
+      return false;
+    for (size_t i = 0; i < a.jump_count(); ++i)
+      if (a.jump(i) != b.jump(i)) return false;
+    return true;
   }
 
  private:
@@ -150,12 +165,17 @@ struct LineMap {
   void own_codes() {
     if (!viewed_) return;
     codes.assign(viewed_bytes_.begin(), viewed_bytes_.end());
+    std::vector<uint32_t> j(jump_count());
+    for (size_t i = 0; i < j.size(); ++i) j[i] = jump(i);
+    jumps = std::move(j);
     viewed_ = false;
     viewed_bytes_ = {};
+    viewed_jumps_ = {};
     hold_.reset();
   }
   bool viewed_ = false;
   std::span<const uint8_t> viewed_bytes_;
+  std::span<const uint8_t> viewed_jumps_;
   std::shared_ptr<const void> hold_;
 };
 
