@@ -186,6 +186,10 @@ bool CitationSources::same_file_line_after(uint16_t doc, uint16_t a, uint16_t b)
   // The codes of lines a + 1 to b.
   const uint64_t first = static_cast<uint64_t>((*tb_.docs)[doc].first_line);
   const uint64_t from = first + a, to = first + b;
+  // Most often line b begins a file line of its own, or line a + 1 does.
+  if (map.at(static_cast<textbase::QUORADDR>(to - 1)) == textbase::LineMap::kNextLine ||
+      map.at(static_cast<textbase::QUORADDR>(from)) == textbase::LineMap::kNextLine)
+    return false;
   // A line that begins the next file line ends it at once: looked for
   // before any jump is read.
   if (map.has_code_among(textbase::LineMap::kNextLine, from, to)) return false;
@@ -223,9 +227,10 @@ uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE>
   // part into the next) and a map that does not cover a document are left
   // to the set.
   std::vector<textbase::DOCLINE> copy;
-  if (!std::is_sorted(cits.begin(), cits.end(), textbase::DOCLINELESS)) {
+  auto less = [](const textbase::DOCLINE& x, const textbase::DOCLINE& y) { return textbase::DOCLINELESS(x, y); };
+  if (!std::is_sorted(cits.begin(), cits.end(), less)) {
     copy.assign(cits.begin(), cits.end());
-    std::sort(copy.begin(), copy.end(), textbase::DOCLINELESS);
+    std::sort(copy.begin(), copy.end(), less);
     cits = copy;
   }
   uint64_t count = 0;
