@@ -23,6 +23,7 @@ deps:
 	[ -f /usr/include/bzlib.h ] || missing="$$missing libbz2-dev"; \
 	[ -f /usr/include/lzma.h ] || missing="$$missing liblzma-dev"; \
 	[ -f /usr/include/zstd.h ] || missing="$$missing libzstd-dev"; \
+	[ -f /usr/include/xxhash.h ] || missing="$$missing libxxhash-dev"; \
 	[ -f /usr/include/libxml2/libxml/HTMLparser.h ] || missing="$$missing libxml2-dev libicu-dev"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \

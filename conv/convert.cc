@@ -172,7 +172,7 @@ textbase::DocEntry& new_document(ConvState& s, const std::array<char, 12>& name)
   s.docs->make_room_for(s.documents);
   s.docs->count = s.documents;
   textbase::DocEntry& e = (*s.docs)[s.documents];
-  e.name = name;
+  s.docs->set_name(s.documents, name);
   e.first_line = s.lines_total + 1;
   e.line_count = 0;
   return e;
@@ -183,9 +183,9 @@ textbase::DocEntry& new_document(ConvState& s, const std::array<char, 12>& name)
 // starting on a page of its own. The form-feed flag and the line being built
 // belong to the file and carry on.
 void continue_document(ConvState& s) {
-  textbase::DocEntry& full = (*s.docs)[s.documents];
-  full.line_count = s.doc_lines;
-  new_document(s, full.name);
+  (*s.docs)[s.documents].line_count = s.doc_lines;
+  const textbase::DocName name = s.docs->names[static_cast<size_t>(s.documents)];
+  new_document(s, name);
   s.doc_lines = 0;
   s.page_lines = 0;
   ++s.continuations;
@@ -489,7 +489,7 @@ void WRITEDOCINDEX(ConvState& s, const std::string& name) {
   for (int d = 1; d <= s.docs->count; ++d) {
     const textbase::DocEntry& e = (*s.docs)[d];
     textbase::DOCREC r;
-    r.name = e.name;
+    std::memcpy(r.name.data(), s.docs->name_view(d).data(), r.name.size());
     r.first_line = e.first_line;
     r.line_count = e.line_count;
     textbase::encode(r, buf.get() + static_cast<size_t>(d - 1) * textbase::kDocRecSize);

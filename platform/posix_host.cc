@@ -1214,10 +1214,10 @@ void PosixHost::flush_out() { out_.flush(); }
 ErrorCode PosixHost::map_file(Handle h, uint64_t bytes, const uint8_t*& view) {
   view = nullptr;
   if (bytes == 0) return kAccessDenied;
-  // Every page mapped at once: each reader of a view reads it through (a
-  // document table touches every page of .QUD), and one call costs less
-  // than a fault for each few pages.
-  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE | MAP_POPULATE, h, 0);
+  // Pages are mapped as they are read: a reader of a build record reads
+  // only the sections it needs, and the kernel maps the pages around each
+  // fault from the page cache.
+  void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, h, 0);
   if (p == MAP_FAILED) return dos_error_from_errno(errno);
   view = static_cast<const uint8_t*>(p);
   return kOk;

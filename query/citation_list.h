@@ -58,6 +58,11 @@ struct ZeroedStorage {
   friend bool operator==(const ZeroedStorage&, const ZeroedStorage&) = default;
 };
 
+// A list of citations in that storage, as the evaluation of a query holds
+// them: a term's list is taken from the CitationList it was read into
+// without a copy.
+using Citations = std::vector<textbase::DOCLINE, ZeroedStorage<textbase::DOCLINE>>;
+
 struct CitationList {
   explicit CitationList(uint32_t capacity = kMaxCitations)
       : at(static_cast<size_t>(capacity) + 1), limit(capacity) {}

@@ -23,14 +23,14 @@ uint16_t document_named(const textbase::DOCTABLE& docs, const TypedName& typed) 
   const int n = docs.count;
   for (bool ignore_case : {false, true})
     for (int d = 1; d <= n; ++d)
-      if (equal_names(docs[d].name_view(), typed, ignore_case)) return static_cast<uint16_t>(d);
+      if (equal_names(docs.name_view(d), typed, ignore_case)) return static_cast<uint16_t>(d);
   return 0;
 }
 
 int32_t first_document_from(const textbase::DOCTABLE& docs, int32_t count, const TypedName& typed) {
   std::string_view t(typed.data(), typed.size());
   for (int32_t d = 1; d <= count; ++d)
-    if (docs[d].name_view().compare(t) >= 0) return d;  // char_traits<char> compares as unsigned
+    if (docs.name_view(d).compare(t) >= 0) return d;  // char_traits<char> compares as unsigned
   return count;
 }
 

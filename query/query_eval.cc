@@ -11,7 +11,7 @@ using textbase::DOCLINE;
 
 namespace {
 
-using Cits = std::vector<DOCLINE>;
+using Cits = Citations;
 
 void sort_unique(Cits& c) {
   std::sort(c.begin(), c.end(), textbase::DOCLINELESS);
@@ -21,20 +21,31 @@ void sort_unique(Cits& c) {
 class Evaluator {
  public:
   Evaluator(const EvalContext& ctx, bool keep_leaves)
-      : ctx_(ctx), keep_leaves_(keep_leaves), scratch_(new_growing_citation_list(ctx.rt)) {}
+      : ctx_(ctx), keep_leaves_(keep_leaves) {}
 
   Evaluation run(const ParsedQuery& q) {
     for (const QueryNode& group : q.root.children) {
       Cits c = eval(group, !group.excluded);
-      out_.result.insert(out_.result.end(), c.begin(), c.end());
+      if (out_.result.empty())
+        out_.result = std::move(c);
+      else
+        out_.result.insert(out_.result.end(), c.begin(), c.end());
     }
     return std::move(out_);
   }
 
+  // A term's citations, read into a list that grows to hold them exactly,
+  // whose storage then becomes the answer: no table is allocated for the
+  // largest list first, and none is copied.
   Cits term(const textbase::Term& t) {
-    TermCitations found = ctx_.terms(t, *scratch_);
+    std::unique_ptr<CitationList> list = new_citation_list(ctx_.rt, 0);
+    list->limit = kUnlimitedCitations;
+    TermCitations found = ctx_.terms(t, *list);
     out_.cut |= found.cut;
-    return Cits(scratch_->at.begin() + 1, scratch_->at.begin() + 1 + scratch_->count);
+    Cits c = std::move(list->at);
+    c.resize(static_cast<size_t>(list->count) + 1);
+    c.erase(c.begin());  // entry 0 is unused
+    return c;
   }
 
   bool cut() const { return out_.cut; }
@@ -95,7 +106,6 @@ class Evaluator {
 
   const EvalContext& ctx_;
   bool keep_leaves_;
-  std::unique_ptr<CitationList> scratch_;
   Evaluation out_;
 };
 
@@ -157,7 +167,7 @@ void keep_near(Cits& a, const Cits& b, uint16_t proximity) { filter_near(a, b, p
 
 void exclude_near(Cits& a, const Cits& b, uint16_t proximity) { filter_near(a, b, proximity, false); }
 
-std::vector<DOCLINE> phrase_citations(const EvalContext& ctx, const std::vector<std::string>& words, bool& cut) {
+Citations phrase_citations(const EvalContext& ctx, const std::vector<std::string>& words, bool& cut) {
   const size_t n = words.size();
   Cits found;
   if (n == 0) return found;

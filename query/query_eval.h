@@ -59,12 +59,12 @@ struct EvalContext {
 // the ranking of documents.
 struct LeafCitations {
   const QueryNode* node = nullptr;
-  std::vector<textbase::DOCLINE> citations;  // in text order
+  Citations citations;  // in text order
 };
 
 struct Evaluation {
   // The groups' citations one after the other.
-  std::vector<textbase::DOCLINE> result;
+  Citations result;
   // With keep_leaves: every term, prefix and phrase not excluded, in the
   // order typed, with all its citations.
   std::vector<LeafCitations> leaves;
@@ -76,15 +76,14 @@ struct Evaluation {
 Evaluation evaluate_query(const EvalContext& ctx, const ParsedQuery& q, bool keep_leaves = false);
 
 // The citations of one phrase (at least one word), as above.
-std::vector<textbase::DOCLINE> phrase_citations(const EvalContext& ctx, const std::vector<std::string>& words,
-                                                bool& cut);
+Citations phrase_citations(const EvalContext& ctx, const std::vector<std::string>& words, bool& cut);
 
 // ANDMERGE on plain lists, entry for entry: a := the entries of a that pair
 // with an entry of b.
-void and_merge(std::vector<textbase::DOCLINE>& a, const std::vector<textbase::DOCLINE>& b, uint16_t proximity);
+void and_merge(Citations& a, const Citations& b, uint16_t proximity);
 
 // a := the entries of a with no entry of b within `proximity` lines in the
 // same document. b is in text order.
-void exclude_near(std::vector<textbase::DOCLINE>& a, const std::vector<textbase::DOCLINE>& b, uint16_t proximity);
+void exclude_near(Citations& a, const Citations& b, uint16_t proximity);
 
 }  // namespace query

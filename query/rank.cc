@@ -36,7 +36,7 @@ std::vector<RankedDocument> rank_documents(const textbase::DOCTABLE& docs, const
 
   // The answer's documents and their distinct lines.
   // The groups' parts are each in text order: merged, not sorted afresh.
-  std::vector<DOCLINE> answer = ev.result;
+  std::vector<DOCLINE> answer(ev.result.begin(), ev.result.end());
   size_t sorted_to = 0;
   for (size_t i = 1; i <= answer.size(); ++i) {
     if (i < answer.size() && !textbase::DOCLINELESS(answer[i], answer[i - 1])) continue;

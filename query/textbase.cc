@@ -207,7 +207,9 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     else
       hold = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
     if (!view) whole = *static_cast<const std::vector<uint8_t>*>(hold.get());
-    why = textbase::decode_build_record(hold, whole, *record);
+    why = textbase::decode_build_record(
+        hold, whole, *record,
+        tb.sources_wanted ? textbase::RecordSources::kRead : textbase::RecordSources::kWhenNeeded);
     if (!why.empty()) record.reset();  // the view is given back at once
   } else {
     why = textbase::decode_build_record(whole, *record);
@@ -223,7 +225,7 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
     return;
   }
   // A record that does not describe every document and line is of no use.
-  if (record->docs.size() != now.qud / textbase::kDocRecSize || record->lines.lines != now.qut / textbase::kLineRecSize) {
+  if (record->documents() != now.qud / textbase::kDocRecSize || record->lines.lines != now.qut / textbase::kLineRecSize) {
     tb.record_note = "does not describe the files";
     return;
   }
@@ -241,7 +243,7 @@ void load_build_record(textbase::Runtime& rt, Textbase& tb) {
 
 bool load_table_from_record(Textbase& tb) {
   if (!tb.record || !tb.record->table) return false;
-  const std::vector<textbase::DocSpan>& spans = *tb.record->table;
+  const textbase::DocSpans& spans = *tb.record->table;
   uint64_t bytes = 0;
   if (tb.qud.bytes(bytes) != platform::kOk) return false;
   const uint64_t docs = bytes / textbase::kDocRecSize;
@@ -260,8 +262,8 @@ bool load_table_from_record(Textbase& tb) {
       return false;
     ends[k] = textbase::decode_docrec(rec.data());
   }
-  const textbase::DocSpan& first = spans.front();
-  const textbase::DocSpan& last = spans.back();
+  const textbase::DocSpan first = spans.front();
+  const textbase::DocSpan last = spans.back();
   if (ends[0].first_line != static_cast<textbase::QUORADDR>(first.first_line) ||
       ends[0].line_count != first.line_count ||
       ends[1].first_line != static_cast<textbase::QUORADDR>(last.first_line) || ends[1].line_count != last.line_count)
@@ -269,14 +271,14 @@ bool load_table_from_record(Textbase& tb) {
   textbase::DOCTABLE& table = *tb.docs;
   const int n = static_cast<int>(docs);
   table.make_room_for(n);
+  // No names: a reader of the table from DTAB names documents by path.
+  table.names.clear();
   for (int d = 1; d <= n; ++d) {
     textbase::DocEntry& e = table[d];
-    e.name.fill(' ');
-    e.first_line = static_cast<textbase::QUORADDR>(spans[static_cast<size_t>(d - 1)].first_line);
-    e.line_count = spans[static_cast<size_t>(d - 1)].line_count;
+    const textbase::DocSpan span = spans[static_cast<size_t>(d - 1)];
+    e.first_line = static_cast<textbase::QUORADDR>(span.first_line);
+    e.line_count = span.line_count;
   }
-  table[1].name = ends[0].name;
-  table[n].name = ends[1].name;
   table.count = n;
   table.index();
   tb.table_from_dtab = true;

@@ -59,6 +59,10 @@ struct Textbase {
   // of the record (quor find): the record then shows its documents and line
   // codes from the file's bytes instead of copying them all.
   bool view_record = false;
+  // Cleared before opening, with view_record, by a reader that names no
+  // document's path (quor find -c): the record's DOCS is then read only
+  // when reading lines needs it (textbase::RecordSources::kWhenNeeded).
+  bool sources_wanted = true;
   // Set before opening by a reader that needs of the document table only
   // each document's first line and line count (quor find, quor terms): the
   // record is read before the table, and a record that belongs to these

@@ -218,6 +218,7 @@ struct FileResult {
   platform::ErrorCode code = platform::kOk;  // Unreadable, ReadError
   std::vector<uint8_t> records;              // its line records, encoded
   std::vector<textbase::DocEntry> docs;      // first lines counted from 1 within the file
+  std::vector<textbase::DocName> names;      // names[i] is docs[i]'s
   textbase::LineMap map;                     // of its line records
   // Per document: the file line of its first line, and the index in
   // map.jumps of the first jump its own lines use.
@@ -428,7 +429,10 @@ void finish_file(Reader& r, FileResult& out) {
   conv::ConvState& cs = r.conv;
   conv::BIOPUT(cs);
   out.records.swap(r.records);
-  for (int d = 1; d <= cs.docs->count; ++d) out.docs.push_back((*cs.docs)[d]);
+  for (int d = 1; d <= cs.docs->count; ++d) {
+    out.docs.push_back((*cs.docs)[d]);
+    out.names.push_back(cs.docs->name(d));
+  }
   out.map = std::move(r.map);
   file_lines_of_documents(out);
   out.wrapped = cs.wrapped_lines;
@@ -640,7 +644,8 @@ class ReadAndCite {
     cs.docs->index();
     // The same first lines and line counts for the record's DTAB, so that
     // a reader needing no more of the table does not read every .QUD record.
-    std::vector<textbase::DocSpan>& table = b_.record.table.emplace(static_cast<size_t>(cs.docs->count));
+    std::vector<textbase::DocSpan>& table =
+        b_.record.table.emplace(std::vector<textbase::DocSpan>(static_cast<size_t>(cs.docs->count))).owned();
     for (int d = 1; d <= cs.docs->count; ++d)
       table[static_cast<size_t>(d - 1)] = {static_cast<uint32_t>((*cs.docs)[d].first_line), (*cs.docs)[d].line_count};
     b_.progress.phase("citing", "lines", cs.lines_total);
@@ -681,7 +686,7 @@ class ReadAndCite {
     // as far as it had come: they are put in again whole.
     const int32_t file_start = r.streamed ? streamed_.lines_before : cs.lines_total;
     if (r.streamed) cs.docs->count = streamed_.docs_before;
-    add_documents(f, r.docs, file_start);
+    add_documents(f, r.docs, r.names, file_start);
     size_t n = r.records.size() / textbase::kLineRecSize;
     // The line address is 32 bits: the last ceiling of a textbase.
     if (static_cast<int64_t>(cs.lines_total) + static_cast<int64_t>(n) > cs.limits.text_lines)
@@ -718,9 +723,11 @@ class ReadAndCite {
 
   // Adds a file's documents (first lines counted within the file) to the
   // table, the file's first line after `file_start` lines.
-  void add_documents(const SourceFile& f, const std::vector<textbase::DocEntry>& docs, int32_t file_start) {
+  void add_documents(const SourceFile& f, const std::vector<textbase::DocEntry>& docs,
+                     const std::vector<textbase::DocName>& names, int32_t file_start) {
     conv::ConvState& cs = b_.conv;
-    for (textbase::DocEntry e : docs) {
+    for (size_t i = 0; i < docs.size(); ++i) {
+      textbase::DocEntry e = docs[i];
       // Long files make several documents: the ceiling can be met with
       // fewer files than documents.
       if (cs.docs->count >= cs.limits.documents)
@@ -732,6 +739,7 @@ class ReadAndCite {
       e.first_line += file_start;
       cs.docs->make_room_for(cs.docs->count + 1);
       (*cs.docs)[++cs.docs->count] = e;
+      cs.docs->set_name(cs.docs->count, names[i]);
     }
   }
 
@@ -752,10 +760,14 @@ class ReadAndCite {
     b_.host.set_subject(f.path);
     const int32_t lines = cs.lines_total - streamed_.lines_before + static_cast<int32_t>(records.size() / textbase::kLineRecSize);
     std::vector<textbase::DocEntry> so_far;
-    for (int d = 1; d <= docs.count; ++d) so_far.push_back(docs[d]);
+    std::vector<textbase::DocName> names;
+    for (int d = 1; d <= docs.count; ++d) {
+      so_far.push_back(docs[d]);
+      names.push_back(docs.name(d));
+    }
     if (!so_far.empty()) so_far.back().line_count = static_cast<uint16_t>(lines - so_far.back().first_line + 1);
     cs.docs->count = streamed_.docs_before;
-    add_documents(f, so_far, streamed_.lines_before);
+    add_documents(f, so_far, names, streamed_.lines_before);
     if (static_cast<int64_t>(streamed_.lines_before) + lines > cs.limits.text_lines)
       textbase::ERRORSTOP(b_.rt, "Maximum of " + std::to_string(cs.limits.text_lines) + " lines of text exceeded.");
     give_in_parts(records);
@@ -857,7 +869,10 @@ class ReadAndCite {
     int last_doc = first;
     while (last_doc < cs.docs->count && (*cs.docs)[last_doc + 1].first_line <= part_start_) ++last_doc;
     auto docs = std::make_shared<textbase::DOCTABLE>(last_doc - first + 1);
-    for (int d = first; d <= last_doc; ++d) (*docs)[d - first + 1] = (*cs.docs)[d];
+    for (int d = first; d <= last_doc; ++d) {
+      (*docs)[d - first + 1] = (*cs.docs)[d];
+      docs->set_name(d - first + 1, cs.docs->name(d));
+    }
     docs->count = last_doc - first + 1;
     docs->index();
     part->docs = std::move(docs);

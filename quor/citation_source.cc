@@ -63,10 +63,7 @@ CitationSources::CitationSources(textbase::Runtime& rt, query::Textbase& tb, boo
   uint64_t lines = 0;
   textbase::check(rt, tb.qut.size(lines), tb.qut);
   reader_.emplace(rt, tb.qut, lines);
-  if (record_) {
-    here_ = current_folder();
-    changed_.assign(record_->docs.size() + 1, -1);
-  }
+  if (record_) here_ = current_folder();
 }
 
 const textbase::DocumentLines& CitationSources::lines_of(uint16_t doc, size_t k) {
@@ -163,50 +160,45 @@ bool CitationSources::file_line(textbase::DOCLINE d, uint16_t& file, uint32_t& l
   return true;
 }
 
-namespace {
-
-// kJump codes (3) in each byte of the line map: four codes a byte.
-constexpr std::array<uint8_t, 256> jump_counts() {
-  std::array<uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    for (int k = 0; k < 4; ++k) t[static_cast<size_t>(b)] += ((b >> (2 * k)) & 3) == 3 ? 1 : 0;
-  return t;
-}
-constexpr std::array<uint8_t, 256> kJumpsInByte = jump_counts();
-
-}  // namespace
-
 uint32_t CitationSources::jumps_through(uint16_t doc, uint16_t line) {
   if (jumps_doc_ != doc || line < jumps_line_) {
     jumps_doc_ = doc;
     jumps_line_ = 1;
     jumps_seen_ = 0;
   }
-  const textbase::LineMap& map = record_->lines;
   const uint64_t first = static_cast<uint64_t>((*tb_.docs)[doc].first_line);
-  // Addresses first + jumps_line_ .. first + line - 1, a byte (four codes)
-  // at a time where whole bytes lie inside.
-  uint64_t a = first + jumps_line_, end = first + line;  // [a, end)
-  while (a < end && (a - 1) % 4 != 0) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a++)) == textbase::LineMap::kJump;
-  const std::span<const uint8_t> codes = map.code_bytes();
-  for (; a + 4 <= end; a += 4) jumps_seen_ += kJumpsInByte[codes[static_cast<size_t>((a - 1) / 4)]];
-  for (; a < end; ++a) jumps_seen_ += map.at(static_cast<textbase::QUORADDR>(a)) == textbase::LineMap::kJump;
+  jumps_seen_ += static_cast<uint32_t>(record_->lines.jumps_among(first + jumps_line_, first + line));
   jumps_line_ = line;
   return jumps_seen_;
 }
 
+uint64_t CitationSources::first_jump(uint16_t doc) {
+  if (record_->sources_read) return record_->docs.first_jump(doc - 1u);
+  const uint64_t through = static_cast<uint64_t>((*tb_.docs)[doc].first_line);
+  if (through < jumps_counted_to_) jumps_counted_to_ = jumps_before_ = 0;
+  jumps_before_ += record_->lines.jumps_among(jumps_counted_to_ + 1, through + 1);
+  jumps_counted_to_ = through;
+  return jumps_before_;
+}
+
 bool CitationSources::same_file_line_after(uint16_t doc, uint16_t a, uint16_t b) {
   const textbase::LineMap& map = record_->lines;
-  const textbase::QUORADDR first = (*tb_.docs)[doc].first_line;
+  // The codes of lines a + 1 to b.
+  const uint64_t first = static_cast<uint64_t>((*tb_.docs)[doc].first_line);
+  const uint64_t from = first + a, to = first + b;
+  // Most often line b begins a file line of its own, or line a + 1 does.
+  if (map.at(static_cast<textbase::QUORADDR>(to - 1)) == textbase::LineMap::kNextLine ||
+      map.at(static_cast<textbase::QUORADDR>(from)) == textbase::LineMap::kNextLine)
+    return false;
   // A line that begins the next file line ends it at once: looked for
   // before any jump is read.
-  for (uint32_t k = a + 1u; k <= b; ++k)
-    if (map.at(first + static_cast<textbase::QUORADDR>(k - 1)) == textbase::LineMap::kNextLine) return false;
+  if (map.has_code_among(textbase::LineMap::kNextLine, from, to)) return false;
+  if (!map.has_code_among(textbase::LineMap::kJump, from, to)) return true;
   for (uint32_t k = a + 1u; k <= b; ++k) {
-    if (map.at(first + static_cast<textbase::QUORADDR>(k - 1)) != textbase::LineMap::kJump) continue;
+    if (map.at(static_cast<textbase::QUORADDR>(first + k - 1)) != textbase::LineMap::kJump) continue;
     // The jump of line k: the document's jumps before it, from its first.
-    const size_t at = record_->docs.first_jump(doc - 1u) + size_t{jumps_through(doc, static_cast<uint16_t>(k - 1))};
-    const uint32_t j = at < map.jumps.size() ? map.jumps[at] : 1;
+    const uint64_t at = first_jump(doc) + jumps_through(doc, static_cast<uint16_t>(k - 1));
+    const uint32_t j = at < map.jump_count() ? map.jump(at) : 1;
     if (j != 0) return false;
   }
   return true;
@@ -235,9 +227,10 @@ uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE>
   // part into the next) and a map that does not cover a document are left
   // to the set.
   std::vector<textbase::DOCLINE> copy;
-  if (!std::is_sorted(cits.begin(), cits.end(), textbase::DOCLINELESS)) {
+  auto less = [](const textbase::DOCLINE& x, const textbase::DOCLINE& y) { return textbase::DOCLINELESS(x, y); };
+  if (!std::is_sorted(cits.begin(), cits.end(), less)) {
     copy.assign(cits.begin(), cits.end());
-    std::sort(copy.begin(), copy.end(), textbase::DOCLINELESS);
+    std::sort(copy.begin(), copy.end(), less);
     cits = copy;
   }
   uint64_t count = 0;
@@ -246,7 +239,9 @@ uint64_t CitationSources::distinct_file_lines(std::span<const textbase::DOCLINE>
     if (!held(d)) continue;
     if (d.doc != last.doc) {
       const textbase::DocEntry& e = docs[d.doc];
-      if (d.doc > record_->docs.size() || record_->docs.part(d.doc - 1u) > 1 || e.first_line < 1 ||
+      // A record whose sources were left unread has no parts.
+      if (d.doc > record_->documents() || (record_->sources_read && record_->docs.part(d.doc - 1u) > 1) ||
+          e.first_line < 1 ||
           static_cast<uint64_t>(e.first_line) + e.line_count - 1 > record_->lines.lines)
         return through_set();
       ++count;
@@ -263,7 +258,7 @@ std::string CitationSources::path_of(uint16_t doc) {
     const textbase::BuildSpec* spec = record_->spec ? &*record_->spec : nullptr;
     return shown_path(record_->docs.path(doc - 1u), spec ? spec->folder : here_, here_);
   }
-  std::string_view name = trimmed_right((*tb_.docs)[doc].name_view());
+  std::string_view name = trimmed_right(tb_.docs->name_view(doc));
   if (!utf8_) return std::string(name);
   return utf8_of(name);
 }
@@ -277,6 +272,7 @@ uint16_t CitationSources::file_of(uint16_t doc) const {
 bool CitationSources::changed(uint16_t doc) {
   if (!record_ || doc < 1 || doc > record_->docs.size()) return false;
   doc = file_of(doc);
+  if (changed_.empty()) changed_.assign(record_->documents() + 1, -1);
   int8_t& known = changed_[doc];
   if (known < 0) {
     const textbase::DocumentSources& srcs = record_->docs;

@@ -104,6 +104,11 @@ class CitationSources {
   // The number of kJump codes of the map among the document's lines 2 to
   // `line`; counted on from the last call while the document is the same.
   uint32_t jumps_through(uint16_t doc, uint16_t line);
+  // Where the document's jumps begin in the map's list: from its source,
+  // or, with the sources left unread, the kJump codes of the map through
+  // its first line (whose code no reader takes), counted on from the
+  // document asked for last.
+  uint64_t first_jump(uint16_t doc);
   void append_text(CitedLine& out, const textbase::LINEREC& line, const textbase::LINEREC& next,
                    const MarkLine* mark);
 
@@ -118,6 +123,7 @@ class CitationSources {
   std::vector<int8_t> changed_;  // per document: -1 unknown, 0, 1
   uint16_t jumps_doc_ = 0, jumps_line_ = 0;  // jumps_through's place
   uint32_t jumps_seen_ = 0;
+  uint64_t jumps_counted_to_ = 0, jumps_before_ = 0;  // first_jump's place
 };
 
 }  // namespace quor

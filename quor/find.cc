@@ -206,7 +206,7 @@ class CitationPrinter {
   }
 
   // The cited lines of an answer, in its order.
-  void lines(const std::vector<textbase::DOCLINE>& cited) {
+  void lines(std::span<const textbase::DOCLINE> cited) {
     std::vector<textbase::QUORADDR> at;
     at.reserve(cited.size());
     for (const textbase::DOCLINE& d : cited)
@@ -241,7 +241,7 @@ class CitationPrinter {
 
   // The lines an answer cites: on a textbase made by quor build each file
   // line once, however many textbase lines it was wrapped into.
-  uint64_t lines_cited(const std::vector<textbase::DOCLINE>& cited) {
+  uint64_t lines_cited(std::span<const textbase::DOCLINE> cited) {
     if (!sources_.from_files()) return cited.size();
     return sources_.distinct_file_lines(cited);
   }
@@ -375,8 +375,9 @@ class CitationPrinter {
 // The answer with context: each cited line once, in text order, with the
 // lines around it within its document; groups that neither touch nor
 // overlap are split by "--".
-void print_with_context(CitationPrinter& p, std::vector<textbase::DOCLINE> cited, const textbase::DOCTABLE& docs,
+void print_with_context(CitationPrinter& p, std::span<const textbase::DOCLINE> answer, const textbase::DOCTABLE& docs,
                         const FindOptions& o) {
+  std::vector<textbase::DOCLINE> cited(answer.begin(), answer.end());
   std::sort(cited.begin(), cited.end(), textbase::DOCLINELESS);
   cited.erase(std::unique(cited.begin(), cited.end()), cited.end());
   bool any = false;
@@ -423,6 +424,9 @@ int find_main(platform::Host& host, Args args) {
   BatchRun run(host, "find");
   // find reads the record's documents one by one, on this thread alone.
   run.tb.view_record = true;
+  // A count names no document: the record's sources are read only when
+  // counting file lines needs them.
+  run.tb.sources_wanted = o.answer != Answer::kCount;
   // Of the document table it needs only first lines and line counts.
   run.tb.table_from_record = true;
   // The document table always: every citation of the answer is checked

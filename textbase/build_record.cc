@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include "platform/record_file.h"
 
 namespace textbase {
@@ -133,9 +136,9 @@ std::vector<uint8_t> docs_bytes(const DocumentSources& docs) {
 std::vector<uint8_t> lmap_bytes(const LineMap& m) {
   Writer w;
   w.u64(m.lines);
-  w.u32(static_cast<uint32_t>(m.jumps.size()));
+  w.u32(static_cast<uint32_t>(m.jump_count()));
   w.raw(m.code_bytes().data(), m.code_bytes().size());
-  for (uint32_t j : m.jumps) w.u32(j);
+  for (size_t i = 0; i < m.jump_count(); ++i) w.u32(m.jump(i));
   return std::move(w.bytes());
 }
 
@@ -152,27 +155,14 @@ std::vector<uint8_t> cuts_bytes(const Cuts& c) {
   return std::move(w.bytes());
 }
 
-std::vector<uint8_t> dtab_bytes(const std::vector<DocSpan>& table) {
+std::vector<uint8_t> dtab_bytes(const DocSpans& table) {
   Writer w;
-  for (const DocSpan& d : table) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    const DocSpan d = table[i];
     w.u32(d.first_line);
     w.u16(d.line_count);
   }
   return std::move(w.bytes());
-}
-
-// The section's length says the count: a length not a whole number of
-// entries is damage.
-bool decode_dtab(std::span<const uint8_t> body, std::vector<DocSpan>& table) {
-  if (body.size() % kDocSpanBytes != 0) return false;
-  table.resize(body.size() / kDocSpanBytes);
-  const uint8_t* p = body.data();
-  for (DocSpan& d : table) {
-    d.first_line = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
-    d.line_count = static_cast<uint16_t>(p[4] | p[5] << 8);
-    p += kDocSpanBytes;
-  }
-  return true;
 }
 
 bool decode_bind(Reader& r, Fingerprint& f) {
@@ -203,10 +193,11 @@ bool decode_lmap(Reader& r, LineMap& m, const std::shared_ptr<const void>* hold)
   if (r.bad || m.lines > (uint64_t{1} << 33)) return false;
   std::span<const uint8_t> codes = r.take(static_cast<size_t>((m.lines + 3) / 4));
   if (r.bad || !r.have(size_t{jumps} * 4)) return false;
-  if (hold)
-    m.view_codes(*hold, codes);
-  else
-    m.codes.assign(codes.begin(), codes.end());
+  if (hold) {
+    m.view_codes(*hold, codes, r.take(size_t{jumps} * 4));
+    return !r.bad;
+  }
+  m.codes.assign(codes.begin(), codes.end());
   m.jumps.resize(jumps);
   for (uint32_t& j : m.jumps) j = r.u32();
   return !r.bad;
@@ -256,6 +247,11 @@ uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed) {
   return h;
 }
 
+uint64_t section_hash(uint16_t version, std::span<const uint8_t> bytes) {
+  if (version == 1) return record_hash(bytes);
+  return XXH3_64bits(bytes.data(), bytes.size());
+}
+
 std::vector<uint8_t> encode(const BuildRecord& r) {
   std::vector<std::pair<SectionTag, std::vector<uint8_t>>> sections;
   sections.emplace_back(kTagBind, bind_bytes(r.bind));
@@ -279,7 +275,7 @@ std::vector<uint8_t> encode(const BuildRecord& r) {
     w.u32(0);
     w.u64(offset);
     w.u64(bytes.size());
-    w.u64(record_hash(bytes));
+    w.u64(section_hash(kRecordVersion, bytes));
     offset += bytes.size();
   }
   for (const auto& s : sections) w.raw(s.second.data(), s.second.size());
@@ -298,7 +294,7 @@ uint64_t le(const uint8_t* p, int n) {
 // decode_build_record, the documents and codes shown from `bytes` when
 // `hold` is given, else copied.
 std::string decode_record(const std::shared_ptr<const void>* hold, std::span<const uint8_t> bytes,
-                          BuildRecord& out) {
+                          BuildRecord& out, RecordSources sources) {
   out = BuildRecord{};
   Reader head(bytes);
   std::span<const uint8_t> magic = head.take(kRecordMagic.size());
@@ -308,9 +304,13 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
   const uint16_t count = head.u16();
   head.u32();
   if (head.bad) return "truncated";
-  if (version != kRecordVersion)
-    return "format " + std::to_string(version) + ", this program reads format " + std::to_string(kRecordVersion);
+  if (version < kOldestRecordVersion || version > kRecordVersion)
+    return "format " + std::to_string(version) + ", this program reads formats " +
+           std::to_string(kOldestRecordVersion) + (kRecordVersion == kOldestRecordVersion + 1 ? " and " : " to ") +
+           std::to_string(kRecordVersion);
   bool have_bind = false, have_docs = false, have_lmap = false;
+  std::span<const uint8_t> docs_body;
+  uint64_t docs_hash = 0;
   for (uint16_t i = 0; i < count; ++i) {
     std::span<const uint8_t> t = head.take(4);
     head.u32();
@@ -320,7 +320,14 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
     std::memcpy(tag.data(), t.data(), 4);
     if (offset > bytes.size() || length > bytes.size() - offset) return "truncated (" + tag_text(tag) + " section)";
     std::span<const uint8_t> body = bytes.subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
-    if (record_hash(body) != hash) return "damaged " + tag_text(tag) + " section";
+    if (tag == kTagDocs && sources == RecordSources::kWhenNeeded) {
+      // Read after the rest, when they show it is needed.
+      docs_body = body;
+      docs_hash = hash;
+      have_docs = true;
+      continue;
+    }
+    if (section_hash(version, body) != hash) return "damaged " + tag_text(tag) + " section";
     Reader r(body);
     bool ok = true;
     if (tag == kTagBind) {
@@ -340,7 +347,10 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
     } else if (tag == kTagCuts) {
       ok = decode_cuts(r, out.cuts.emplace());
     } else if (tag == kTagDtab) {
-      ok = decode_dtab(body, out.table.emplace());
+      // The section's length says the count: a length not a whole number
+      // of entries is damage.
+      ok = out.table.emplace().view(hold ? *hold : nullptr, body);
+      if (ok && !hold) out.table->owned();  // `bytes` is only the caller's for the call
     } else {
       out.other.push_back(OtherSection{tag, std::vector<uint8_t>(body.begin(), body.end())});
       continue;
@@ -348,6 +358,16 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
     if (!ok) return "damaged " + tag_text(tag) + " section";
   }
   if (!have_bind) return "no BIND section";
+  if (have_docs && sources == RecordSources::kWhenNeeded) {
+    const bool needed = !out.table || !out.cuts || out.cuts->split_files > 0;
+    if (needed) {
+      if (section_hash(version, docs_body) != docs_hash) return "damaged DOCS section";
+      if (!out.docs.view(hold ? *hold : nullptr, docs_body)) return "damaged DOCS section";
+      if (!hold) out.docs.copy_out();
+    } else {
+      out.sources_read = false;
+    }
+  }
   if (!have_docs || !have_lmap) return std::string("no ") + (have_docs ? "LMAP" : "DOCS") + " section";
   return {};
 }
@@ -355,11 +375,44 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
 }  // namespace
 
 std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out) {
-  return decode_record(nullptr, bytes, out);
+  return decode_record(nullptr, bytes, out, RecordSources::kRead);
 }
 
 std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out) {
-  return decode_record(&hold, bytes, out);
+  return decode_record(&hold, bytes, out, RecordSources::kRead);
+}
+
+std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out,
+                                RecordSources sources) {
+  return decode_record(&hold, bytes, out, sources);
+}
+
+std::vector<DocSpan>& DocSpans::owned() {
+  if (viewed_) {
+    std::vector<DocSpan> spans(size());
+    for (size_t i = 0; i < spans.size(); ++i) spans[i] = (*this)[i];
+    owned_ = std::move(spans);
+    viewed_ = false;
+    bytes_ = {};
+    hold_.reset();
+  }
+  return owned_;
+}
+
+bool DocSpans::view(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
+  if (bytes.size() % kDocSpanBytes != 0) return false;
+  owned_.clear();
+  bytes_ = bytes;
+  hold_ = std::move(hold);
+  viewed_ = true;
+  return true;
+}
+
+bool operator==(const DocSpans& a, const DocSpans& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
 }
 
 bool DocumentSources::view(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
@@ -465,14 +518,53 @@ platform::ErrorCode fingerprint_files(platform::Host& host, const std::string& q
   return platform::kOk;
 }
 
+uint64_t LineMap::codes_among(Code c, uint64_t from, uint64_t to) const {
+  to = std::min(to, lines + 1);
+  const std::span<const uint8_t> bytes = code_bytes();
+  auto is_c = [&bytes, c](uint64_t a) { return (bytes[(a - 1) / 4] >> (2 * ((a - 1) % 4)) & 3) == c; };
+  uint64_t n = 0;
+  uint64_t a = std::max<uint64_t>(from, 1);
+  // Line by line to a word's edge, then 32 codes a 64-bit word, each code
+  // told by its low and its high bit.
+  while (a < to && (a - 1) % 32 != 0) n += is_c(a++);
+  constexpr uint64_t kLow = 0x5555555555555555ull;
+  const uint64_t want_low = (c & 1) ? kLow : 0, want_high = (c & 2) ? kLow : 0;
+  for (; a + 32 <= to; a += 32) {
+    const uint64_t w = le(bytes.data() + (a - 1) / 4, 8);
+    const uint64_t low = w & kLow, high = (w >> 1) & kLow;
+    n += static_cast<uint64_t>(std::popcount(~(low ^ want_low) & ~(high ^ want_high) & kLow));
+  }
+  while (a < to) n += is_c(a++);
+  return n;
+}
+
+bool LineMap::has_code_among(Code c, uint64_t from, uint64_t to) const {
+  to = std::min(to, lines + 1);
+  const std::span<const uint8_t> bytes = code_bytes();
+  uint64_t a = std::max<uint64_t>(from, 1);
+  // Most answers come from the first lines: those are read one by one.
+  for (int k = 0; k < 8 && a < to; ++k, ++a)
+    if ((bytes[(a - 1) / 4] >> (2 * ((a - 1) % 4)) & 3) == c) return true;
+  while (a < to) {
+    const uint64_t step = std::min<uint64_t>(to - a, 32 - (a - 1) % 32);
+    if (codes_among(c, a, a + step) != 0) return true;
+    a += step;
+  }
+  return false;
+}
+
 DocumentLinesReader::DocumentLinesReader(const BuildRecord& r, uint16_t doc, QUORADDR first_line, uint16_t count)
     : r_(&r), first_line_(first_line) {
-  if (doc < 1 || doc > r.docs.size() || first_line < 1) return;
+  if (doc < 1 || doc > r.documents() || first_line < 1) return;
   // Only the lines the map holds.
   const uint64_t in_map = r.lines.lines >= static_cast<uint64_t>(first_line) ? r.lines.lines - first_line + 1 : 0;
   count_ = static_cast<uint32_t>(std::min<uint64_t>(count, in_map));
-  line_ = r.docs.first_file_line(doc - 1u);
-  jump_ = r.docs.first_jump(doc - 1u);
+  // Sources left unread (no file kept as parts): the lines are counted
+  // from 1, which tells file lines apart as the true numbers would, and
+  // the jumps begin after those of the map through the first line.
+  line_ = r.sources_read ? r.docs.first_file_line(doc - 1u) : 1;
+  jump_ = r.sources_read ? r.docs.first_jump(doc - 1u)
+                         : static_cast<size_t>(r.lines.jumps_among(1, static_cast<uint64_t>(first_line) + 1));
 }
 
 const DocumentLines& DocumentLinesReader::upto(size_t k) {
@@ -486,7 +578,7 @@ const DocumentLines& DocumentLinesReader::upto(size_t k) {
         case LineMap::kWrapped: join = Join::kSpace; break;
         case LineMap::kNextLine: ++line_; break;
         case LineMap::kJump: {
-          const uint32_t j = jump_ < r_->lines.jumps.size() ? r_->lines.jumps[jump_] : 1;
+          const uint32_t j = jump_ < r_->lines.jump_count() ? r_->lines.jump(jump_) : 1;
           ++jump_;
           if (j == 0) join = Join::kDirect;
           line_ += j;

@@ -6,7 +6,7 @@
 // Layout (little-endian; quor-textbase(5) describes it for outside readers):
 //   header   "QUORBREC", u16 format version, u16 section count, u32 zero
 //   table    per section: 4-byte tag, u32 zero, u64 offset, u64 length,
-//            u64 hash of the section's bytes
+//            u64 hash of the section's bytes (section_hash)
 //   sections at their offsets, in any order
 // A reader skips the sections whose tags it does not know (they are kept,
 // so a record decoded and encoded again loses none). A section whose bytes
@@ -36,7 +36,10 @@
 namespace textbase {
 
 inline constexpr std::string_view kRecordMagic = "QUORBREC";
-inline constexpr uint16_t kRecordVersion = 1;
+// Format 2 hashes each section with XXH3; format 1 (the first builds)
+// with record_hash, and is read as well.
+inline constexpr uint16_t kRecordVersion = 2;
+inline constexpr uint16_t kOldestRecordVersion = 1;
 
 using SectionTag = std::array<char, 4>;
 inline constexpr SectionTag kTagBind{'B', 'I', 'N', 'D'};
@@ -109,7 +112,7 @@ struct LineMap {
   };
   std::vector<uint8_t> codes;  // line a's code in bits 2*((a-1)%4) of byte (a-1)/4
   uint64_t lines = 0;
-  std::vector<uint32_t> jumps;
+  std::vector<uint32_t> jumps;  // of a map that is not shown (jump() reads either)
 
   void add(Code c) {
     own_codes();
@@ -121,19 +124,40 @@ struct LineMap {
     uint64_t i = static_cast<uint64_t>(a - 1);
     return static_cast<Code>(code_bytes()[i / 4] >> (2 * (i % 4)) & 3);
   }
+  // The number of lines of code `c` among the lines [from, to), 1-based.
+  uint64_t codes_among(Code c, uint64_t from, uint64_t to) const;
+  uint64_t jumps_among(uint64_t from, uint64_t to) const { return codes_among(kJump, from, to); }
+  // Whether a line of code `c` stands among the lines [from, to): read up
+  // to the first.
+  bool has_code_among(Code c, uint64_t from, uint64_t to) const;
   // The code bytes: `codes`, or the bytes of the record file that a map
   // read by view_codes shows without a copy.
   std::span<const uint8_t> code_bytes() const { return viewed_ ? viewed_bytes_ : std::span<const uint8_t>(codes); }
-  // Shows `bytes` as the codes, kept readable by `hold`, in place of `codes`.
-  void view_codes(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes) {
+  // Shows `bytes` as the codes, kept readable by `hold`, in place of `codes`,
+  // and `jump_bytes` (32-bit little-endian values) in place of `jumps`.
+  void view_codes(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes,
+                  std::span<const uint8_t> jump_bytes = {}) {
     codes.clear();
+    jumps.clear();
     hold_ = std::move(hold);
     viewed_bytes_ = bytes;
+    viewed_jumps_ = jump_bytes;
     viewed_ = true;
+  }
+  // The jumps, from `jumps` or from the bytes a shown map reads them from.
+  size_t jump_count() const { return viewed_ ? viewed_jumps_.size() / 4 : jumps.size(); }
+  uint32_t jump(size_t i) const {
+    if (!viewed_) return jumps[i];
+    const uint8_t* p = viewed_jumps_.data() + 4 * i;
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
   }
   friend bool operator==(const LineMap& a, const LineMap& b) {
     const std::span<const uint8_t> x = a.code_bytes(), y = b.code_bytes();
-    return a.lines == b.lines && a.jumps == b.jumps && std::equal(x.begin(), x.end(), y.begin(), y.end());
+    if (a.lines != b.lines || a.jump_count() != b.jump_count() || !std::equal(x.begin(), x.end(), y.begin(), y.end()))
+      return false;
+    for (size_t i = 0; i < a.jump_count(); ++i)
+      if (a.jump(i) != b.jump(i)) return false;
+    return true;
   }
 
  private:
@@ -141,12 +165,17 @@ struct LineMap {
   void own_codes() {
     if (!viewed_) return;
     codes.assign(viewed_bytes_.begin(), viewed_bytes_.end());
+    std::vector<uint32_t> j(jump_count());
+    for (size_t i = 0; i < j.size(); ++i) j[i] = jump(i);
+    jumps = std::move(j);
     viewed_ = false;
     viewed_bytes_ = {};
+    viewed_jumps_ = {};
     hold_.reset();
   }
   bool viewed_ = false;
   std::span<const uint8_t> viewed_bytes_;
+  std::span<const uint8_t> viewed_jumps_;
   std::shared_ptr<const void> hold_;
 };
 
@@ -244,6 +273,35 @@ struct DocSpan {
 };
 inline constexpr size_t kDocSpanBytes = 6;
 
+// The DTAB section's spans: made by a build (owned), or shown from the
+// record's bytes, where an entry is read when asked for.
+class DocSpans {
+ public:
+  DocSpans() = default;
+  DocSpans(std::vector<DocSpan> spans) : owned_(std::move(spans)) {}  // NOLINT: a vector is spans
+  size_t size() const { return viewed_ ? bytes_.size() / kDocSpanBytes : owned_.size(); }
+  DocSpan operator[](size_t i) const {
+    if (!viewed_) return owned_[i];
+    const uint8_t* p = bytes_.data() + i * kDocSpanBytes;
+    return DocSpan{static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24),
+                   static_cast<uint16_t>(p[4] | p[5] << 8)};
+  }
+  DocSpan front() const { return (*this)[0]; }
+  DocSpan back() const { return (*this)[size() - 1]; }
+  // The spans to fill or change: a shown table is copied first.
+  std::vector<DocSpan>& owned();
+  // Shows `bytes`, kept readable by `hold`: false when they are not a
+  // whole number of entries.
+  bool view(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes);
+  friend bool operator==(const DocSpans& a, const DocSpans& b);
+
+ private:
+  std::vector<DocSpan> owned_;
+  bool viewed_ = false;
+  std::span<const uint8_t> bytes_;
+  std::shared_ptr<const void> hold_;
+};
+
 // A section this reader does not know, kept as it was.
 struct OtherSection {
   SectionTag tag;
@@ -258,9 +316,16 @@ struct BuildRecord {
   DocumentSources docs;  // docs[d - 1] is document d
   LineMap lines;
   std::optional<Cuts> cuts;
-  std::optional<std::vector<DocSpan>> table;  // DTAB: table[d - 1] is document d
+  std::optional<DocSpans> table;  // DTAB: (*table)[d - 1] is document d
   std::vector<OtherSection> other;
+  // False when DOCS was left unread (RecordSources::kWhenNeeded): `docs`
+  // is then empty, the documents are `table`'s, and no file was kept as
+  // parts, so a reader of line numbers needs of the sources only where
+  // each document's jumps begin, which LineMap::jumps_among counts.
+  bool sources_read = true;
 
+  // The number of documents the record describes.
+  size_t documents() const { return sources_read ? docs.size() : table ? table->size() : 0; }
   // The term rule's name: QUORCITE's when the record names none.
   std::string_view rule_name() const { return rule ? std::string_view(rule->name) : kQuorciteRuleName; }
 };
@@ -274,12 +339,24 @@ std::string decode_build_record(std::span<const uint8_t> bytes, BuildRecord& out
 // and the line codes are shown from `bytes`, not copied: `hold` keeps them
 // readable as long as `out` (or a copy of it) lives.
 std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out);
+// Whether a shown record reads its DOCS section. A reader that names no
+// document's path (a count of lines) asks kWhenNeeded: DOCS is then
+// neither hashed nor parsed, unless the other sections show that reading
+// lines needs it (no DTAB or CUTS, or files kept as parts); a damaged
+// DOCS is then left unseen, as it is never used.
+enum class RecordSources { kRead, kWhenNeeded };
+std::string decode_build_record(std::shared_ptr<const void> hold, std::span<const uint8_t> bytes, BuildRecord& out,
+                                RecordSources sources);
 
 // The 64-bit hash the record uses, over `bytes`, continuing `seed`: from
 // the FNV-1a basis, each whole 8-byte little-endian word w in turn makes
 // h = h XOR w, h = h * 1099511628211 (mod 2^64), h = h XOR (h >> 29); each
 // byte b left over makes h = (h XOR b) * 1099511628211.
 uint64_t record_hash(std::span<const uint8_t> bytes, uint64_t seed = 0xcbf29ce484222325ull);
+// The hash of a section's bytes in a record of format `version`: XXH3's
+// 64-bit hash (seed 0) from format 2, which reads a large record's line
+// map several times faster; record_hash in format 1.
+uint64_t section_hash(uint16_t version, std::span<const uint8_t> bytes);
 
 // The file lines of one document's textbase lines, decoded from the map:
 // lines[k] is the file line shown by the document's line k + 1, and

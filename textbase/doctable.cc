@@ -32,18 +32,18 @@ void LOADDOCS(Runtime& rt, platform::RecordFile& qud, std::string_view name, DOC
   uint64_t records = 0;
   check(rt, qud.size(records), qud);
   const int total = static_cast<int>(std::clamp<uint64_t>(records, 1, kFormatMaxDocuments));
-  if (total > table.capacity()) table.entries.resize(static_cast<size_t>(total) + 1);
+  if (total > table.capacity()) table.grow_to(static_cast<size_t>(total) + 1);
   int n = 0;
   // A block of records is taken whole, then `show` told of its last name.
   auto take_block = [&](const uint8_t* records, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       const DOCREC r = decode_docrec(records + i * kDocRecSize);
       DocEntry& e = table[++n];
-      e.name = r.name;
+      table.set_name(n, r.name);
       e.first_line = r.first_line;
       e.line_count = r.line_count;
     }
-    if (show && count > 0) show(table[n].name_view());
+    if (show && count > 0) show(table.name_view(n));
   };
   // A file beyond the DOS table is taken through a view of it where the host
   // maps files: of each 1698-byte record only the first 18 bytes count, and

@@ -24,13 +24,15 @@ inline constexpr int kMaxDocuments = 1024;
 inline constexpr int kFormatMaxDocuments = 65535;
 inline constexpr int kPageLines = 55;
 
+// A document's first line and line count; its name is kept beside the
+// entries (DOCTABLE::names), so that a table of 65535 documents whose names
+// are not read (one taken from a build record) is 8 bytes a document.
 struct DocEntry {
-  std::array<char, 12> name;
   QUORADDR first_line = 0;
   uint16_t line_count = 0;
-  DocEntry() { name.fill(' '); }
-  std::string_view name_view() const { return std::string_view(name.data(), name.size()); }
 };
+using DocName = std::array<char, 12>;
+inline constexpr DocName kBlankDocName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 struct DOCTABLE {
   // Room for `capacity` documents (1024 for the DOS limits, up to 65535).
@@ -42,14 +44,34 @@ struct DOCTABLE {
   // has them), so a line's document is found by binary search.
   bool ascending = true;
 
+  // names[i] is document i's name; a table without names (empty) has
+  // every name blank, and the first name set gives every entry one.
+  std::vector<DocName> names;
+
   DocEntry& operator[](int i) { return entries[static_cast<size_t>(i)]; }
   const DocEntry& operator[](int i) const { return entries[static_cast<size_t>(i)]; }
+  std::string_view name_view(int i) const {
+    const DocName& n = static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : kBlankDocName;
+    return std::string_view(n.data(), n.size());
+  }
+  DocName name(int i) const {
+    return static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : kBlankDocName;
+  }
+  void set_name(int i, const DocName& name) {
+    if (names.size() < entries.size()) names.resize(entries.size(), kBlankDocName);
+    names[static_cast<size_t>(i)] = name;
+  }
   int capacity() const { return static_cast<int>(entries.size()) - 1; }
   // Room for document `i` (1 to 65535 and beyond), the table grown to it
   // in steps when it is short.
   void make_room_for(int i) {
     if (i <= capacity()) return;
-    entries.resize(static_cast<size_t>(std::max(i, 2 * capacity())) + 1);
+    grow_to(static_cast<size_t>(std::max(i, 2 * capacity())) + 1);
+  }
+  // Entries (and names, when the table has them) for `n - 1` documents.
+  void grow_to(size_t n) {
+    entries.resize(n);
+    if (!names.empty()) names.resize(n, kBlankDocName);
   }
   // Recomputes `ascending` after the entries were filled.
   void index();

@@ -92,11 +92,15 @@ printf '  every term            %7d terms, %s with a count not seven times the o
 "$BENCH/bench_large_check" S7
 
 # ---- quor find -c against quest, on the same files.
-[ -d x7.db ] || omindex --db "$WORK/x7.db" --url / s7 >/dev/null 2>&1
-hyperfine -N -w 5 -r 40 --export-json quest.json "quest -d $WORK/x7.db kernel" >/dev/null 2>&1
-hyperfine -N -w 5 -r 40 --export-json find.json "$BIN/quor find -c S7 kernel" >/dev/null 2>&1
-mean() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['mean'])" "$1"; }
-qf=$(mean find.json); qq=$(mean quest.json)
+# Every file indexed as text (-G), as quor build reads them: by its
+# default omindex leaves the .rst files out.
+[ -f x7.db/.done ] || { rm -rf x7.db; omindex --db "$WORK/x7.db" --url / -G '*:text/plain' s7 >/dev/null 2>&1 &&
+  touch x7.db/.done; }
+# Side by side in one run, the median of each.
+hyperfine -N -w 5 -r 60 --export-json times.json "$BIN/quor find -c S7 kernel" "quest -d $WORK/x7.db kernel" \
+  >/dev/null 2>&1
+median_of() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]['median'])" times.json "$1"; }
+qf=$(median_of 0); qq=$(median_of 1)
 printf '  find -c kernel        %7.4f s   quest %7.4f s   ratio %s (at most 1.0)\n' "$qf" "$qq" "$(ratio "$qf" "$qq")"
 
 # ---- The viewer's command I on the seven copies: every citation of the

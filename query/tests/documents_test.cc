@@ -19,8 +19,9 @@ TypedName typed(const std::string& s) {
 std::unique_ptr<textbase::DOCTABLE> table_of(const std::vector<std::string>& names) {
   auto docs = std::make_unique<textbase::DOCTABLE>();
   for (const std::string& n : names) {
-    textbase::DocEntry& e = (*docs)[++docs->count];
-    for (size_t i = 0; i < n.size() && i < e.name.size(); ++i) e.name[i] = n[i];
+    textbase::DocName name = textbase::kBlankDocName;
+    for (size_t i = 0; i < n.size() && i < name.size(); ++i) name[i] = n[i];
+    docs->set_name(++docs->count, name);
   }
   return docs;
 }

@@ -23,7 +23,7 @@ namespace query {
 namespace {
 
 using textbase::DOCLINE;
-using Cites = std::vector<DOCLINE>;
+using Cites = Citations;
 
 std::vector<std::string> groups_of(const std::string& typed) {
   ParseOutcome p = parse_query(typed);

@@ -43,7 +43,7 @@ std::string command_b_lines(const std::string& dir, const std::string& base, con
   for (uint32_t i = 1; i <= result->count; ++i) {
     const textbase::DOCLINE d = result->at[i];
     const textbase::DocEntry& doc = (*tb.docs)[d.doc];
-    std::string name(doc.name_view());
+    std::string name(tb.docs->name_view(d.doc));
     name.erase(name.find_last_not_of(' ') + 1);
     const size_t at = static_cast<size_t>(doc.first_line + d.line - 2) * textbase::kLineRecSize;
     const auto rec = textbase::decode_linerec(reinterpret_cast<const uint8_t*>(qut.data()) + at);

@@ -250,7 +250,7 @@ TEST_F(SourceLines, TheRecordsDocumentTableAnswersAsQudDoesAndOneThatDisagreesIs
   // leaves the documents not covering the text.
   for (int fault = 0; fault < 4; ++fault) {
     textbase::BuildRecord bad = record;
-    std::vector<textbase::DocSpan>& t = *bad.table;
+    std::vector<textbase::DocSpan>& t = bad.table->owned();
     if (fault <= 1) {
       const size_t d = fault == 0 ? 0 : t.size() - 2;
       ++t[d].line_count;

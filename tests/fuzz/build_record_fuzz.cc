@@ -1,7 +1,8 @@
 // A build record of arbitrary bytes either decodes or is refused with a
 // reason; one that decodes encodes to a record that decodes the same, and
 // its documents' lines decode within the map. Shown from the bytes rather
-// than copied, it reads the same.
+// than copied, it reads the same, and read as a count reads it, the same
+// but for damage in the sources it leaves unread.
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -25,6 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::abort();
       if (!(shown.docs == r.docs) || !(shown.lines == r.lines) || shown.table != r.table) std::abort();
     }
+  }
+  // Read as a count reads it: the same answer, but where the sources it
+  // may leave unread are damaged; the same line map when both read it.
+  {
+    auto held = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    textbase::BuildRecord counted;
+    const std::string c =
+        textbase::decode_build_record(held, *held, counted, textbase::RecordSources::kWhenNeeded);
+    if (why != "damaged DOCS section" && c != why) std::abort();
+    if (c.empty() && why.empty() && !(counted.lines == r.lines)) std::abort();
   }
   if (!why.empty()) return 0;
   textbase::BuildRecord again;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "textbase/build_record.h"
 #include "textbase/term_rule.h"
@@ -82,7 +83,7 @@ TEST(BuildRecord, DamageIsNamedBySection) {
   };
   // Header 16 bytes, then 8 table entries of 32; BIND is the first section.
   const size_t sections = 16 + 8 * 32;
-  for (const Case& c : {Case{0, "not a build record"}, Case{8, "format 2, this program reads format 1"},
+  for (const Case& c : {Case{0, "not a build record"}, Case{8, "format 3, this program reads formats 1 and 2"},
                         Case{sections + 3, "damaged BIND section"}, Case{good.size() - 1, "damaged XTRA section"}}) {
     std::vector<uint8_t> bad = good;
     bad[c.at] = static_cast<uint8_t>(bad[c.at] + 1);
@@ -176,6 +177,122 @@ TEST(BuildRecord, DocumentLinesFollowTheMapFromEachDocumentsFirstLine) {
   // Lines past the map, and a document the record does not have.
   EXPECT_EQ(document_lines(r, 2, 6, 9).lines.size(), 2u);
   EXPECT_TRUE(document_lines(r, 3, 1, 1).lines.empty());
+}
+
+// Where section `tag` of an encoded record lies: its table entry's index,
+// its offset and its length.
+struct Placed {
+  size_t entry = 0, offset = 0, length = 0;
+};
+Placed place_of(const std::vector<uint8_t>& bytes, const std::string& tag) {
+  auto u64 = [&bytes](size_t at) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= uint64_t{bytes[at + static_cast<size_t>(i)]} << (8 * i);
+    return static_cast<size_t>(v);
+  };
+  const size_t count = bytes[10] | bytes[11] << 8;
+  for (size_t e = 0; e < count; ++e)
+    if (std::string(bytes.begin() + static_cast<std::ptrdiff_t>(16 + e * 32),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(20 + e * 32)) == tag)
+      return Placed{e, u64(16 + e * 32 + 8), u64(16 + e * 32 + 16)};
+  ADD_FAILURE() << "no " << tag << " section";
+  return {};
+}
+
+TEST(BuildRecord, ARecordOfTheFirstFormatIsReadWithItsOwnHash) {
+  const BuildRecord r = sample_record();
+  std::vector<uint8_t> bytes = encode(r);
+  // The same sections with format 1's hash: read, and the same record.
+  bytes[8] = 1;
+  for (const char* tag : {"BIND", "RULE", "SPEC", "DOCS", "LMAP", "DTAB", "CUTS", "XTRA"}) {
+    const Placed p = place_of(bytes, tag);
+    const uint64_t h = record_hash(std::span<const uint8_t>(bytes.data() + p.offset, p.length));
+    for (int i = 0; i < 8; ++i) bytes[16 + p.entry * 32 + 24 + static_cast<size_t>(i)] = static_cast<uint8_t>(h >> (8 * i));
+  }
+  BuildRecord back;
+  ASSERT_EQ(decode_build_record(bytes, back), "");
+  expect_same(r, back);
+  // Format 1's hashes under format 2 do not match.
+  bytes[8] = 2;
+  EXPECT_EQ(decode_build_record(bytes, back), "damaged BIND section");
+}
+
+// A reader that counts lines asks for the sources only when needed: they
+// are then neither hashed nor parsed, so damage there is not seen, and
+// every other section is checked as ever.
+TEST(BuildRecord, ACountingReaderReadsTheSourcesOnlyWhereLinesNeedThem) {
+  struct Case {
+    std::string what;
+    void (*change)(BuildRecord&);
+    bool sources_needed;
+  };
+  for (const Case& c : {Case{"a file kept as parts", [](BuildRecord&) {}, true},
+                        Case{"no file kept as parts", [](BuildRecord& r) { r.cuts->split_files = 0; }, false},
+                        Case{"no CUTS", [](BuildRecord& r) { r.cuts.reset(); }, true},
+                        Case{"no DTAB", [](BuildRecord& r) { r.table.reset(); }, true}}) {
+    SCOPED_TRACE(c.what);
+    BuildRecord r = sample_record();
+    c.change(r);
+    const std::vector<uint8_t> good = encode(r);
+    auto hold = std::make_shared<const std::vector<uint8_t>>(good);
+    BuildRecord shown;
+    ASSERT_EQ(decode_build_record(hold, *hold, shown, RecordSources::kWhenNeeded), "");
+    EXPECT_EQ(shown.sources_read, c.sources_needed);
+    EXPECT_EQ(shown.documents(), 2u);
+    EXPECT_EQ(shown.lines, r.lines);
+    // A byte of the sources changed: refused only where they are read.
+    std::vector<uint8_t> bad = good;
+    bad[place_of(bad, "DOCS").offset + 5] ^= 0x20;
+    auto bad_hold = std::make_shared<const std::vector<uint8_t>>(bad);
+    EXPECT_EQ(decode_build_record(bad_hold, *bad_hold, shown, RecordSources::kWhenNeeded),
+              c.sources_needed ? "damaged DOCS section" : "");
+    EXPECT_EQ(decode_build_record(bad_hold, *bad_hold, shown, RecordSources::kRead), "damaged DOCS section");
+    // The line map is checked whatever the reader.
+    bad = good;
+    bad[place_of(bad, "LMAP").offset + 12] ^= 0x01;
+    bad_hold = std::make_shared<const std::vector<uint8_t>>(bad);
+    EXPECT_EQ(decode_build_record(bad_hold, *bad_hold, shown, RecordSources::kWhenNeeded), "damaged LMAP section");
+  }
+}
+
+// The map's codes counted a 64-bit word at a time agree with reading them
+// one by one, for every code, over ranges that begin and end anywhere, in
+// a map of its own and in one shown from bytes.
+TEST(LineMap, CodesCountedByWordsAgreeWithCodesReadOneByOne) {
+  std::mt19937 random(7);
+  LineMap own;
+  for (int i = 0; i < 300; ++i) own.add(static_cast<LineMap::Code>(random() % 4));
+  const std::vector<uint8_t> bytes = own.codes;
+  LineMap shown;
+  shown.lines = own.lines;
+  shown.view_codes(nullptr, bytes);
+  for (const LineMap* m : {&own, &shown}) {
+    for (int k = 0; k < 400; ++k) {
+      const uint64_t from = random() % 310, to = from + random() % (k % 2 ? 8 : 120);
+      for (LineMap::Code c : {LineMap::kPadding, LineMap::kWrapped, LineMap::kNextLine, LineMap::kJump}) {
+        uint64_t n = 0;
+        for (uint64_t a = std::max<uint64_t>(from, 1); a < std::min<uint64_t>(to, m->lines + 1); ++a)
+          n += m->at(static_cast<QUORADDR>(a)) == c;
+        ASSERT_EQ(m->codes_among(c, from, to), n) << from << " " << to << " " << int{c};
+        ASSERT_EQ(m->has_code_among(c, from, to), n > 0) << from << " " << to << " " << int{c};
+      }
+    }
+  }
+}
+
+// A shown map reads its jumps from the bytes, as a copied one has them.
+TEST(LineMap, AShownMapReadsItsJumpsFromTheRecord) {
+  const BuildRecord r = sample_record();
+  BuildRecord shown;
+  ASSERT_EQ(decode_viewed(encode(r), shown), "");
+  ASSERT_EQ(shown.lines.jump_count(), 2u);
+  EXPECT_TRUE(shown.lines.jumps.empty());
+  EXPECT_EQ(shown.lines.jump(0), 2u);
+  EXPECT_EQ(shown.lines.jump(1), 0u);
+  // Grown, it owns its codes and jumps.
+  shown.lines.add(LineMap::kNextLine);
+  EXPECT_EQ(shown.lines.jumps, (std::vector<uint32_t>{2, 0}));
+  EXPECT_EQ(shown.lines.lines, 8u);
 }
 
 }  // namespace

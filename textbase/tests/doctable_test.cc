@@ -127,10 +127,10 @@ TEST(DocTable, LoadsTheDocumentIndex) {
   std::vector<std::string> shown;
   LOADDOCS(f.rt, file, dir / "B.QUD", t, [&](std::string_view n) { shown.emplace_back(n); });
   ASSERT_EQ(t.count, 130);
-  EXPECT_EQ(t[3].name_view(), "DOC3        ");
+  EXPECT_EQ(t.name_view(3), "DOC3        ");
   EXPECT_EQ(t[3].first_line, 21);
   EXPECT_EQ(t[3].line_count, 13);
-  EXPECT_EQ(t[130].name_view(), "DOC130      ");
+  EXPECT_EQ(t.name_view(130), "DOC130      ");
   EXPECT_EQ(t[130].first_line, 1291);
   EXPECT_EQ(shown, (std::vector<std::string>{"DOC64       ", "DOC128      ", "DOC130      "}));
   EXPECT_EQ(f.rt.file_mode, FileMode::ReadWrite);

@@ -122,7 +122,8 @@ platform::PrintResult CITREPORT(textbase::Runtime& rt, const ReportView& view, c
   const textbase::DocEntry no_document;
   const textbase::DocEntry& doc =
       d >= 1 && d <= from.docs.count ? from.docs[d] : no_document;
-  facts.doc_name = doc.name_view();
+  facts.doc_name = d >= 1 && d <= from.docs.count ? from.docs.name_view(d)
+                                                   : std::string_view(textbase::kBlankDocName.data(), 12);
   facts.doc_path = from.doc_path;
   facts.doc_line_count = doc.line_count;
   facts.termrec_number = from.termrec_number;

@@ -119,7 +119,7 @@ DocListChoice DOCLIST(ViewState& st, const TypedName& typed, std::string_view ty
       if (paths)
         c.write_glyphs(shown ? query::name_in_field(query::document_path(st.textbase, doc), field) : std::string(field, ' '));
       else
-        c.write_glyphs(shown ? docs[entry].name_view() : std::string_view("            "));
+        c.write_glyphs(shown ? docs.name_view(entry) : std::string_view("            "));
       c.textcolor(colour(DOCLISTCOUNT));
       c.write(" ");
       c.write(shown ? right_aligned(docs[doc].line_count, 6) : std::string(6, ' '));

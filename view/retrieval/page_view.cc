@@ -40,7 +40,7 @@ std::string num(int64_t v) { return std::to_string(v); }
 // names no document of the table.
 std::string_view name_field(const textbase::DOCTABLE& docs, uint16_t d) {
   if (d < 1 || d > docs.count) return "            ";
-  return docs[d].name_view();
+  return docs.name_view(d);
 }
 
 void clear_prompt_row(platform::Console& c) {

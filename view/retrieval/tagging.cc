@@ -124,9 +124,9 @@ bool moves_up(const textbase::Key& k) {
 }  // namespace
 
 std::string_view doc_name_field(const textbase::DOCTABLE* docs, uint16_t d) {
-  static const textbase::DocEntry kNoDocument;
-  if (docs == nullptr || d < 1 || d > docs->count) return kNoDocument.name_view();
-  return (*docs)[d].name_view();
+  if (docs == nullptr || d < 1 || d > docs->count)
+    return std::string_view(textbase::kBlankDocName.data(), textbase::kBlankDocName.size());
+  return docs->name_view(d);
 }
 
 std::string marked_header(const textbase::Term& label, std::string_view doc_name, uint16_t line) {

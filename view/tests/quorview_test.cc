@@ -228,7 +228,7 @@ TEST_F(QuorviewTest, StartUpFillsTheRunStateAndQuittingGivesTheClosingReport) {
   host.keys.type("qnQy");
   EXPECT_EQ(run({"DEMO", "h"}), 0);
   EXPECT_EQ(st->textbase.docs->count, 3);
-  EXPECT_EQ((*st->textbase.docs)[1].name_view(), "ALPHA.TXT   ");
+  EXPECT_EQ(st->textbase.docs->name_view(1), "ALPHA.TXT   ");
   EXPECT_EQ(st->not_in_index, not_in_index_marker());
   const query::Textbase& tb = st->textbase;
   EXPECT_TRUE(tb.qui.is_open() && tb.qul.is_open() && tb.qut.is_open() && tb.qud.is_open());

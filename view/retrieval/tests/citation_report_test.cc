@@ -85,7 +85,7 @@ TEST(CitReport, WholeReportThroughThePrinter) {
 
   textbase::DOCTABLE docs;
   docs.count = 3;
-  docs[2].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
+  docs.set_name(2, {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '});
   docs[2].line_count = 120;
   std::vector<std::string> screen;
   ReportScreen hooks{

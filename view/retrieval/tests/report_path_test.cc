@@ -45,7 +45,7 @@ struct ReportPathTest : ::testing::Test {
     host.con = &con;
     st.textbase.docs = std::make_unique<textbase::DOCTABLE>();
     st.textbase.docs->count = 1;
-    st.textbase.docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
+    st.textbase.docs->set_name(1, {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '});
     st.textbase.docs->entries[1].line_count = 30;
     // Row 1 of the viewer: "Term: " and the label in SCREENCOLOR.
     con.textcolor(colour(SCREENCOLOR));

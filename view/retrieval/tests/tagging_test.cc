@@ -83,9 +83,9 @@ struct TaggingTest : fixture::ViewerTest {
     st->textbase.names = textbase::SETNAMES("BOOK");
     st->textbase.docs = std::make_unique<textbase::DOCTABLE>();
     st->textbase.docs->count = 2;
-    st->textbase.docs->entries[1].name = {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '};
+    st->textbase.docs->set_name(1, {'D', 'O', 'C', '1', '.', 'T', 'X', 'T', ' ', ' ', ' ', ' '});
     st->textbase.docs->entries[1].line_count = 400;
-    st->textbase.docs->entries[2].name = {'S', 'E', 'C', 'O', 'N', 'D', '.', 'T', 'X', 'T', ' ', ' '};
+    st->textbase.docs->set_name(2, {'S', 'E', 'C', 'O', 'N', 'D', '.', 'T', 'X', 'T', ' ', ' '});
     // The viewer has drawn the page: ruler on row 3, text on rows 4 to 23.
     con.gotoxy(1, 3);
     con.write(std::string(80, '-'));
