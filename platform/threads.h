@@ -277,13 +277,19 @@ class OrderedWindow {
       next_.store(i + 1);
       Slot& s = slots_[i];
       s.outcome.run([&] { s.result = make_(i, 0); });
-    } else {
+    } else if (ready_[i].load() == 0) {
+      // The threads held back by the window are woken before this one
+      // waits, so that none waits for a wake that is not coming.
+      taken_.notify_all();
       for (int r = ready_[i].load(); r == 0; r = ready_[i].load()) ready_[i].wait(0);
     }
     R out = std::move(slots_[i].result);
     Outcome outcome = std::move(slots_[i].outcome);
     taken_.store(i + 1);
-    taken_.notify_all();
+    // The window moves on by one; the threads it holds back are woken a
+    // few items at a time, not at every item (a wake is a call to the
+    // system, and all of them wake to find room for one).
+    if ((i + 1) % kWakeEvery == 0 || i + 1 == slots_.size()) taken_.notify_all();
     outcome.raise();
     return out;
   }
@@ -307,6 +313,8 @@ class OrderedWindow {
     }
   }
 
+  // Items taken between two wakes of the threads the window holds back.
+  static constexpr size_t kWakeEvery = 4;
   const Make make_;
   std::vector<Slot> slots_;
   std::unique_ptr<std::atomic<int>[]> ready_;
