@@ -622,6 +622,7 @@ class ReadAndCite {
             citing.start_threads(helpers_);
           }
         }
+        if (threads > 0) shrink_parts_toward_end(i + 1, files.size(), threads);
         keep_ = static_cast<size_t>(threads > 0 ? threads : helpers_) * 2;
         take_ready_parts(keep_);
         take_written(keep_);
@@ -719,6 +720,15 @@ class ReadAndCite {
     if (part_lines_ >= part_limit_ &&
         cite::part_may_end_after(textbase::decode_linerec(last.data() + last.size() - textbase::kLineRecSize)))
       give_part(false);
+  }
+
+  // Toward the end of the text the parts get smaller, each about the lines
+  // still to come shared among the citing threads, so that the citing left
+  // when the reading ends is that of small parts, not of one whole part.
+  void shrink_parts_toward_end(size_t taken, size_t files, int threads) {
+    const uint64_t lines_left = static_cast<uint64_t>(b_.conv.lines_total) / taken * (files - taken);
+    const uint64_t share = lines_left / static_cast<uint64_t>(threads);
+    part_limit_ = static_cast<size_t>(std::clamp<uint64_t>(share, kHelperPartLines, cite::kPartLines));
   }
 
   // Adds a file's documents (first lines counted within the file) to the
