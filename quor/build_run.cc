@@ -1136,7 +1136,7 @@ int run_build(platform::Host& real, const BuildOptions& options, BuildFigures& f
   textbase::TIMERSTOP(rt.timer, rt.host);
   b->progress.clear();
   b->figures.spilled = b->spilled;
-  figures = b->figures;
+  figures = std::move(b->figures);
   figures.seconds = rt.timer.interval;
   return 0;
 }
