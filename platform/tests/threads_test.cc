@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +88,20 @@ TEST(OrderedWindow, ItemsAreTakenInOrderWithThreadsStartedAtAnyPoint) {
     }
     EXPECT_THROW(window.take(30), std::runtime_error);
     EXPECT_LE(made.load(), 40);
+  }
+}
+
+// A window narrower than the run of items between two wakes of the
+// threads it holds back: a thread that claimed an item past the window is
+// woken before the owner waits for that item, so every item comes.
+TEST(OrderedWindow, ThreadsHeldBackAreWokenBeforeTheOwnerWaitsForTheirItem) {
+  for (size_t ahead : {size_t{1}, size_t{2}, size_t{3}}) {
+    SCOPED_TRACE(ahead);
+    OrderedWindow<size_t> window(200, 4, ahead, [](size_t i, int) {
+      if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      return i;
+    });
+    for (size_t i = 0; i < 200; ++i) ASSERT_EQ(window.take(i), i);
   }
 }
 
