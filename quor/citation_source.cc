@@ -270,9 +270,10 @@ uint16_t CitationSources::file_of(uint16_t doc) const {
 }
 
 bool CitationSources::changed(uint16_t doc) {
+  // Sources left unread (a count) have no files to look at.
   if (!record_ || doc < 1 || doc > record_->docs.size()) return false;
   doc = file_of(doc);
-  if (changed_.empty()) changed_.assign(record_->documents() + 1, -1);
+  if (changed_.empty()) changed_.assign(record_->docs.size() + 1, -1);
   int8_t& known = changed_[doc];
   if (known < 0) {
     const textbase::DocumentSources& srcs = record_->docs;
