@@ -40,7 +40,7 @@ struct BuildOptions {
   std::string record_prefix;
   // The citations a build keeps in memory for its sort, in bytes of
   // records; past it they go to the hash-set work files (no option sets it).
-  size_t held_citation_bytes = size_t{256} << 20;
+  size_t held_citation_bytes = size_t{192} << 20;
   // The documents a textbase may hold: the 65535 a DOCLINE numbers (no
   // option sets it; a test lowers it rather than make 65536 files).
   int32_t documents = 65535;
