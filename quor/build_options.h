@@ -38,9 +38,14 @@ struct BuildOptions {
   std::string folder;
   std::vector<std::string> named_paths;
   std::string record_prefix;
-  // The citations a build keeps in memory for its sort, in bytes of
-  // records; past it they go to the hash-set work files (no option sets it).
+  // The citations a build keeps in memory for its sort, in bytes as they
+  // are held (keys or packed); past it they all go to the hash-set work
+  // files (no option sets it).
   size_t held_citation_bytes = size_t{192} << 20;
+  // Held citations past which the parts cited next are held packed, about
+  // 4 bytes a citation against 24 (no option sets it): a small build's
+  // sort takes its keys as they are, a large one's stay in memory.
+  size_t pack_citations_from_bytes = size_t{32} << 20;
   // The documents a textbase may hold: the 65535 a DOCLINE numbers (no
   // option sets it; a test lowers it rather than make 65536 files).
   int32_t documents = 65535;

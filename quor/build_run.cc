@@ -889,9 +889,12 @@ class ReadAndCite {
     part->doc_offset = static_cast<uint16_t>(first - 1);
     const cite::ExclusionTable* exclusion = b_.exclusion.get();
     const std::vector<std::unique_ptr<Citer>>* citers = &citers_;
-    citing_->submit([citers, part, exclusion](int t) {
+    // A build whose held citations are large packs the rest as they are
+    // cited: they then stay in memory at about 4 bytes each.
+    const bool pack = b_.held.bytes >= b_.options.pack_citations_from_bytes;
+    citing_->submit([citers, part, exclusion, pack](int t) {
       Citer& citer = *(*citers)[t];
-      return cite_part_sorted(citer.rt, *part, exclusion, citer.sizes);
+      return cite_part_sorted(citer.rt, *part, exclusion, citer.sizes, pack);
     });
     if (!threaded_) return;  // its text is written as it is joined
     platform::RecordFile* qut = &cs.qut;
@@ -929,16 +932,24 @@ class ReadAndCite {
       BuildCuts& cuts = b_.figures.cuts;
       cuts.long_words += r.long_words.words;
       for (const auto& [term, n] : r.long_words.by_term) cuts.long_terms[term] += n;
-      size_t bytes = 0;
-      for (const std::vector<sort::CitKey>& set : r.sets) bytes += set.size() * sizeof(sort::CitKey);
-      if (!b_.spilled && b_.held.bytes + bytes > b_.options.held_citation_bytes) spill_held();
+      // Held packed until they pass the memory for them; then all go to
+      // the work files, this part's with them.
       for (char c = 'A'; c <= 'Z'; ++c) {
         std::vector<sort::CitKey>& set = r.sets[static_cast<size_t>(c - 'A')];
-        if (b_.spilled)
+        sort::PackedRun& packed = r.packed_sets[static_cast<size_t>(c - 'A')];
+        if (b_.spilled && r.packed) {
+          std::vector<sort::CitKey> keys;
+          sort::unpack_run(packed, keys);
+          write_set(c, keys);
+        } else if (b_.spilled) {
           write_set(c, set);
-        else
+        } else if (r.packed) {
+          b_.held.add(c, std::move(packed));
+        } else {
           b_.held.add(c, std::move(set));
+        }
       }
+      if (!b_.spilled && b_.held.bytes > b_.options.held_citation_bytes) spill_held();
       if (keep == 0) b_.progress.update(r.end_line);
     }
   }
@@ -951,11 +962,8 @@ class ReadAndCite {
     b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
     textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
     b_.spilled = true;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-      std::vector<std::vector<sort::CitKey>>& runs = b_.held.runs[static_cast<size_t>(c - 'A')];
-      for (std::vector<sort::CitKey>& run : runs) write_set(c, run);
-      runs.clear();
-    }
+    for (char c = 'A'; c <= 'Z'; ++c)
+      for (const std::vector<sort::CitKey>& run : b_.held.take(c)) write_set(c, run);
     b_.held.bytes = 0;
   }
 

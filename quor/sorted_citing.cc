@@ -29,7 +29,7 @@ class KeyCollector : public cite::CitationSink {
 }  // namespace
 
 SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion,
-                            SetSizes& sizes) {
+                            SetSizes& sizes, bool pack) {
   SortedPart out;
   for (size_t c = 0; c < out.sets.size(); ++c) out.sets[c].reserve(sizes[c] + sizes[c] / 8);
   KeyCollector collector(out, part.doc_offset, part.rule);
@@ -39,7 +39,12 @@ SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const
   for (size_t c = 0; c < out.sets.size(); ++c) {
     sizes[c] = out.sets[c].size();
     if (!out.sets[c].empty()) sort::sort_unique(out.sets[c]);
+    if (pack) {
+      out.packed_sets[c] = sort::pack_run(out.sets[c]);
+      std::vector<sort::CitKey>().swap(out.sets[c]);
+    }
   }
+  out.packed = pack;
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "cite/exclusion.h"
 #include "cite/part_citing.h"
 #include "sort/cit_key.h"
+#include "sort/packed_run.h"
 #include "textbase/citation_files.h"
 #include "textbase/runtime.h"
 
@@ -16,6 +17,9 @@ namespace quor {
 
 struct SortedPart {
   std::array<std::vector<sort::CitKey>, textbase::kHashSets> sets;
+  // With `packed`, each set's keys are in packed_sets (and `sets` empty).
+  bool packed = false;
+  std::array<sort::PackedRun, textbase::kHashSets> packed_sets;
   textbase::QUORADDR end_line = 0;
   cite::LongWords long_words;  // the part's words longer than 16 letters
 };
@@ -25,9 +29,10 @@ struct SortedPart {
 using SetSizes = std::array<size_t, textbase::kHashSets>;
 
 // Cites `part` (its documents numbered as in the textbase) and sorts each
-// set's citations. `rt` and `sizes` are the calling thread's own.
+// set's citations, packing them with `pack`. `rt` and `sizes` are the
+// calling thread's own.
 SortedPart cite_part_sorted(textbase::Runtime& rt, const cite::Part& part, const cite::ExclusionTable* exclusion,
-                            SetSizes& sizes);
+                            SetSizes& sizes, bool pack = false);
 
 // The 20-byte records of `keys`, as a work file holds them.
 std::vector<uint8_t> records_of(const std::vector<sort::CitKey>& keys);

@@ -162,11 +162,15 @@ std::unique_ptr<PreparedSet> prepare_held(Runtime& rt, const Limits& limits, Hel
   p->set = c;
   p->exists = true;
   p->held = true;
-  p->runs.swap(sets.runs[static_cast<size_t>(c - 'A')]);
-  for (const std::vector<CitKey>& run : p->runs) p->records += run.size();
+  // Packed runs are unpacked on the thread, each given up as it is.
+  auto held = std::make_shared<std::vector<HeldRun>>();
+  held->swap(sets.runs[static_cast<size_t>(c - 'A')]);
+  for (const HeldRun& run : *held) p->records += run.size();
   p->read = static_cast<size_t>(p->records);
   PreparedSet* set = p.get();
-  p->start_sort(limits.sort_workers > 0, [set] {
+  p->start_sort(limits.sort_workers > 0, [set, held] {
+    set->runs.resize(held->size());
+    for (size_t r = 0; r < held->size(); ++r) take_keys((*held)[r], set->runs[r]);
     set->in_order = text_run_order(set->runs, set->order);
     if (set->in_order) return;
     std::vector<RunSlice>().swap(set->order);
@@ -297,18 +301,26 @@ int64_t merge_text_runs(Runtime& rt, const LargeSortPlan& plan, PreparedSet& p, 
 
 // The loop of both: each set's "Indexing" line, its sort into the index and
 // the end of its output, in set order. `prepare_set` gives set c.
+// `ahead_records` (0: no bound): the sets prepared past the one indexed
+// next hold fewer records than this together before another is prepared.
 template <class Prepare>
 int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
-                   IndexWriter& w, Prepare prepare_set) {
+                   IndexWriter& w, Prepare prepare_set, uint64_t ahead_records = 0) {
   const size_t ahead_max = static_cast<size_t>(std::max(limits.sort_workers, 1));
   std::deque<std::unique_ptr<PreparedSet>> ahead;
   char next = 'A';
   int64_t citations_read = 0;
   IndexSink sink(rt, w);
+  auto room_ahead = [&] {
+    if (ahead_records == 0) return true;
+    uint64_t records = 0;
+    for (size_t i = 1; i < ahead.size(); ++i) records += ahead[i]->records;
+    return records < ahead_records;
+  };
   for (char c = 'A'; c <= 'Z'; ++c) {
     // A set that spills is read only in its turn, and nothing after it
     // before then, so that its runs have the memory to themselves.
-    while (next <= 'Z' && ahead.size() < ahead_max && (ahead.empty() || !ahead.back()->spills))
+    while (next <= 'Z' && ahead.size() < ahead_max && (ahead.empty() || !ahead.back()->spills) && room_ahead())
       ahead.push_back(prepare_set(next++));
     std::unique_ptr<PreparedSet> p = std::move(ahead.front());
     ahead.pop_front();
@@ -348,7 +360,30 @@ int64_t index_sets(Runtime& rt, const Limits& limits, const LargeSortPlan& plan,
 void HeldSets::add(char set, std::vector<CitKey>&& run) {
   if (run.empty()) return;
   bytes += run.size() * sizeof(CitKey);
-  runs[static_cast<size_t>(set - 'A')].push_back(std::move(run));
+  runs[static_cast<size_t>(set - 'A')].push_back(HeldRun{std::move(run), {}});
+}
+
+void HeldSets::add(char set, PackedRun&& run) {
+  if (run.keys == 0) return;
+  bytes += run.bytes.size();
+  runs[static_cast<size_t>(set - 'A')].push_back(HeldRun{{}, std::move(run)});
+}
+
+void take_keys(HeldRun& run, std::vector<CitKey>& keys) {
+  if (!run.keys.empty()) {
+    keys = std::move(run.keys);
+  } else {
+    unpack_run(run.packed, keys);
+    run.packed = PackedRun{};
+  }
+}
+
+std::vector<std::vector<CitKey>> HeldSets::take(char set) {
+  std::vector<HeldRun>& held = runs[static_cast<size_t>(set - 'A')];
+  std::vector<std::vector<CitKey>> out(held.size());
+  for (size_t r = 0; r < held.size(); ++r) take_keys(held[r], out[r]);
+  held.clear();
+  return out;
 }
 
 int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
@@ -362,7 +397,8 @@ int64_t index_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan&
 
 int64_t index_held_sets_large(Runtime& rt, const Limits& limits, const LargeSortPlan& plan, TransientFiles& held,
                               HeldSets& sets, IndexWriter& w) {
-  int64_t read = index_sets(rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, limits, sets, c); });
+  int64_t read = index_sets(
+      rt, limits, plan, held, w, [&](char c) { return prepare_held(rt, limits, sets, c); }, kUnpackedAheadRecords);
   sets.bytes = 0;
   return read;
 }

@@ -18,6 +18,7 @@
 
 #include "sort/cit_key.h"
 #include "sort/index_writer.h"
+#include "sort/packed_run.h"
 #include "textbase/citation_files.h"
 #include "textbase/limits.h"
 #include "textbase/runtime.h"
@@ -51,13 +52,27 @@ int64_t index_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, 
 
 // The citations of a run kept in memory in place of the work files: for
 // each hash set, runs of keys, each sorted and free of duplicates, in text
-// order (as text_run_order takes them: a run a part of the text).
+// order (as text_run_order takes them: a run a part of the text), as keys
+// or packed (packed_run.h; a large build packs them, about 4 bytes a
+// citation against 24). The sort unpacks a set ahead of its turn, the sets
+// taken ahead holding about kUnpackedAheadRecords keys together.
+struct HeldRun {
+  std::vector<CitKey> keys;
+  PackedRun packed;  // when keys is empty
+  size_t size() const { return keys.empty() ? packed.keys : keys.size(); }
+};
 struct HeldSets {
-  std::array<std::vector<std::vector<CitKey>>, textbase::kHashSets> runs;
-  uint64_t bytes = 0;  // of every run held
+  std::array<std::vector<HeldRun>, textbase::kHashSets> runs;
+  uint64_t bytes = 0;  // of every run held, as it is held
   // Appends a run of set `set` ('A' to 'Z'); an empty one is dropped.
   void add(char set, std::vector<CitKey>&& run);
+  void add(char set, PackedRun&& run);
+  // The keys of the runs of set `set`, given up, one vector a run.
+  std::vector<std::vector<CitKey>> take(char set);
 };
+// Moves the keys of `run` (unpacked) into `keys`.
+void take_keys(HeldRun& run, std::vector<CitKey>& keys);
+inline constexpr uint64_t kUnpackedAheadRecords = uint64_t{1} << 20;
 
 // As index_sets_large, with every set taken from `sets` in place of its
 // work file (each set is present, as an empty work file is). Up to

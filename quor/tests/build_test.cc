@@ -519,14 +519,23 @@ TEST_F(Build, CitationsPastTheMemoryHeldForThemGoThroughTheWorkFilesToTheSameTex
   ASSERT_EQ(run_build(host, options, held), 0) << host.errors;
   EXPECT_FALSE(held.spilled);
   // At once, and after the first part (seven files of eight, a part ends
-  // only with a file).
-  for (size_t budget : {size_t{1}, static_cast<size_t>(held.citations * textbase::kCitRecSize * 95 / 100)}) {
-    SCOPED_TRACE(budget);
+  // only with a file); held as keys, and packed from the second part.
+  const size_t after_first = static_cast<size_t>(held.citations * textbase::kCitRecSize * 95 / 100);
+  struct Case {
+    size_t budget;
+    size_t pack_from;
+    bool spills;
+  };
+  for (const Case& c : {Case{1, options.pack_citations_from_bytes, true},
+                        Case{after_first, options.pack_citations_from_bytes, true}, Case{after_first, 1, true},
+                        Case{options.held_citation_bytes, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.budget) + " " + std::to_string(c.pack_from));
     options.base = "FILES";
-    options.held_citation_bytes = budget;
+    options.held_citation_bytes = c.budget;
+    options.pack_citations_from_bytes = c.pack_from;
     BuildFigures spilled;
     ASSERT_EQ(run_build(host, options, spilled), 0) << host.errors;
-    EXPECT_TRUE(spilled.spilled);
+    EXPECT_EQ(spilled.spilled, c.spills);
     for (const char* ext : {".QUT", ".QUD", ".QUI", ".QUL", ".QUQ"})
       EXPECT_TRUE(read_file(dir / (std::string("FILES") + ext)) == read_file(dir / (std::string("HELD") + ext))) << ext;
     EXPECT_EQ(testsupport::list_dir(dir.path()).size(), 13u);  // in, HELD.* and FILES.* (six each): no work file left

@@ -182,7 +182,8 @@ TEST_F(LargeSort, AStopLeavesThePreviousIndexAndNoWorkOrRunFiles) {
 // TextRunsInFiles: the runs of InTextOrder written one after another to
 // the work files, their lengths given to the sort (as a build that spills
 // gives them); a length list that does not add up is sorted as any set.
-enum class Held { No, InTextOrder, OutOfOrder, TextRunsInFiles, WrongRunLengths };
+// Packed: in text order, every other run held packed.
+enum class Held { No, InTextOrder, OutOfOrder, Packed, TextRunsInFiles, WrongRunLengths };
 std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const textbase::Limits& limits, Held held) {
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.path()};
@@ -235,9 +236,14 @@ std::string index_of(const std::map<char, std::vector<CITREC>>& sets, const text
       write_file(dir / (std::string("B.I$") + c), file);
       continue;
     }
-    for (std::vector<CitKey>& run : runs) memory.add(c, std::move(run));
+    for (size_t r = 0; r < runs.size(); ++r) {
+      if (held == Held::Packed && r % 2 == 1)
+        memory.add(c, pack_run(runs[r]));
+      else
+        memory.add(c, std::move(runs[r]));
+    }
   }
-  if (held == Held::InTextOrder || held == Held::OutOfOrder) {
+  if (held == Held::InTextOrder || held == Held::OutOfOrder || held == Held::Packed) {
     index_held_sets_large(rt, limits, plan, transient, memory, w);
   } else {
     if (held != Held::No) plan.text_runs = &lengths;
@@ -259,6 +265,7 @@ TEST(HeldSets, GiveTheIndexTheirWorkFilesGive) {
     const std::string from_files = index_of(sets, limits, Held::No);
     EXPECT_EQ(index_of(sets, limits, Held::InTextOrder), from_files);
     EXPECT_EQ(index_of(sets, limits, Held::OutOfOrder), from_files);
+    EXPECT_EQ(index_of(sets, limits, Held::Packed), from_files);
     EXPECT_EQ(index_of(sets, limits, Held::TextRunsInFiles), from_files);
     EXPECT_EQ(index_of(sets, limits, Held::WrongRunLengths), from_files);
   }
