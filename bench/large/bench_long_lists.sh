@@ -70,7 +70,7 @@ echo "bench_long_lists: $(find s1 -type f | wc -l) files once, $(find s7 -type f
 # ---- The builds, one copy and seven in turn, so that the load of a shared
 # machine falls on both alike.
 : > b1; : > b7
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
   /usr/bin/time -f "%e %M" -a -o b1 "$BIN/quor" build -q S1 s1
   /usr/bin/time -f "%e %M" -a -o b7 "$BIN/quor" build -q S7 s7
 done
