@@ -1,5 +1,7 @@
 #include "quor/build_run.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -1019,6 +1021,12 @@ void sort_phase(Build& b, const std::string& work_base) {
   index.hashdir = hashdir.get();
   index.rule = b.options.rule;
 
+#ifdef M_TOP_PAD
+  // What the reading and citing gave back goes back to the system before
+  // the sort takes its memory (the heap keeps freed blocks of up to 32 MB,
+  // main.cc): the seven-copies tree's peak is 400 MB, not 490.
+  malloc_trim(0);
+#endif
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
   b.host.set_console_listener([&b](const std::string& line) {

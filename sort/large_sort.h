@@ -55,7 +55,8 @@ int64_t index_sets_large(textbase::Runtime& rt, const textbase::Limits& limits, 
 // order (as text_run_order takes them: a run a part of the text), as keys
 // or packed (packed_run.h; a large build packs them, about 4 bytes a
 // citation against 24). The sort unpacks a set ahead of its turn, the sets
-// taken ahead holding about kUnpackedAheadRecords keys together.
+// taken ahead of the one being indexed holding fewer than
+// kUnpackedAheadRecords keys together (72 MB) before another is taken.
 struct HeldRun {
   std::vector<CitKey> keys;
   PackedRun packed;  // when keys is empty
@@ -72,7 +73,7 @@ struct HeldSets {
 };
 // Moves the keys of `run` (unpacked) into `keys`.
 void take_keys(HeldRun& run, std::vector<CitKey>& keys);
-inline constexpr uint64_t kUnpackedAheadRecords = uint64_t{1} << 20;
+inline constexpr uint64_t kUnpackedAheadRecords = uint64_t{3} << 20;
 
 // As index_sets_large, with every set taken from `sets` in place of its
 // work file (each set is present, as an empty work file is). Up to
