@@ -1022,10 +1022,11 @@ void sort_phase(Build& b, const std::string& work_base) {
   index.rule = b.options.rule;
 
 #ifdef M_TOP_PAD
-  // What the reading and citing gave back goes back to the system before
-  // the sort takes its memory (the heap keeps freed blocks of up to 32 MB,
-  // main.cc): the seven-copies tree's peak is 400 MB, not 490.
-  malloc_trim(0);
+  // What the reading and citing of a large build gave back goes back to
+  // the system before the sort takes its memory (the heap keeps freed
+  // blocks of up to 32 MB, main.cc): the seven-copies tree's peak is
+  // 400 MB, not 490. A small build's heap is left as it is.
+  if (b.spilled || b.held.bytes >= b.options.pack_citations_from_bytes) malloc_trim(0);
 #endif
   // The sort names each set as it begins it: "Indexing C terms...".
   b.progress.phase("sorting", "term sets", textbase::kHashSets);
