@@ -934,36 +934,30 @@ class ReadAndCite {
       BuildCuts& cuts = b_.figures.cuts;
       cuts.long_words += r.long_words.words;
       for (const auto& [term, n] : r.long_words.by_term) cuts.long_terms[term] += n;
-      // Held packed until they pass the memory for them; then all go to
-      // the work files, this part's with them.
+      // Held (packed or as keys) until they pass the memory for them; then
+      // all go to the work files, and each part's after them.
       for (char c = 'A'; c <= 'Z'; ++c) {
-        std::vector<sort::CitKey>& set = r.sets[static_cast<size_t>(c - 'A')];
-        sort::PackedRun& packed = r.packed_sets[static_cast<size_t>(c - 'A')];
-        if (b_.spilled && r.packed) {
-          std::vector<sort::CitKey> keys;
-          sort::unpack_run(packed, keys);
-          write_set(c, keys);
-        } else if (b_.spilled) {
-          write_set(c, set);
-        } else if (r.packed) {
-          b_.held.add(c, std::move(packed));
-        } else {
-          b_.held.add(c, std::move(set));
-        }
+        const size_t i = static_cast<size_t>(c - 'A');
+        if (r.packed)
+          b_.held.add(c, std::move(r.packed_sets[i]));
+        else
+          b_.held.add(c, std::move(r.sets[i]));
       }
-      if (!b_.spilled && b_.held.bytes > b_.options.held_citation_bytes) spill_held();
+      if (b_.spilled || b_.held.bytes > b_.options.held_citation_bytes) spill_held();
       if (keep == 0) b_.progress.update(r.end_line);
     }
   }
 
-  // Moves the citations held so far to the 26 work files, which take the
-  // rest of the citations from now on.
+  // Moves the citations held so far to the 26 work files, opened the first
+  // time, which take the rest of the citations from then on.
   void spill_held() {
-    sets_ = std::make_unique<textbase::CitationSets>(b_.host);
-    for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
-    b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
-    textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
-    b_.spilled = true;
+    if (!b_.spilled) {
+      sets_ = std::make_unique<textbase::CitationSets>(b_.host);
+      for (char c = 'A'; c <= 'Z'; ++c) b_.work.hold(textbase::work_file_name(b_.placement.h, work_base_, c));
+      b_.host.set_subject(textbase::work_file_name(b_.placement.h, work_base_, 'A'));
+      textbase::OPENSETS(b_.rt, *sets_, b_.placement.h, work_base_);
+      b_.spilled = true;
+    }
     for (char c = 'A'; c <= 'Z'; ++c)
       for (const std::vector<sort::CitKey>& run : b_.held.take(c)) write_set(c, run);
     b_.held.bytes = 0;

@@ -311,6 +311,13 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
   bool have_bind = false, have_docs = false, have_lmap = false;
   std::span<const uint8_t> docs_body;
   uint64_t docs_hash = 0;
+  // DOCS shown from `bytes`, or copied when they are only the caller's for
+  // the call.
+  auto read_docs = [&](std::span<const uint8_t> body) {
+    if (!out.docs.view(hold ? *hold : nullptr, body)) return false;
+    if (!hold) out.docs.copy_out();
+    return true;
+  };
   for (uint16_t i = 0; i < count; ++i) {
     std::span<const uint8_t> t = head.take(4);
     head.u32();
@@ -338,8 +345,7 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
     } else if (tag == kTagSpec) {
       ok = decode_spec(r, out.spec.emplace());
     } else if (tag == kTagDocs) {
-      ok = out.docs.view(hold ? *hold : nullptr, body);
-      if (ok && !hold) out.docs.copy_out();  // `bytes` is only the caller's for the call
+      ok = read_docs(body);
       have_docs = true;
     } else if (tag == kTagLmap) {
       ok = decode_lmap(r, out.lines, hold);
@@ -362,8 +368,7 @@ std::string decode_record(const std::shared_ptr<const void>* hold, std::span<con
     const bool needed = !out.table || !out.cuts || out.cuts->split_files > 0;
     if (needed) {
       if (section_hash(version, docs_body) != docs_hash) return "damaged DOCS section";
-      if (!out.docs.view(hold ? *hold : nullptr, docs_body)) return "damaged DOCS section";
-      if (!hold) out.docs.copy_out();
+      if (!read_docs(docs_body)) return "damaged DOCS section";
     } else {
       out.sources_read = false;
     }
